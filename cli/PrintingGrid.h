@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ResultGrid.h"
+
+#include <cstdio>
+#include <string>
+
+namespace tessarin {
+
+// A grid that keeps no rows: each result row is printed as "STATUS<TAB>path"
+// once its status cell is written (the ledger writes it last) and forgotten.
+class PrintingGrid final : public ResultGrid
+{
+public:
+    explicit PrintingGrid(std::FILE *out);
+
+    std::int64_t Rows() const override { return m_rows; }
+    void SetRows(std::int64_t rows) override;
+    void SetRow(std::int64_t row) override { m_row = row; }
+    void SetCol(std::int32_t col) override { m_col = col; }
+    void SetRowHeight(std::int64_t, std::int32_t) override {}
+    void SetColWidth(std::int32_t, std::int32_t) override {}
+    void SetText(const std::string &text) override;
+    void SetCellBackColor(std::uint32_t) override {}
+
+private:
+    std::FILE *m_out;
+    std::int64_t m_rows = 2;
+    std::int64_t m_row = 0;
+    std::int32_t m_col = 0;
+    std::string m_pendingPath; // column 0 of the row being written
+};
+
+} // namespace tessarin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "DirectorySearch.h"
+#include "EngineTexts.h"
+#include "EntryChecks.h"
+#include "FileSystem.h"
+#include "ManifestReader.h"
+#include "ResultGrid.h"
+#include "ResultLedger.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessarin {
+
+// What a run hands back for the summary label.
+struct RunSummary
+{
+    std::string text; // may hold a carriage return between its two lines
+    bool red = false; // true when the run found errors
+};
+
+// The check engine: the run, the ledger, both readers and the four entry
+// checks, over a grid and the platform services it is given.
+class CheckEngine
+{
+public:
+    CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search);
+    CheckEngine(const CheckEngine &) = delete;
+    CheckEngine &operator=(const CheckEngine &) = delete;
+
+    // One press of the check button, from the texts of the path and manifest boxes.
+    RunSummary Run(const std::string &pathText, const std::string &xmlText);
+
+    void CheckFile(const std::string &fileName) { m_checks.CheckFile(fileName); }
+    void CheckFolder(const std::string &FolderName) { m_checks.CheckFolder(FolderName); }
+    void CheckFileCount(const std::string &FolerName, std::int16_t ExpectFileCount)
+    {
+        m_checks.CheckFileCount(FolerName, ExpectFileCount);
+    }
+    void CheckFolderCount(const std::string &FolerName, std::int16_t ExpectFolderCount)
+    {
+        m_checks.CheckFolderCount(FolerName, ExpectFolderCount);
+    }
+    void CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
+    {
+        m_reader.CheckFileFromXML(strFileXML, filePath);
+    }
+    void CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
+    {
+        m_reader.CheckFileFromText(CheckFileName, filePath);
+    }
+
+    const ResultLedger &Ledger() const noexcept { return m_ledger; }
+    ResultLedger &Ledger() noexcept { return m_ledger; }
+    const ManifestReader &Reader() const noexcept { return m_reader; }
+
+    // The summary of the counters as they stand.
+    RunSummary Summary() const;
+
+private:
+    EngineTexts m_texts;
+    ResultLedger m_ledger;
+    EntryChecks m_checks;
+    ManifestReader m_reader;
+};
+
+} // namespace tessarin

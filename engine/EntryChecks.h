@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DirectorySearch.h"
+#include "EngineTexts.h"
+#include "FileSystem.h"
+#include "ResultLedger.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessarin {
+
+// The probes: each takes a full path, asks the file system one question and
+// records exactly one row with the path relative to the root.
+class EntryChecks
+{
+public:
+    EntryChecks(ResultLedger &ledger, FileSystem &fileSystem, DirectorySearch &search, const EngineTexts &texts);
+
+    // OK when an ordinary file matches the path (its last component may hold wildcards).
+    void CheckFile(const std::string &fileName);
+    // OK when a folder exists at the path. Traps nothing.
+    void CheckFolder(const std::string &FolderName);
+    // OK when the folder holds exactly that many files; the row carries the count suffix
+    // once the folder is found.
+    void CheckFileCount(const std::string &FolerName, std::int16_t ExpectFileCount);
+    // OK when the folder holds exactly that many folders.
+    void CheckFolderCount(const std::string &FolerName, std::int16_t ExpectFolderCount);
+
+    // The last (length of path - length of root) characters of the path; nothing
+    // tests that the path begins with the root. Throws InvalidArgumentError when
+    // the path is the shorter.
+    std::string RelativePath(const std::string &path) const;
+
+private:
+    // Records, absorbing a failure of the recording itself as the trapping checks do.
+    void recordTrapped(Status status, const std::string &text);
+
+    ResultLedger &m_ledger;
+    FileSystem &m_fileSystem;
+    DirectorySearch &m_search;
+    const EngineTexts &m_texts;
+};
+
+} // namespace tessarin

@@ -1,0 +1,176 @@
+#include "ManifestReader.h"
+
+#include "CharText.h"
+#include "ManifestCount.h"
+#include "PlatformError.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace tessarin {
+
+namespace {
+
+// A line that does not fit the format: ends the reading.
+struct FormatError
+{
+    StopReason reason;
+};
+
+constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
+
+// InStr: 1-based position of c at or after the 1-based start, 0 if none.
+std::int32_t inStr(const CharText &text, std::int32_t start, char32_t c)
+{
+    const std::size_t found = text.find(c, static_cast<std::size_t>(start - 1));
+    return found == CharText::npos ? 0 : static_cast<std::int32_t>(found + 1);
+}
+
+// InStrRev: 1-based position of the last c at or before the 1-based start, 0 if none.
+std::int32_t inStrRev(const CharText &text, std::int64_t start, char32_t c)
+{
+    if (start < 1)
+        return 0;
+    const std::size_t found = text.rfind(c, static_cast<std::size_t>(start - 1));
+    return found == CharText::npos ? 0 : static_cast<std::int32_t>(found + 1);
+}
+
+void checkPosition(std::int64_t value)
+{
+    if (value > kMaxPosition || value < -kMaxPosition - 1)
+        throw FormatError{StopReason::PositionOverflow};
+}
+
+} // namespace
+
+bool IsBlankLine(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+ManifestReader::ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
+    : m_checks(checks)
+    , m_ledger(ledger)
+    , m_fileSystem(fileSystem)
+    , m_texts(texts)
+{
+}
+
+void ManifestReader::recordStop(const std::string &strFileXML, const std::string &suffix)
+{
+    try {
+        m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix);
+    } catch (const std::exception &) {
+        // Nothing more can be recorded; the reading ends all the same.
+    }
+}
+
+void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
+{
+    m_lastStop.reset();
+    m_lineNumber = 0;
+    std::string lineText;
+    try {
+        const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(strFileXML);
+        std::string currentFolder;
+        while (stream->ReadLine(lineText)) {
+            ++m_lineNumber;
+            if (!IsBlankLine(lineText))
+                handleLine(lineText, currentFolder, filePath);
+        }
+    } catch (const FormatError &error) {
+        m_lastStop = ManifestStop{error.reason, m_lineNumber, lineText, {}};
+    } catch (const PlatformError &error) {
+        m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
+    } catch (const std::exception &error) {
+        m_lastStop = ManifestStop{StopReason::CheckFailed, m_lineNumber, lineText, error.what()};
+    }
+    if (!m_lastStop)
+        return;
+    if (m_lastStop->reason == StopReason::Unreadable)
+        recordStop(strFileXML, m_texts.unreadable);
+    else
+        recordStop(strFileXML, m_texts.linePrefix + std::to_string(m_lineNumber) + m_texts.lineSuffix);
+}
+
+void ManifestReader::handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath)
+{
+    const CharText text(line);
+    const auto length = static_cast<std::int64_t>(text.size());
+
+    // Folder-open line: "<FolerName" at the first "<", the name between the
+    // first two quotes, the count between the last single quotes.
+    const std::size_t angle = text.find(U'<');
+    if (angle == CharText::npos)
+        throw FormatError{StopReason::NoAngleBracket};
+    if (text.equalsIgnoringCase(angle, U"<FolerName")) {
+        std::int64_t q1 = inStr(text, 1, U'\'');
+        if (q1 == 0)
+            q1 = inStr(text, 1, U'"');
+        checkPosition(q1);
+        const std::int64_t afterQ1 = q1 + 1;
+        checkPosition(afterQ1);
+        std::int64_t q2 = inStr(text, static_cast<std::int32_t>(afterQ1), U'\'');
+        if (q2 == 0)
+            q2 = inStr(text, static_cast<std::int32_t>(afterQ1), U'"');
+        checkPosition(q2);
+        const std::int64_t nameLength = q2 - q1 - 1;
+        checkPosition(nameLength);
+        if (nameLength < 0)
+            throw FormatError{StopReason::NameQuoteMissing};
+        const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
+        if (currentFolder.empty())
+            currentFolder.assign(name);
+        else
+            currentFolder.append("\\").append(name);
+
+        const std::int32_t b = inStrRev(text, length - 3, U'\'');
+        if (b != 0) {
+            const std::int32_t c = inStrRev(text, length, U'\'');
+            const std::int64_t countLength = static_cast<std::int64_t>(c) - b - 1;
+            if (countLength < 0)
+                throw FormatError{StopReason::CountQuoteMissing};
+            std::int16_t expected = 0;
+            switch (ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
+            case CountParse::NotANumber:
+                throw FormatError{StopReason::CountNotANumber};
+            case CountParse::OutOfRange:
+                throw FormatError{StopReason::CountOutOfRange};
+            case CountParse::Ok:
+                break;
+            }
+            m_checks.CheckFileCount(filePath + currentFolder, expected);
+        }
+    }
+
+    // Folder-close line: exactly "</folerName>"; leaves the innermost folder,
+    // and closing a top-level folder returns to the root.
+    if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>")) {
+        const CharText folder(currentFolder);
+        const std::size_t cut = folder.rfind(U'\\', folder.size());
+        currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
+    }
+
+    // File line: "fileName" in characters 2 to 9; the name is cut by position.
+    if (text.equalsIgnoringCase(1, U"fileName")) {
+        if (length < 21)
+            throw FormatError{StopReason::FileLineTooShort};
+        const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
+        std::string path;
+        path.reserve(filePath.size() + currentFolder.size() + 1 + name.size());
+        path.append(filePath).append(currentFolder).append("\\").append(name);
+        m_checks.CheckFile(path);
+    }
+}
+
+void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
+{
+    const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(CheckFileName);
+    std::string line;
+    while (stream->ReadLine(line)) {
+        if (!IsBlankLine(line))
+            m_checks.CheckFile(filePath + line);
+    }
+}
+
+} // namespace tessarin

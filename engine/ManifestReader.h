@@ -1,0 +1,45 @@
+#pragma once
+
+#include "EngineTexts.h"
+#include "EntryChecks.h"
+#include "FileSystem.h"
+#include "ManifestStop.h"
+#include "ResultLedger.h"
+
+#include <optional>
+#include <string>
+
+namespace tessarin {
+
+// Turns a manifest, or a plain list of relative paths, into entry checks, one
+// line at a time, streaming: nothing of the file is kept past its line.
+class ManifestReader
+{
+public:
+    ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts);
+
+    // Reads the whole manifest. Never throws: a reading that ends early records
+    // one "ERROR" row naming the manifest and the line (or that it is unreadable).
+    void CheckFileFromXML(const std::string &strFileXML, const std::string &filePath);
+    // Checks each non-blank line as a path below filePath. Errors pass to the caller.
+    void CheckFileFromText(const std::string &CheckFileName, const std::string &filePath);
+
+    // Why the last CheckFileFromXML ended early; empty when it read to the end.
+    const std::optional<ManifestStop> &LastStop() const noexcept { return m_lastStop; }
+
+private:
+    void handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath);
+    void recordStop(const std::string &strFileXML, const std::string &suffix);
+
+    EntryChecks &m_checks;
+    ResultLedger &m_ledger;
+    FileSystem &m_fileSystem;
+    const EngineTexts &m_texts;
+    std::optional<ManifestStop> m_lastStop;
+    std::int64_t m_lineNumber = 0;
+};
+
+// True for an empty line or one of blanks and tabs only.
+bool IsBlankLine(std::string_view line);
+
+} // namespace tessarin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tessarin {
+
+// Why the reading of a manifest ended before its end.
+enum class StopReason {
+    Unreadable,         // the file could not be opened or read
+    NoAngleBracket,     // a line of text without "<"
+    NameQuoteMissing,   // a folder-open line with one quote character or none
+    PositionOverflow,   // a name quote beyond character 32,767
+    CountQuoteMissing,  // a "'" near the end but none after it
+    CountNotANumber,    // the count text is no number
+    CountOutOfRange,    // the count lies outside -32768..32767
+    FileLineTooShort,   // a file line shorter than 21 characters
+    CheckFailed,        // an entry check passed an error back
+};
+
+struct ManifestStop
+{
+    StopReason reason = StopReason::Unreadable;
+    std::int64_t lineNumber = 0; // 1-based, every line counted; 0 when unreadable
+    std::string lineText;        // the line as read; empty when unreadable
+    std::string detail;          // the system's own words, for an unreadable file or a failed check
+};
+
+// A short English description of the reason, for diagnostics.
+const char *Describe(StopReason reason);
+
+} // namespace tessarin

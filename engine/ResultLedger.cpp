@@ -1,0 +1,48 @@
+#include "ResultLedger.h"
+
+#include "CheckError.h"
+
+namespace tessarin {
+
+std::int64_t CheckedAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        throw OverflowError("counter overflow");
+    return sum;
+}
+
+ResultLedger::ResultLedger(ResultGrid &grid)
+    : m_grid(grid)
+{
+}
+
+void ResultLedger::StartRun()
+{
+    m_intErrorCount = 0;
+    m_intOkCount = 0;
+    // Shrinking to the header and growing again leaves one empty row with
+    // default colours, so no row of an earlier run shows.
+    m_grid.SetRows(1);
+    m_grid.SetRows(2);
+}
+
+void ResultLedger::AddResultRow(Status bOK, const std::string &strPath)
+{
+    const bool ok = bOK != 0;
+    if (ok)
+        m_intOkCount = CheckedAdd(m_intOkCount, 1);
+    else
+        m_intErrorCount = CheckedAdd(m_intErrorCount, 1);
+    const std::int64_t n = CheckedAdd(m_intOkCount, m_intErrorCount);
+    m_grid.SetRows(CheckedAdd(n, 1));
+    m_grid.SetRow(n);
+    m_grid.SetRowHeight(n, kResultRowHeight);
+    m_grid.SetCol(0);
+    m_grid.SetText(strPath);
+    m_grid.SetCol(1);
+    m_grid.SetCellBackColor(ok ? kColourWhite : kColourRed);
+    m_grid.SetText(ok ? "OK" : "ERROR");
+}
+
+} // namespace tessarin

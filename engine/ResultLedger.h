@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ResultGrid.h"
+#include "Status.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessarin {
+
+// The record of one run: the two counters and the grid rows, plus the root the
+// entry checks cut from their paths. Results are never held in memory.
+class ResultLedger
+{
+public:
+    static constexpr std::int32_t kResultRowHeight = 270;
+
+    explicit ResultLedger(ResultGrid &grid);
+
+    // Counts the result and appends its row. Throws OverflowError on a counter
+    // at its limit; what happened before the throw stands.
+    void AddResultRow(Status bOK, const std::string &strPath);
+
+    // Counters to 0 and the grid back to the header and one empty row.
+    void StartRun();
+
+    const std::string &strRootPath() const noexcept { return m_strRootPath; }
+    void SetRootPath(const std::string &root) { m_strRootPath = root; }
+    std::int64_t intOkCount() const noexcept { return m_intOkCount; }
+    std::int64_t intErrorCount() const noexcept { return m_intErrorCount; }
+
+private:
+    ResultGrid &m_grid;
+    std::string m_strRootPath;
+    std::int64_t m_intOkCount = 0;
+    std::int64_t m_intErrorCount = 0;
+};
+
+// a + b, or OverflowError.
+std::int64_t CheckedAdd(std::int64_t a, std::int64_t b);
+
+} // namespace tessarin

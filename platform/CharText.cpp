@@ -1,0 +1,141 @@
+#include "CharText.h"
+
+#include "LocaleEncoding.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+namespace tessarin {
+
+namespace {
+
+bool isAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Length of the well-formed UTF-8 sequence at p (at most left bytes), 0 if none.
+std::size_t utf8Sequence(const unsigned char *p, std::size_t left, char32_t &out)
+{
+    const unsigned char b0 = p[0];
+    std::size_t len;
+    char32_t cp;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (left < len)
+        return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past Unicode do not decode.
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    out = cp;
+    return len;
+}
+
+} // namespace
+
+CharText::CharText(std::string_view bytes)
+    : m_bytes(bytes)
+    , m_ascii(isAscii(bytes))
+{
+    if (m_ascii)
+        return;
+    m_chars.reserve(bytes.size());
+    m_starts.reserve(bytes.size() + 1);
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    const bool utf8 = LocaleIsUtf8();
+    std::mbstate_t state{};
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        m_starts.push_back(static_cast<std::uint32_t>(i));
+        const std::size_t left = bytes.size() - i;
+        if (data[i] < 0x80) {
+            m_chars.push_back(data[i]);
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        char32_t cp = 0;
+        if (utf8) {
+            len = utf8Sequence(data + i, left, cp);
+        } else {
+            wchar_t wc = 0;
+            const std::size_t rc = std::mbrtowc(&wc, bytes.data() + i, left, &state);
+            if (rc == static_cast<std::size_t>(-1) || rc == static_cast<std::size_t>(-2)) {
+                state = std::mbstate_t{};
+            } else {
+                len = rc == 0 ? 1 : rc;
+                cp = static_cast<char32_t>(wc);
+            }
+        }
+        if (len == 0) {
+            m_chars.push_back(kUndecodedBase + data[i]);
+            ++i;
+        } else {
+            m_chars.push_back(cp);
+            i += len;
+        }
+    }
+    m_starts.push_back(static_cast<std::uint32_t>(bytes.size()));
+}
+
+std::string_view CharText::slice(std::size_t pos, std::size_t count) const noexcept
+{
+    const std::size_t n = size();
+    if (pos >= n)
+        return {};
+    const std::size_t end = (count == npos || count > n - pos) ? n : pos + count;
+    const std::size_t from = byteOffset(pos);
+    return m_bytes.substr(from, (end == n ? m_bytes.size() : byteOffset(end)) - from);
+}
+
+std::size_t CharText::find(char32_t c, std::size_t from) const noexcept
+{
+    for (std::size_t i = from; i < size(); ++i) {
+        if (at(i) == c)
+            return i;
+    }
+    return npos;
+}
+
+std::size_t CharText::rfind(char32_t c, std::size_t from) const noexcept
+{
+    if (size() == 0)
+        return npos;
+    for (std::size_t i = std::min(from, size() - 1) + 1; i-- > 0;) {
+        if (at(i) == c)
+            return i;
+    }
+    return npos;
+}
+
+bool CharText::equalsIgnoringCase(std::size_t pos, std::u32string_view word) const noexcept
+{
+    if (pos > size() || size() - pos < word.size())
+        return false;
+    const auto upper = [](char32_t c) {
+        return (c >= kUndecodedBase && c <= kUndecodedBase + 0xFF) ? c : static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
+    };
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (upper(at(pos + k)) != upper(word[k]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tessarin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace tessarin {
+
+// Finds ordinary files. Only the last component of the path is a pattern:
+// "*" matches any run of characters, "?" any one, everything else itself,
+// case-sensitively. Folders never match.
+class DirectorySearch
+{
+public:
+    virtual ~DirectorySearch() = default;
+    // The name of the first matching file, or "" when none matches.
+    // Throws PlatformError when the search itself fails (for example no permission).
+    virtual std::string FindFirstFile(const std::string &path) = 0;
+};
+
+} // namespace tessarin

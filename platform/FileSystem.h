@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tessarin {
+
+// A manifest or list opened for reading, line by line.
+class TextStream
+{
+public:
+    virtual ~TextStream() = default;
+    // Reads the next line without its line end (CR LF, LF or a CR alone).
+    // Returns false at the end of the stream; throws PlatformError on a read failure.
+    virtual bool ReadLine(std::string &line) = 0;
+};
+
+// A folder that exists; counting lists it.
+class Folder
+{
+public:
+    virtual ~Folder() = default;
+    // Entries directly inside that are not folders after following links.
+    virtual std::int64_t FilesCount() = 0;
+    // Entries directly inside that are folders after following links.
+    virtual std::int64_t SubFoldersCount() = 0;
+};
+
+// The file-system service the checks and readers use. Paths are in the
+// system's form ("\" separates components); implementations map them.
+// Nothing here ever changes the file system.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+    // Throws PlatformError when no file is at the path or it cannot be opened.
+    virtual std::unique_ptr<TextStream> OpenTextStream(const std::string &path) = 0;
+    // True when a folder (after following links) is at the path; never throws.
+    virtual bool FolderExists(const std::string &path) = 0;
+    // Throws PlatformError(NotFound) when no folder is at the path.
+    virtual std::unique_ptr<Folder> GetFolder(const std::string &path) = 0;
+};
+
+} // namespace tessarin

@@ -1,0 +1,78 @@
+#include "posix/LineStream.h"
+
+#include "PlatformError.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace tessarin {
+
+namespace {
+constexpr std::size_t kChunk = 64 * 1024;
+}
+
+LineStream::LineStream(int fd, std::string pathForErrors)
+    : m_fd(fd)
+    , m_path(std::move(pathForErrors))
+    , m_buffer(kChunk)
+{
+}
+
+LineStream::~LineStream()
+{
+    ::close(m_fd);
+}
+
+bool LineStream::fill()
+{
+    if (m_eof)
+        return false;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw PlatformError(PlatformError::Kind::Unreadable, m_path, errno);
+        m_pos = 0;
+        m_end = static_cast<std::size_t>(n);
+        m_eof = n == 0;
+        return n > 0;
+    }
+}
+
+bool LineStream::ReadLine(std::string &line)
+{
+    line.clear();
+    bool any = false; // a line exists once any byte or a line end is seen
+    for (;;) {
+        if (m_pos == m_end && !fill())
+            return any;
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (m_buffer[m_pos] == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        const char *begin = m_buffer.data() + m_pos;
+        const std::size_t left = m_end - m_pos;
+        const char *stop = begin;
+        const char *const last = begin + left;
+        while (stop != last && *stop != '\n' && *stop != '\r')
+            ++stop;
+        if (stop == last)
+            stop = nullptr;
+        if (stop == nullptr) {
+            line.append(begin, left);
+            m_pos = m_end;
+            any = true;
+            continue;
+        }
+        line.append(begin, static_cast<std::size_t>(stop - begin));
+        m_pos += static_cast<std::size_t>(stop - begin) + 1;
+        m_skipLf = *stop == '\r';
+        return true;
+    }
+}
+
+} // namespace tessarin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+// Reads lines from a file descriptor it owns, in fixed-size chunks, so a
+// manifest of any length costs the same memory. Lines end at CR LF, LF or CR.
+class LineStream final : public TextStream
+{
+public:
+    LineStream(int fd, std::string pathForErrors);
+    ~LineStream() override;
+    LineStream(const LineStream &) = delete;
+    LineStream &operator=(const LineStream &) = delete;
+
+    bool ReadLine(std::string &line) override;
+
+private:
+    bool fill();
+
+    int m_fd;
+    std::string m_path;
+    std::vector<char> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    bool m_skipLf = false; // the last line ended in CR: a LF right after it belongs to it
+};
+
+} // namespace tessarin

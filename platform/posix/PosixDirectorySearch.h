@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DirectorySearch.h"
+
+namespace tessarin {
+
+// The directory search on POSIX systems: one stat call for a plain name, one
+// listing of the parent folder for a pattern.
+class PosixDirectorySearch final : public DirectorySearch
+{
+public:
+    std::string FindFirstFile(const std::string &path) override;
+};
+
+} // namespace tessarin

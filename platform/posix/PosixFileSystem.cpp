@@ -1,0 +1,78 @@
+#include "PosixFileSystem.h"
+
+#include "NativePath.h"
+#include "PlatformError.h"
+#include "posix/DirectoryListing.h"
+#include "posix/LineStream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessarin {
+
+namespace {
+
+PlatformError::Kind kindOf(int errorNumber)
+{
+    return (errorNumber == ENOENT || errorNumber == ENOTDIR) ? PlatformError::Kind::NotFound
+                                                             : PlatformError::Kind::Unreadable;
+}
+
+class PosixFolder final : public Folder
+{
+public:
+    explicit PosixFolder(std::string nativePath)
+        : m_path(std::move(nativePath))
+    {
+    }
+    std::int64_t FilesCount() override { return ListDirectory(m_path).files; }
+    std::int64_t SubFoldersCount() override { return ListDirectory(m_path).folders; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &path)
+{
+    const std::string native = ToNativePath(path);
+    // O_NONBLOCK keeps the open of a FIFO without a writer from hanging.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throw PlatformError(kindOf(errno), path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw PlatformError(PlatformError::Kind::Unreadable, path, err);
+    }
+    // Only files and pipes end; a folder or a device is no manifest.
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        ::close(fd);
+        throw PlatformError(PlatformError::Kind::Unreadable, path, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return std::make_unique<LineStream>(fd, path);
+}
+
+bool PosixFileSystem::FolderExists(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(ToNativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
+{
+    std::string native = ToNativePath(path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0)
+        throw PlatformError(kindOf(errno), path, errno);
+    if (!S_ISDIR(st.st_mode))
+        throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
+    return std::make_unique<PosixFolder>(std::move(native));
+}
+
+} // namespace tessarin
