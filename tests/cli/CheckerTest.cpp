@@ -1,0 +1,89 @@
+// tessarin-check as a user runs it: output, summary and exit status.
+#include "RunProcess.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarin::test {
+namespace {
+
+const std::string kChecker = TESSARIN_CHECK_PATH;
+
+class CheckerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe");
+        tree.file("bin/demo.cfg");
+    }
+    std::string manifest(const std::string &content) { return manifests.file("Test.xml", content).string(); }
+
+    TempTree tree;
+    TempTree manifests;
+};
+
+TEST_F(CheckerTest, CleanRunExitsZero)
+{
+    const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<FolerName name='bin' count='2'>\r\n"
+                                                                   "<fileName>demo.exe</fileName>\r\n")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\n共检查文件数为：2\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CheckerTest, ErrorsExitOneWithBothSummaryLines)
+{
+    const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<fileName>bin\\demo.exe</fileName>\r\n"
+                                                                   "<fileName>bin\\gone.dll</fileName>\r\n")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "OK\t\\\\bin\\demo.exe\nERROR\t\\\\bin\\gone.dll\n"
+                     "共检查文件数为：2\n其中共有1处错误，请仔细检查。\n");
+}
+
+TEST_F(CheckerTest, BrokenManifestIsAnError)
+{
+    const std::string path = manifest("<?xml version='1.0'?>\r\nnot a tag\r\n");
+    const auto r = RunProcess(kChecker, {tree.rootText(), path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "ERROR\t" + path + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n");
+
+    const auto missing = RunProcess(kChecker, {tree.rootText(), path + ".none"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out.substr(0, missing.out.find('\n')), "ERROR\t" + path + ".none(无法读取)");
+}
+
+TEST_F(CheckerTest, NoChecksPrintsNothing)
+{
+    const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<?xml version='1.0'?>\r\n")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(CheckerUsage, BadArgumentsExitTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"root"}, {"a", "b", "c"}, {"--bogus", "a", "b"}, {"root", ""},
+    };
+    for (const auto &args : cases) {
+        const auto r = RunProcess(kChecker, args);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_NE(r.err.find("usage: tessarin-check"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+    const auto help = RunProcess(kChecker, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: tessarin-check", 0), 0u);
+}
+
+TEST(CheckerUsage, DoubleDashEndsOptions)
+{
+    TempTree tree;
+    tree.file("-m.xml", "<fileName>-m.xml</fileName>\n");
+    const auto r = RunProcess(kChecker, {"--", tree.rootText(), (tree.root() / "-m.xml").string()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "OK\t\\\\-m.xml\n共检查文件数为：1\n");
+}
+
+} // namespace
+} // namespace tessarin::test

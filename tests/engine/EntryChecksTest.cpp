@@ -1,0 +1,212 @@
+// The four entry checks on a real tree, and their handling of failing probes.
+#include "EngineHarness.h"
+#include "PlatformError.h"
+#include "TempTree.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace tessarin::test {
+namespace {
+
+const std::string S = "(文件个数)";
+
+enum class Check { File, Folder, FileCount, FolderCount };
+
+struct EntryCase
+{
+    const char *name;
+    Check check;
+    std::string relative; // below the root, with "\" separators
+    std::int16_t expected;
+    ShownRow row;
+};
+
+void PrintTo(const EntryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// bin: two files, a dot file, a broken link, a link to a file, a link to a
+// folder, and a folder; empty: nothing.
+class EntryChecksTest : public testing::TestWithParam<EntryCase>
+{
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe");
+        tree.file("bin/core.dll");
+        tree.file("bin/.hidden");
+        tree.file("bin/[ab].txt");
+        tree.symlink("bin/broken", "nowhere");
+        tree.symlink("bin/link.dll", "core.dll");
+        tree.symlink("bin/linkdir", "sub");
+        tree.folder("bin/sub");
+        tree.folder("empty");
+        tree.folder("onlydirs.d/x.d");
+    }
+
+    TempTree tree;
+    EngineHarness harness;
+};
+
+TEST_P(EntryChecksTest, RecordsOneRow)
+{
+    const EntryCase &c = GetParam();
+    harness.engine.Ledger().SetRootPath(tree.rootText());
+    const std::string path = tree.rootText() + "\\" + c.relative;
+    switch (c.check) {
+    case Check::File:
+        harness.engine.CheckFile(path);
+        break;
+    case Check::Folder:
+        harness.engine.CheckFolder(path);
+        break;
+    case Check::FileCount:
+        harness.engine.CheckFileCount(path, c.expected);
+        break;
+    case Check::FolderCount:
+        harness.engine.CheckFolderCount(path, c.expected);
+        break;
+    }
+    EXPECT_EQ(harness.rows(), std::vector<ShownRow>{c.row});
+}
+
+// bin lists 8 entries: 6 count as files (the broken link included), 2 as folders.
+INSTANTIATE_TEST_SUITE_P(
+    Probes, EntryChecksTest,
+    testing::Values(
+        EntryCase{"FileExists", Check::File, R"(bin\demo.exe)", 0, {"OK", R"(\bin\demo.exe)"}},
+        EntryCase{"FileMissing", Check::File, R"(bin\none.exe)", 0, {"ERROR", R"(\bin\none.exe)"}},
+        EntryCase{"FileCaseDiffers", Check::File, R"(bin\DEMO.EXE)", 0, {"ERROR", R"(\bin\DEMO.EXE)"}},
+        EntryCase{"DotFileIsOrdinary", Check::File, R"(bin\.hidden)", 0, {"OK", R"(\bin\.hidden)"}},
+        EntryCase{"FolderIsNoFile", Check::File, R"(bin\sub)", 0, {"ERROR", R"(\bin\sub)"}},
+        EntryCase{"LinkToFileIsFile", Check::File, R"(bin\link.dll)", 0, {"OK", R"(\bin\link.dll)"}},
+        EntryCase{"LinkToFolderIsNoFile", Check::File, R"(bin\linkdir)", 0, {"ERROR", R"(\bin\linkdir)"}},
+        EntryCase{"BrokenLinkIsNoFile", Check::File, R"(bin\broken)", 0, {"ERROR", R"(\bin\broken)"}},
+        EntryCase{"FileBelowAFile", Check::File, R"(bin\demo.exe\x)", 0, {"ERROR", R"(\bin\demo.exe\x)"}},
+        EntryCase{"StarMatches", Check::File, R"(bin\*.dll)", 0, {"OK", R"(\bin\*.dll)"}},
+        EntryCase{"QuestionMarkMatchesOne", Check::File, R"(bin\demo.e?e)", 0, {"OK", R"(\bin\demo.e?e)"}},
+        EntryCase{"QuestionMarkNeedsOne", Check::File, R"(bin\demo.exe?)", 0, {"ERROR", R"(\bin\demo.exe?)"}},
+        EntryCase{"PatternMatchingOnlyFoldersFails", Check::File, R"(bin\su*)", 0, {"ERROR", R"(\bin\su*)"}},
+        EntryCase{"PatternInMissingFolder", Check::File, R"(nope\*)", 0, {"ERROR", R"(\nope\*)"}},
+        EntryCase{"PatternCaseSensitive", Check::File, R"(bin\*.DLL)", 0, {"ERROR", R"(\bin\*.DLL)"}},
+        EntryCase{"BracketsAreLiteral", Check::File, R"(bin\[ab].txt)", 0, {"OK", R"(\bin\[ab].txt)"}},
+        EntryCase{"BracketsInPatternAreLiteral", Check::File, R"(bin\[d]emo.ex?)", 0, {"ERROR", R"(\bin\[d]emo.ex?)"}},
+        EntryCase{"WildcardBeforeLastComponentIsLiteral", Check::File, R"(b*\demo.exe)", 0,
+                  {"ERROR", R"(\b*\demo.exe)"}},
+        EntryCase{"FolderExists", Check::Folder, "bin", 0, {"OK", R"(\bin)"}},
+        EntryCase{"FolderThroughLink", Check::Folder, R"(bin\linkdir)", 0, {"OK", R"(\bin\linkdir)"}},
+        EntryCase{"FolderIsAFile", Check::Folder, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}},
+        EntryCase{"FolderMissing", Check::Folder, "none", 0, {"ERROR", R"(\none)"}},
+        EntryCase{"FileCountEqual", Check::FileCount, "bin", 6, {"OK", R"(\bin)" + S}},
+        EntryCase{"FileCountOneMore", Check::FileCount, "bin", 7, {"ERROR", R"(\bin)" + S}},
+        EntryCase{"FileCountOneLess", Check::FileCount, "bin", 5, {"ERROR", R"(\bin)" + S}},
+        EntryCase{"FileCountEmptyFolder", Check::FileCount, "empty", 0, {"OK", R"(\empty)" + S}},
+        EntryCase{"FileCountOnlyFolders", Check::FileCount, "onlydirs.d", 0, {"OK", R"(\onlydirs.d)" + S}},
+        EntryCase{"FileCountNegative", Check::FileCount, "empty", -1, {"ERROR", R"(\empty)" + S}},
+        EntryCase{"FileCountMissingFolder", Check::FileCount, "none", 0, {"ERROR", R"(\none)"}},
+        EntryCase{"FileCountOnAFile", Check::FileCount, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}},
+        EntryCase{"FolderCountEqual", Check::FolderCount, "bin", 2, {"OK", R"(\bin)"}},
+        EntryCase{"FolderCountDiffers", Check::FolderCount, "bin", 1, {"ERROR", R"(\bin)"}},
+        EntryCase{"FolderCountMissing", Check::FolderCount, "none", 0, {"ERROR", R"(\none)"}}),
+    [](const testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
+
+struct RelativeCase
+{
+    std::string root;
+    std::string path;
+    std::string relative;
+};
+
+TEST(RelativePath, DropsAsManyCharactersAsTheRootHas)
+{
+    const std::vector<RelativeCase> cases = {
+        {R"(C:\App)", R"(C:\App\bin\a.dll)", R"(\bin\a.dll)"},
+        {R"(C:\App)", R"(D:\Other\x.dll)", R"(er\x.dll)"},
+        {"", R"(C:\App\x)", R"(C:\App\x)"},
+        {R"(C:\App)", R"(C:\App\)", R"(\)"},
+        {"中文", "中文\\x", "\\x"}, // characters, not bytes
+    };
+    for (const RelativeCase &c : cases) {
+        EngineHarness harness;
+        harness.engine.Ledger().SetRootPath(c.root);
+        harness.engine.CheckFile(c.path);
+        EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"ERROR", c.relative}})) << c.path;
+    }
+}
+
+TEST(RelativePath, PathShorterThanRootRaisesAndRecordsNothing)
+{
+    EngineHarness harness;
+    harness.engine.Ledger().SetRootPath(R"(C:\Apps\Demo)");
+    EXPECT_THROW(harness.engine.CheckFile(R"(C:\x)"), std::invalid_argument);
+    EXPECT_THROW(harness.engine.CheckFileCount(R"(C:\x)", 1), std::invalid_argument);
+    EXPECT_TRUE(harness.rows().empty());
+}
+
+// Probes that fail instead of answering.
+class FailingSearch final : public DirectorySearch
+{
+public:
+    std::string FindFirstFile(const std::string &path) override
+    {
+        throw PlatformError(PlatformError::Kind::Unreadable, path, EACCES);
+    }
+};
+
+class UncountableFolder final : public Folder
+{
+public:
+    std::int64_t FilesCount() override { throw PlatformError(PlatformError::Kind::Unreadable, "x", EIO); }
+    std::int64_t SubFoldersCount() override { throw PlatformError(PlatformError::Kind::Unreadable, "x", EIO); }
+};
+
+class UncountableFileSystem final : public FileSystem
+{
+public:
+    std::unique_ptr<TextStream> OpenTextStream(const std::string &path) override
+    {
+        throw PlatformError(PlatformError::Kind::NotFound, path, ENOENT);
+    }
+    bool FolderExists(const std::string &) override { return true; }
+    std::unique_ptr<Folder> GetFolder(const std::string &) override { return std::make_unique<UncountableFolder>(); }
+};
+
+TEST(FailingProbe, RecordsErrorNotOk)
+{
+    MemoryGrid grid;
+    UncountableFileSystem fileSystem;
+    FailingSearch search;
+    CheckEngine engine(grid, fileSystem, search);
+    engine.Ledger().SetRootPath("/r");
+    engine.CheckFile(R"(/r\a.dll)");
+    engine.CheckFileCount(R"(/r\bin)", 0);
+    engine.CheckFolderCount(R"(/r\bin)", 0);
+    EXPECT_EQ(engine.Ledger().intOkCount(), 0);
+    EXPECT_EQ(engine.Ledger().intErrorCount(), 3);
+    EXPECT_EQ(grid.row(1).cells[0].text, R"(\a.dll)");
+    EXPECT_EQ(grid.row(2).cells[0].text, R"(\bin)" + S);
+    EXPECT_EQ(grid.row(3).cells[0].text, R"(\bin)");
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(grid.row(row).cells[1].text, "ERROR") << row;
+}
+
+// A recording that fails ends the trapping checks quietly; CheckFolder passes it on.
+TEST(FailingRecording, TrappedByChecksExceptCheckFolder)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    EngineHarness harness;
+    harness.engine.Ledger().SetRootPath(tree.rootText());
+    harness.grid.failAfterCellWrites(0);
+    EXPECT_NO_THROW(harness.engine.CheckFile(tree.rootText() + "\\a.txt"));
+    EXPECT_NO_THROW(harness.engine.CheckFileCount(tree.rootText() + "\\", 1));
+    EXPECT_NO_THROW(harness.engine.CheckFolderCount(tree.rootText() + "\\", 0));
+    EXPECT_THROW(harness.engine.CheckFolder(tree.rootText()), std::runtime_error);
+    // Each counter step happened before the grid failed, and stands.
+    EXPECT_EQ(harness.engine.Ledger().intOkCount(), 4);
+}
+
+} // namespace
+} // namespace tessarin::test

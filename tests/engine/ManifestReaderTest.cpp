@@ -1,0 +1,257 @@
+// The manifest reader over a real tree and real manifest files.
+#include "EngineHarness.h"
+#include "PlatformError.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tessarin::test {
+namespace {
+
+const std::string S = "(文件个数)";
+
+struct ReaderCase
+{
+    const char *name;
+    std::vector<std::string> lines;
+    // Expected rows; "@" in a text stands for the manifest's path.
+    std::vector<ShownRow> rows;
+    std::string lineEnd = "\r\n";
+};
+
+void PrintTo(const ReaderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// bin holds two files and a folder; "2" holds two files.
+class ManifestReaderTest : public testing::TestWithParam<ReaderCase>
+{
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe", "x");
+        tree.file("bin/demo.cfg");
+        tree.file("bin/plugins/core.dll");
+        tree.file("2/x");
+        tree.file("2/y");
+        tree.file("top/readme.txt");
+        tree.file("a.txt");
+        tree.file("中文/说明.txt");
+        tree.file("\xff.dat");
+    }
+
+    std::string writeManifest(const std::string &content)
+    {
+        return manifests.file("Test.xml", content).string();
+    }
+
+    TempTree tree;
+    TempTree manifests;
+    EngineHarness harness;
+};
+
+TEST_P(ManifestReaderTest, RecordsRowsInManifestOrder)
+{
+    const ReaderCase &c = GetParam();
+    const std::string manifest = writeManifest(joinLines(c.lines, c.lineEnd));
+    std::vector<ShownRow> expected = c.rows;
+    for (ShownRow &row : expected) {
+        if (row.text.front() == '@')
+            row.text = manifest + row.text.substr(1);
+    }
+    harness.engine.Run(tree.rootText(), manifest);
+    EXPECT_EQ(harness.rows(), expected);
+}
+
+const std::vector<std::string> kDemo = {
+    "<?xml version='1.0'?>",
+    "<FolerName name='bin' count='2'>",
+    "<fileName>demo.exe</fileName>",
+    "    <FolerName name='plugins' count='1'>",
+    "<fileName>core.dll</fileName>",
+    "</folerName>",
+    "<fileName>demo.cfg</fileName>",
+    "</folerName>",
+};
+const std::vector<ShownRow> kDemoRows = {
+    {"OK", R"(\bin)" + S},
+    {"OK", R"(\bin\demo.exe)"},
+    {"OK", R"(\bin\plugins)" + S},
+    {"OK", R"(\bin\plugins\core.dll)"},
+    {"OK", R"(\bin\demo.cfg)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ManifestReaderTest,
+    testing::Values(
+        ReaderCase{"WorkedExample", kDemo, kDemoRows},
+        ReaderCase{"LfLineEnds", kDemo, kDemoRows, "\n"},
+        ReaderCase{"CrLineEnds", kDemo, kDemoRows, "\r"},
+        ReaderCase{"EmptyManifest", {}, {}},
+        ReaderCase{"FolderLineIndentedByTab",
+                   {"\t<FolerName name='bin' count='2'>", "<fileName>demo.exe</fileName>"},
+                   {{"OK", R"(\bin)" + S}, {"OK", R"(\bin\demo.exe)"}}},
+        // The first "<" begins a comment, so no folder is entered and the file
+        // lies directly under the root, after two separators.
+        ReaderCase{"CommentBeforeTag",
+                   {"<!-- c --><FolerName name='bin' count='2'>", "<fileName>a.txt</fileName>"},
+                   {{"OK", R"(\\a.txt)"}}},
+        ReaderCase{"TagWordsInAnyCase",
+                   {"<FOLERNAME NAME='bin' COUNT='2'>", "<FILENAME>demo.exe</FILENAME>", "</FOLERNAME>",
+                    "<fIlEnAmE>a.txt</fIlEnAmE>"},
+                   {{"OK", R"(\bin)" + S}, {"OK", R"(\bin\demo.exe)"}, {"OK", R"(\\a.txt)"}}},
+        ReaderCase{"DoubleQuotesOnlyCarryNoCount",
+                   {R"(<FolerName name="bin" count="2">)", "<fileName>demo.exe</fileName>"},
+                   {{"OK", R"(\bin\demo.exe)"}}},
+        // Single quotes anywhere win: the count's quotes delimit the name.
+        ReaderCase{"SingleQuotesTakePrecedence",
+                   {R"(<FolerName name="bin" count='2'>)", "<fileName>demo.exe</fileName>"},
+                   {{"OK", R"(\2)" + S}, {"ERROR", R"(\2\demo.exe)"}}},
+        ReaderCase{"DigitNameWithoutCountIsItsOwnCount", {"<FolerName name='2'>"}, {{"OK", R"(\2)" + S}}},
+        ReaderCase{"NameWithoutCountEndsReading",
+                   {"<FolerName name='bin'>", "<fileName>demo.exe</fileName>"},
+                   {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"CountBeforeSlashAndBracket", {"<FolerName name='bin' count='2'/>"}, {{"OK", R"(\bin)" + S}}},
+        ReaderCase{"CountBeforeBracketAndBlank", {"<FolerName name='bin' count='2'> "}, {{"OK", R"(\bin)" + S}}},
+        ReaderCase{"ThreeCharactersAfterCountEnd", {"<FolerName name='bin' count='2' />"},
+                   {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"LineEndingInQuoteTwoDigits", {"<FolerName name='bin' count='12'"}, {{"ERROR", R"(\bin)" + S}}},
+        ReaderCase{"LineEndingInQuoteOneDigit", {"<FolerName name='bin' count='2'"},
+                   {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"CountWithBlanksAndSign", {"<FolerName name='bin' count=' +2 '>"}, {{"OK", R"(\bin)" + S}}},
+        ReaderCase{"NegativeCountNeverMatches", {"<FolerName name='bin' count='-1'>"}, {{"ERROR", R"(\bin)" + S}}},
+        ReaderCase{"CountAbove32767", {"<?xml?>", "<FolerName name='bin' count='32768'>"},
+                   {{"ERROR", "@(第2行格式错误)"}}},
+        ReaderCase{"CountNotANumber", {"<FolerName name='bin' count='2x'>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"EmptyCount", {"<FolerName name='bin' count=''>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"OneQuoteOnly", {"<FolerName name='bin>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"NoQuotes", {"<FolerName>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        // A name with "\" enters two levels; one close leaves only the last.
+        ReaderCase{"NameWithBackslash",
+                   {R"(<FolerName name='bin\plugins' count='1'>)", "</folerName>", "<fileName>demo.exe</fileName>"},
+                   {{"OK", R"(\bin\plugins)" + S}, {"OK", R"(\bin\demo.exe)"}}},
+        ReaderCase{"CloseWithBlankPassedOver",
+                   {"<FolerName name='bin' count='2'>", "<FolerName name='plugins' count='1'>", " </folerName>",
+                    "<fileName>core.dll</fileName>"},
+                   {{"OK", R"(\bin)" + S}, {"OK", R"(\bin\plugins)" + S}, {"OK", R"(\bin\plugins\core.dll)"}}},
+        // Closing the top folder returns to the root; a close with none open stays there.
+        ReaderCase{"CloseAtTopReturnsToRoot",
+                   {"<FolerName name='bin' count='2'>", "</folerName>", "<FolerName name='top' count='1'>",
+                    "</folerName>", "</folerName>", "<fileName>a.txt</fileName>"},
+                   {{"OK", R"(\bin)" + S}, {"OK", R"(\top)" + S}, {"OK", R"(\\a.txt)"}}},
+        ReaderCase{"IndentedFileLinePassedOver", {"  <fileName>demo.exe</fileName>"}, {}},
+        ReaderCase{"FileLineCutByPosition",
+                   {"<FolerName name='bin' count='2'>", "<fileName>demo.exe</fileName> "},
+                   {{"OK", R"(\bin)" + S}, {"ERROR", R"(\bin\demo.exe<)"}}},
+        ReaderCase{"LongerElementNameIsFileLine", {"<fileNames>x</fileNames>"}, {{"ERROR", R"(\\>x<)"}}},
+        ReaderCase{"FileLineOf21CharactersHasEmptyName", {"<fileName></fileName>"}, {{"ERROR", R"(\\)"}}},
+        ReaderCase{"FileLineShorterThan21", {"<fileName>a</file>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"PlainTextEndsReading",
+                   {"<?xml version='1.0'?>", "plain text", "<fileName>a.txt</fileName>"},
+                   {{"ERROR", "@(第2行格式错误)"}}},
+        // Empty and blank lines are passed over but still counted.
+        ReaderCase{"BlankLinesPassedOver",
+                   {"", "<fileName>a.txt</fileName>", "", " \t ", "<fileName>a.txt</fileName>", "", "oops"},
+                   {{"OK", R"(\\a.txt)"}, {"OK", R"(\\a.txt)"}, {"ERROR", "@(第7行格式错误)"}}},
+        // Lengths count characters: 23 bytes but 19 characters is too short.
+        ReaderCase{"PositionsCountCharacters",
+                   {"<fileName>中文\\说明.txt</fileName>", "<fileName>中文</file>"},
+                   {{"OK", R"(\\中文\说明.txt)"}, {"ERROR", "@(第2行格式错误)"}}},
+        ReaderCase{"UndecodableByteReachesFileSystem", {"<fileName>\xff.dat</fileName>"},
+                   {{"OK", "\\\\\xff.dat"}}},
+        ReaderCase{"NameQuoteBeyond32767",
+                   {"<FolerName" + std::string(32760, ' ') + "name='bin' count='2'>"},
+                   {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase{"NameQuoteWithin32767",
+                   {"<FolerName" + std::string(32740, ' ') + "name='bin' count='2'>"},
+                   {{"OK", R"(\bin)" + S}}}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
+
+TEST(ManifestReaderFile, UnreadableManifestRecordsOneRow)
+{
+    TempTree tree;
+    tree.folder("folder.xml");
+    const std::vector<std::string> paths = {
+        (tree.root() / "missing.xml").string(),
+        (tree.root() / "folder.xml").string(),
+        "/dev/null",
+    };
+    for (const std::string &path : paths) {
+        EngineHarness harness;
+        const RunSummary summary = harness.engine.Run(tree.rootText(), path);
+        EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"ERROR", path + "(无法读取)"}})) << path;
+        EXPECT_TRUE(summary.red);
+        ASSERT_TRUE(harness.engine.Reader().LastStop().has_value());
+        EXPECT_EQ(harness.engine.Reader().LastStop()->reason, StopReason::Unreadable);
+    }
+}
+
+TEST(ManifestReaderFile, FifoWithoutWriterEndsAsEmpty)
+{
+    TempTree tree;
+    const std::string fifo = (tree.root() / "pipe.xml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EngineHarness harness;
+    harness.engine.Run(tree.rootText(), fifo);
+    EXPECT_TRUE(harness.rows().empty());
+}
+
+TEST(ManifestReaderFile, StopNamesLineAndReason)
+{
+    TempTree tree;
+    const std::string manifest = tree.file("m.xml", joinLines({"<?xml?>", "", "<FolerName name='x' count='y'>"})).string();
+    EngineHarness harness;
+    harness.engine.Run(tree.rootText(), manifest);
+    const auto &stop = harness.engine.Reader().LastStop();
+    ASSERT_TRUE(stop.has_value());
+    EXPECT_EQ(stop->lineNumber, 3);
+    EXPECT_EQ(stop->reason, StopReason::CountNotANumber);
+    EXPECT_EQ(stop->lineText, "<FolerName name='x' count='y'>");
+}
+
+// A manifest far larger than one read chunk, with a CR LF split across chunks.
+TEST(ManifestReaderFile, LongManifestReadToTheEnd)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    std::string content;
+    const std::string line = "<fileName>a.txt</fileName>";
+    for (int i = 0; i < 10000; ++i)
+        content += line + "\r\n";
+    const std::string manifest = tree.file("m.xml", content).string();
+    EngineHarness harness;
+    const RunSummary summary = harness.engine.Run(tree.rootText(), manifest);
+    EXPECT_EQ(harness.engine.Ledger().intOkCount(), 10000);
+    EXPECT_EQ(harness.engine.Ledger().intErrorCount(), 0);
+    EXPECT_EQ(summary.text, "共检查文件数为：10000");
+}
+
+TEST(CheckFileFromText, ChecksEachLineBelowThePrefix)
+{
+    TempTree tree;
+    tree.file("bin/demo.exe");
+    TempTree lists;
+    const std::string list = lists.file("list.txt", joinLines({"", "bin\\demo.exe", "  ", "bin\\missing", "bin/demo.exe"}, "\n")).string();
+    EngineHarness harness;
+    harness.engine.Ledger().SetRootPath(tree.rootText());
+    harness.engine.CheckFileFromText(list, tree.rootText() + "\\");
+    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{
+                                  {"OK", R"(\bin\demo.exe)"},
+                                  {"ERROR", R"(\bin\missing)"},
+                                  {"OK", R"(\bin/demo.exe)"},
+                              }));
+}
+
+TEST(CheckFileFromText, MissingListPassesTheErrorOut)
+{
+    TempTree tree;
+    EngineHarness harness;
+    EXPECT_THROW(harness.engine.CheckFileFromText((tree.root() / "none.txt").string(), tree.rootText() + "\\"),
+                 PlatformError);
+    EXPECT_TRUE(harness.rows().empty());
+}
+
+} // namespace
+} // namespace tessarin::test

@@ -1,0 +1,81 @@
+// Characters, patterns and paths in the locale's character set (UTF-8 here).
+#include "CharText.h"
+#include "NativePath.h"
+#include "WildcardPattern.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarin::test {
+namespace {
+
+TEST(CharText, IndexesByCharacter)
+{
+    const std::string bytes = "a中\xff" "b\xe4\xb8"; // a, 中, an undecodable byte, b, a cut sequence
+    const CharText text(bytes);
+    ASSERT_EQ(text.size(), 6u);
+    EXPECT_EQ(text.at(1), U'中');
+    EXPECT_EQ(text.at(2), CharText::kUndecodedBase + 0xFF);
+    EXPECT_EQ(text.slice(1, 2), "中\xff");
+    EXPECT_EQ(text.slice(3), "b\xe4\xb8");
+    EXPECT_EQ(text.slice(4, 1), "\xe4");
+    EXPECT_EQ(text.slice(9, 1), "");
+    EXPECT_EQ(text.find(U'b'), 3u);
+    EXPECT_EQ(text.rfind(U'a', 5), 0u);
+    EXPECT_EQ(text.find(U'z'), CharText::npos);
+}
+
+TEST(CharText, OverlongAndSurrogateFormsDoNotDecode)
+{
+    EXPECT_EQ(CharText("\xc0\xaf").size(), 2u);         // overlong "/"
+    EXPECT_EQ(CharText("\xed\xa0\x80").size(), 3u);     // a surrogate
+    EXPECT_EQ(CharText("\xf4\x90\x80\x80").size(), 4u); // past U+10FFFF
+    EXPECT_EQ(CharText("\xf0\x9f\x98\x80").size(), 1u); // an emoji is one character
+}
+
+TEST(CharText, UpperCasedComparison)
+{
+    const CharText text("x<fOlErNaMe");
+    EXPECT_TRUE(text.equalsIgnoringCase(1, U"<FolerName"));
+    EXPECT_FALSE(text.equalsIgnoringCase(2, U"<FolerName")); // runs past the end
+    EXPECT_FALSE(CharText("<FolerNam\xff").equalsIgnoringCase(0, U"<FolerName"));
+}
+
+struct MatchCase
+{
+    const char *pattern;
+    const char *name;
+    bool matches;
+};
+
+TEST(WildcardMatch, Table)
+{
+    const std::vector<MatchCase> cases = {
+        {"*", "", true},
+        {"*", "anything", true},
+        {"*.dll", "core.dll", true},
+        {"*.dll", "core.dll.bak", false},
+        {"c*e*.d?l", "core.dll", true},
+        {"?", "中", true}, // one character, three bytes
+        {"??", "中", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"[ab]", "a", false}, // brackets are literal
+        {"[ab]", "[ab]", true},
+        {"A*", "abc", false}, // case-sensitive
+        {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"**", "x", true},
+        {"\xff*", "\xff.dat", true},
+    };
+    for (const MatchCase &c : cases)
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
+}
+
+TEST(NativePath, BackslashBecomesSlash)
+{
+    EXPECT_EQ(ToNativePath(R"(/tmp\a\b.txt)"), "/tmp/a/b.txt");
+    EXPECT_EQ(ToNativePath("中\\文"), "中/文");
+    EXPECT_EQ(ToNativePath("plain"), "plain");
+}
+
+} // namespace
+} // namespace tessarin::test

@@ -1,0 +1,96 @@
+// Reading manifests line by line from real files.
+#include "PlatformError.h"
+#include "TempTree.h"
+#include "posix/PosixFileSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarin::test {
+namespace {
+
+std::vector<std::string> readAll(const std::string &content)
+{
+    TempTree tree;
+    const std::string path = tree.file("m.txt", content).string();
+    PosixFileSystem fileSystem;
+    const auto stream = fileSystem.OpenTextStream(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (stream->ReadLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+struct LinesCase
+{
+    std::string content;
+    std::vector<std::string> lines;
+};
+
+TEST(TextStream, LineEnds)
+{
+    const std::vector<LinesCase> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb\n\n", {"a", "", "b", ""}},
+        {"\r\n", {""}},
+        {"a\n\rb", {"a", "", "b"}},
+    };
+    for (const LinesCase &c : cases)
+        EXPECT_EQ(readAll(c.content), c.lines) << testing::PrintToString(c.content);
+}
+
+// CR and LF of one line end on both sides of the 64 KiB read boundary, and a
+// line longer than a chunk.
+TEST(TextStream, LinesAcrossChunks)
+{
+    const std::size_t chunk = 64 * 1024;
+    std::string content(chunk - 1, 'x');
+    content += "\r\nnext\r\n";
+    content += std::string(3 * chunk, 'y');
+    const auto lines = readAll(content);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].size(), chunk - 1);
+    EXPECT_EQ(lines[1], "next");
+    EXPECT_EQ(lines[2].size(), 3 * chunk);
+}
+
+TEST(TextStream, OpenFailures)
+{
+    TempTree tree;
+    tree.folder("dir");
+    tree.file("file");
+    PosixFileSystem fileSystem;
+    const std::vector<std::pair<std::string, PlatformError::Kind>> cases = {
+        {(tree.root() / "missing").string(), PlatformError::Kind::NotFound},
+        {(tree.root() / "file" / "below").string(), PlatformError::Kind::NotFound},
+        {"", PlatformError::Kind::NotFound},
+        {(tree.root() / "dir").string(), PlatformError::Kind::Unreadable},
+        {"/dev/zero", PlatformError::Kind::Unreadable}, // a device would never end
+    };
+    for (const auto &[path, kind] : cases) {
+        try {
+            fileSystem.OpenTextStream(path);
+            ADD_FAILURE() << "opened " << path;
+        } catch (const PlatformError &error) {
+            EXPECT_EQ(error.kind(), kind) << path;
+        }
+    }
+}
+
+TEST(TextStream, BackslashSeparates)
+{
+    TempTree tree;
+    tree.file("sub/m.txt", "line\n");
+    PosixFileSystem fileSystem;
+    std::string line;
+    EXPECT_TRUE(fileSystem.OpenTextStream(tree.rootText() + "\\sub\\m.txt")->ReadLine(line));
+    EXPECT_EQ(line, "line");
+}
+
+} // namespace
+} // namespace tessarin::test

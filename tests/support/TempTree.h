@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tessarin::test {
+
+// A real folder tree under a fresh temporary folder, removed again at the end.
+class TempTree
+{
+public:
+    TempTree();
+    ~TempTree();
+    TempTree(const TempTree &) = delete;
+    TempTree &operator=(const TempTree &) = delete;
+
+    const std::filesystem::path &root() const { return m_root; }
+    // The root as the engine takes it: a plain text without a trailing separator.
+    std::string rootText() const { return m_root.string(); }
+
+    // Creates a file (and its parent folders) with the given content.
+    std::filesystem::path file(std::string_view relative, std::string_view content = {});
+    std::filesystem::path folder(std::string_view relative);
+    std::filesystem::path symlink(std::string_view relative, std::string_view target);
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace tessarin::test
