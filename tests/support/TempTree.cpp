@@ -23,7 +23,8 @@ TempTree::~TempTree()
     std::filesystem::remove_all(m_root, ignored);
 }
 
-std::filesystem::path TempTree::file(std::string_view relative, std::string_view content)
+std::filesystem::path TempTree::file(std::string_view relative, std::string_view content,
+                                     std::optional<std::filesystem::perms> perms)
 {
     const std::filesystem::path path = m_root / std::filesystem::path(relative);
     std::filesystem::create_directories(path.parent_path());
@@ -31,6 +32,9 @@ std::filesystem::path TempTree::file(std::string_view relative, std::string_view
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+    out.close();
+    if (perms)
+        std::filesystem::permissions(path, *perms);
     return path;
 }
 

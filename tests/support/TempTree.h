@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,10 @@ public:
     // The root as the engine takes it: a plain text without a trailing separator.
     std::string rootText() const { return m_root.string(); }
 
-    // Creates a file (and its parent folders) with the given content.
-    std::filesystem::path file(std::string_view relative, std::string_view content = {});
+    // Creates a file (and its parent folders) with the given content and, when
+    // given, permission bits.
+    std::filesystem::path file(std::string_view relative, std::string_view content = {},
+                               std::optional<std::filesystem::perms> perms = std::nullopt);
     std::filesystem::path folder(std::string_view relative);
     std::filesystem::path symlink(std::string_view relative, std::string_view target);
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Registry.h"
+#include "Status.h"
+#include "SystemInfoLauncher.h"
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+namespace tessarin {
+
+class DirectorySearch;
+class LineControl;
+class MessageBox;
+class ProgramLauncher;
+
+// The About window: the tool's title, version and description, a button that
+// closes it and one that starts the system-information viewer. Opened modally
+// with no owner; each opening is a new window.
+class frmAbout final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmAbout)
+
+public:
+    // Over this system's registry, program launch and file search, reporting
+    // through a message box over this window.
+    frmAbout();
+    // Over the services given; they must outlive the window.
+    frmAbout(Registry &registry, ProgramLauncher &launcher, DirectorySearch &search, MessageBox &messageBox);
+    ~frmAbout() override;
+
+    void StartSysInfo();
+    Status GetKeyValue(const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef,
+                       std::string &KeyVal);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void CreateControls();
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdSysInfo_Click();
+
+    // Set only when the window brings its own services.
+    std::unique_ptr<Registry> m_ownRegistry;
+    std::unique_ptr<ProgramLauncher> m_ownLauncher;
+    std::unique_ptr<DirectorySearch> m_ownSearch;
+    std::unique_ptr<MessageBox> m_ownMessageBox;
+    SystemInfoLauncher m_sysInfo;
+
+    QLabel *m_lblTitle = nullptr;
+    QLabel *m_lblVersion = nullptr;
+    QLabel *m_lblDescription = nullptr;
+    LineControl *m_line1White = nullptr; // Line1, element 0
+    LineControl *m_line1Grey = nullptr;  // Line1, element 1
+    QPushButton *m_cmdOK = nullptr;
+    QPushButton *m_cmdSysInfo = nullptr;
+};
+
+} // namespace tessarin
