@@ -2,6 +2,7 @@
 
 #include "LineControl.h"
 #include "QtMessageBox.h"
+#include "Twips.h"
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixProgramLauncher.h"
 #include "posix/PosixRegistry.h"
@@ -15,10 +16,9 @@ namespace tessarin {
 
 namespace {
 
-// The layout is kept in twips; 15 make one logical pixel.
 constexpr int px(int twips)
 {
-    return twips / 15;
+    return TwipsToPixels(twips);
 }
 
 QRect twipsRect(int left, int top, int width, int height)

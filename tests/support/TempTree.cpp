@@ -24,7 +24,7 @@ TempTree::~TempTree()
 }
 
 std::filesystem::path TempTree::file(std::string_view relative, std::string_view content,
-                                     std::optional<std::filesystem::perms> perms)
+                                     std::optional<std::filesystem::perms> perms) const
 {
     const std::filesystem::path path = m_root / std::filesystem::path(relative);
     std::filesystem::create_directories(path.parent_path());
@@ -38,14 +38,14 @@ std::filesystem::path TempTree::file(std::string_view relative, std::string_view
     return path;
 }
 
-std::filesystem::path TempTree::folder(std::string_view relative)
+std::filesystem::path TempTree::folder(std::string_view relative) const
 {
     const std::filesystem::path path = m_root / std::filesystem::path(relative);
     std::filesystem::create_directories(path);
     return path;
 }
 
-std::filesystem::path TempTree::symlink(std::string_view relative, std::string_view target)
+std::filesystem::path TempTree::symlink(std::string_view relative, std::string_view target) const
 {
     const std::filesystem::path path = m_root / std::filesystem::path(relative);
     std::filesystem::create_directories(path.parent_path());

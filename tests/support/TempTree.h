@@ -23,9 +23,9 @@ public:
     // Creates a file (and its parent folders) with the given content and, when
     // given, permission bits.
     std::filesystem::path file(std::string_view relative, std::string_view content = {},
-                               std::optional<std::filesystem::perms> perms = std::nullopt);
-    std::filesystem::path folder(std::string_view relative);
-    std::filesystem::path symlink(std::string_view relative, std::string_view target);
+                               std::optional<std::filesystem::perms> perms = std::nullopt) const;
+    std::filesystem::path folder(std::string_view relative) const;
+    std::filesystem::path symlink(std::string_view relative, std::string_view target) const;
 
 private:
     std::filesystem::path m_root;

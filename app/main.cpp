@@ -1,0 +1,28 @@
+// tessarin: the window that checks an installed program's folder tree.
+#include "DisplayCheck.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    // The engine reads and writes text in the locale's character set.
+    std::setlocale(LC_ALL, "");
+    if (!tessarin::DisplayNamed()) {
+        std::fputs(tessarin::kNoDisplayMessage, stderr);
+        return EXIT_FAILURE;
+    }
+    tessarin::PlatformStartGuard guard;
+    QApplication app(argc, argv);
+    guard.Started();
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
+    // The title of message boxes that name none of their own.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarin"));
+
+    tessarin::frmMain window(QCoreApplication::applicationDirPath());
+    window.show();
+    return app.exec();
+}

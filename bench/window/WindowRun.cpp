@@ -1,0 +1,121 @@
+// tessarin-window-run: opens the main window (offscreen unless a platform is
+// chosen), puts ROOT and MANIFEST in its boxes and presses the check button,
+// timing each press from the click to the written summary. With --fill N it
+// instead records N results straight into the window's grid, timing the grid alone.
+#include "FlexGrid.h"
+#include "ResultLedger.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const char kUsage[] = "usage: tessarin-window-run [--repeat N] [--grab FILE.png] ROOT MANIFEST\n"
+                      "       tessarin-window-run --fill N\n";
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void settle()
+{
+    // Deferred layout, then the paint it asks for.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setlocale(LC_ALL, "");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    int repeat = 1;
+    int fill = 0;
+    QString grabFile;
+    while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--")) && args.size() >= 2) {
+        const QString option = args.takeFirst();
+        const QString value = args.takeFirst();
+        if (option == QStringLiteral("--repeat"))
+            repeat = std::max(1, value.toInt());
+        else if (option == QStringLiteral("--grab"))
+            grabFile = value;
+        else if (option == QStringLiteral("--fill"))
+            fill = std::max(1, value.toInt());
+        else
+            args = QStringList { option };
+    }
+    if (args.size() != (fill > 0 ? 0 : 2)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    tessarin::frmMain window(QCoreApplication::applicationDirPath());
+    window.show();
+    settle();
+
+    if (fill > 0) {
+        auto *grid = window.findChild<tessarin::FlexGrid *>(QStringLiteral("MSFlexGridResult"));
+        tessarin::ResultLedger ledger(*grid);
+        QElapsedTimer clock;
+        clock.start();
+        ledger.StartRun();
+        for (int i = 1; i <= fill; ++i)
+            ledger.AddResultRow(i % 10 ? tessarin::kStatusTrue : tessarin::kStatusFalse,
+                "\\d" + std::to_string(i / 108) + "\\f" + std::to_string(i % 108));
+        const double filled = double(clock.nsecsElapsed()) / 1e6;
+        settle();
+        window.repaint();
+        std::printf(
+            "fill_rows %d\nfill_ms %.1f\nfill_to_painted_ms %.1f\n", fill, filled, double(clock.nsecsElapsed()) / 1e6);
+        return 0;
+    }
+    window.findChild<QLineEdit *>(QStringLiteral("txtPath"))->setText(args[0]);
+    window.findChild<QLineEdit *>(QStringLiteral("txtXML"))->setText(args[1]);
+    auto *btnOk = window.findChild<QPushButton *>(QStringLiteral("btnOk"));
+    auto *labShow = window.findChild<QLabel *>(QStringLiteral("labShow"));
+
+    // One untimed click first, so the timed ones all start from a full grid.
+    btnOk->click();
+    settle();
+    std::vector<double> toSummary;
+    std::vector<double> toPainted;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        btnOk->click();
+        toSummary.push_back(double(clock.nsecsElapsed()) / 1e6);
+        settle();
+        window.repaint();
+        toPainted.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+
+    std::printf("runs %d\n", repeat);
+    std::printf("click_to_summary_ms median %.1f min %.1f max %.1f\n", median(toSummary),
+        *std::min_element(toSummary.begin(), toSummary.end()), *std::max_element(toSummary.begin(), toSummary.end()));
+    std::printf("click_to_painted_ms median %.1f\n", median(toPainted));
+    std::printf("summary %s\n", labShow->text().replace(u'\n', QStringLiteral(" / ")).toLocal8Bit().constData());
+    if (!grabFile.isEmpty() && !window.grab().save(grabFile)) {
+        std::fprintf(stderr, "tessarin-window-run: cannot write %s\n", grabFile.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}

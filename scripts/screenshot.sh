@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: the main window after a check of a copy of
+# examples/demo with one file missing, rendered on Qt's offscreen platform.
+# Usage: scripts/screenshot.sh [BUILD_DIR]   (default build/release, configured)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+cmake --build "$build" --target tessarin-window-run
+
+# A fixed place, so the path boxes in the picture read the same on every machine.
+demo=${TMPDIR:-/tmp}/tessarin-demo
+rm -rf "$demo"
+trap 'rm -rf "$demo"' EXIT
+cp -r examples/demo "$demo"
+rm "$demo/bin/plugins/core.dll"
+
+mkdir -p docs
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
+  "$build/bench/window/tessarin-window-run" --grab docs/screenshot.png "$demo" "$demo\\Test.xml"
+echo "wrote docs/screenshot.png"

@@ -1,0 +1,185 @@
+#include "FlexGrid.h"
+
+#include "CheckError.h"
+#include "QtPrinters.h"
+#include "Status.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tessarin {
+namespace {
+
+QVariant cellData(const FlexGrid &grid, int row, int col, int role)
+{
+    // Row 0 is the view's header; rows 1.. are the view's rows 0..
+    if (row == 0)
+        return grid.model()->headerData(col, Qt::Horizontal, role);
+    return grid.model()->data(grid.model()->index(row - 1, col), role);
+}
+
+void writeCell(FlexGrid &grid, int row, int col, const std::string &text, std::uint32_t colour)
+{
+    grid.SetRow(row);
+    grid.SetCol(col);
+    grid.SetText(text);
+    grid.SetCellBackColor(colour);
+}
+
+TEST(FlexGridTest, RowZeroIsTheViewsHeaderRow)
+{
+    FlexGrid grid(2, 2);
+    writeCell(grid, 0, 1, "结果", 0x00FF0000);
+    grid.SetRowHeight(0, 350);
+
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(cellData(grid, 0, 1, Qt::DisplayRole).toString(), QStringLiteral("结果"));
+    EXPECT_EQ(cellData(grid, 0, 1, Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(grid.horizontalHeader()->height(), 23);
+    EXPECT_EQ(cellData(grid, 1, 1, Qt::DisplayRole).toString(), QString());
+}
+
+TEST(FlexGridTest, DroppedRowsComeBackEmpty)
+{
+    FlexGrid grid(2, 4);
+    writeCell(grid, 0, 0, "header", kColourWhite);
+    for (int row = 1; row < 4; ++row) {
+        writeCell(grid, row, 1, "ERROR", kColourRed);
+        grid.SetRowHeight(row, 540);
+    }
+
+    grid.SetRows(1);
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.Row(), 0);
+    grid.SetRows(3);
+
+    EXPECT_EQ(grid.TextMatrix(0, 0), "header");
+    for (int row = 1; row < 3; ++row) {
+        EXPECT_EQ(grid.TextMatrix(row, 1), "") << row;
+        EXPECT_FALSE(cellData(grid, row, 1, Qt::BackgroundRole).isValid()) << row;
+        EXPECT_EQ(grid.RowHeight(row), FlexGrid::kDefaultRowHeight) << row;
+        EXPECT_EQ(grid.rowHeight(row - 1), 18) << row;
+    }
+}
+
+TEST(FlexGridTest, RowHeightsAndColumnWidthsReachTheView)
+{
+    FlexGrid grid(2, 3);
+    grid.SetRowHeight(2, 540);
+    grid.SetColWidth(0, 6700);
+
+    EXPECT_EQ(grid.RowHeight(2), 540);
+    EXPECT_EQ(grid.rowHeight(1), 36);
+    EXPECT_EQ(grid.rowHeight(0), 18);
+    EXPECT_EQ(grid.ColWidth(0), 6700);
+    EXPECT_EQ(grid.columnWidth(0), 447);
+    EXPECT_EQ(grid.columnWidth(1), 64);
+}
+
+struct ColourCase {
+    std::uint32_t value;
+    QColor shown;
+};
+
+class FlexGridColourTest : public ::testing::TestWithParam<ColourCase> { };
+
+TEST_P(FlexGridColourTest, ValuesAreBlueGreenRed)
+{
+    FlexGrid grid(2, 2);
+    writeCell(grid, 1, 1, "x", GetParam().value);
+    EXPECT_EQ(cellData(grid, 1, 1, Qt::BackgroundRole).value<QColor>(), GetParam().shown);
+    EXPECT_FALSE(cellData(grid, 1, 0, Qt::BackgroundRole).isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, FlexGridColourTest,
+    ::testing::Values(ColourCase { kColourRed, QColor(255, 0, 0) }, ColourCase { kColourWhite, QColor(255, 255, 255) },
+        ColourCase { 0x00FF0000, QColor(0, 0, 255) }, ColourCase { 0x00123456, QColor(0x56, 0x34, 0x12) },
+        ColourCase { 0x00000000, QColor(0, 0, 0) }));
+
+struct BadOperation {
+    const char *name;
+    std::function<void(FlexGrid &)> run;
+};
+
+class FlexGridRangeTest : public ::testing::TestWithParam<BadOperation> { };
+
+TEST_P(FlexGridRangeTest, OutsideTheGridThrowsAndChangesNothing)
+{
+    FlexGrid grid(2, 3);
+    writeCell(grid, 2, 1, "kept", kColourRed);
+    EXPECT_THROW(GetParam().run(grid), InvalidArgumentError);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FlexGridRangeTest,
+    ::testing::Values(BadOperation { "RowBelowZero", [](FlexGrid &g) { g.SetRow(-1); } },
+        BadOperation { "RowPastTheEnd", [](FlexGrid &g) { g.SetRow(3); } },
+        BadOperation { "ColBelowZero", [](FlexGrid &g) { g.SetCol(-1); } },
+        BadOperation { "ColPastTheEnd", [](FlexGrid &g) { g.SetCol(2); } },
+        BadOperation { "NoHeaderRow", [](FlexGrid &g) { g.SetRows(0); } },
+        BadOperation { "HeightOfMissingRow", [](FlexGrid &g) { g.SetRowHeight(3, 270); } },
+        BadOperation { "NegativeHeight", [](FlexGrid &g) { g.SetRowHeight(1, -1); } },
+        BadOperation { "WidthOfMissingCol", [](FlexGrid &g) { g.SetColWidth(2, 100); } },
+        BadOperation { "NegativeWidth", [](FlexGrid &g) { g.SetColWidth(0, -5); } }),
+    [](const ::testing::TestParamInfo<BadOperation> &info) { return std::string(info.param.name); });
+
+TEST(FlexGridTest, TakesOneHundredThousandRows)
+{
+    FlexGrid grid(2, 2);
+    grid.resize(300, 200);
+    grid.show();
+    for (std::int64_t row = 1; row <= 100'000; ++row) {
+        grid.SetRows(row + 1);
+        grid.SetRow(row);
+        grid.SetRowHeight(row, 270);
+        grid.SetCol(0);
+        grid.SetText("\\bin\\file" + std::to_string(row));
+        grid.SetCol(1);
+        grid.SetCellBackColor(row % 2 ? kColourWhite : kColourRed);
+        grid.SetText(row % 2 ? "OK" : "ERROR");
+    }
+    QCoreApplication::processEvents();
+    grid.scrollToBottom();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(grid.model()->rowCount(), 100'000);
+    EXPECT_EQ(grid.verticalHeader()->count(), 100'000);
+    EXPECT_EQ(grid.verticalHeader()->length(), 100'000 * 18);
+    EXPECT_EQ(grid.rowAt(grid.viewport()->height() - 1), 99'999);
+    EXPECT_EQ(cellData(grid, 100'000, 0, Qt::DisplayRole).toString(), QStringLiteral("\\bin\\file100000"));
+    EXPECT_EQ(cellData(grid, 100'000, 1, Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+}
+
+TEST(FlexGridTest, PaintsCellsLinesAndTheAreaBeyond)
+{
+    FlexGrid grid(2, 2);
+    grid.resize(300, 200);
+    grid.SetColWidth(0, 1500);
+    writeCell(grid, 1, 1, "ERROR", kColourRed);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QImage image = grid.grab().toImage();
+    const auto pixel = [&](int x, int y) { return QColor(image.pixel(grid.viewport()->mapTo(&grid, QPoint(x, y)))); };
+
+    const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+    // Right of the cell's text.
+    EXPECT_EQ(pixel(cell.right() - 3, cell.center().y()), QColor(255, 0, 0));
+    // The line right of column 0 and below row 1.
+    EXPECT_EQ(pixel(grid.columnWidth(0) - 1, cell.center().y()), QColor(192, 192, 192));
+    EXPECT_EQ(pixel(cell.center().x(), grid.rowHeight(0) - 1), QColor(192, 192, 192));
+    // Right of the last column and below the last row.
+    EXPECT_EQ(pixel(cell.right() + 10, cell.center().y()), QColor(128, 128, 128));
+    EXPECT_EQ(pixel(10, grid.rowHeight(0) + 10), QColor(128, 128, 128));
+    // Right of the header row's last section too.
+    const QPoint header = grid.horizontalHeader()->mapTo(&grid, QPoint(cell.right() + 10, 5));
+    EXPECT_EQ(QColor(image.pixel(header)), QColor(128, 128, 128));
+}
+
+} // namespace
+} // namespace tessarin

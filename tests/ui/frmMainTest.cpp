@@ -1,0 +1,404 @@
+#include "frmMain.h"
+
+#include "FakeOpenFileDialog.h"
+#include "FlexGrid.h"
+#include "QtPrinters.h"
+#include "TempTree.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+namespace tessarin {
+namespace {
+
+using test::FakeOpenFileDialog;
+using test::TempTree;
+
+const char kDemoManifest[] = "<?xml version='1.0'?>\n"
+                             "<FolerName name='bin' count='2'>\n"
+                             "<fileName>demo.exe</fileName>\n"
+                             "    <FolerName name='plugins' count='1'>\n"
+                             "<fileName>core.dll</fileName>\n"
+                             "</folerName>\n"
+                             "<fileName>demo.cfg</fileName>\n"
+                             "</folerName>\n";
+
+const QColor kRed(255, 0, 0);
+const QColor kWhite(255, 255, 255);
+
+// The window with a scripted dialog, over a real demo tree.
+class WindowFixture {
+public:
+    explicit WindowFixture(const QString &executableFolder = QStringLiteral("/opt/tool"))
+    {
+        auto dialog = std::make_unique<FakeOpenFileDialog>();
+        m_dialog = dialog.get();
+        m_window = std::make_unique<frmMain>(executableFolder, std::move(dialog));
+        m_tree.file("bin/demo.exe", "demo");
+        m_tree.file("bin/demo.cfg", "cfg");
+        m_tree.file("bin/plugins/core.dll", "core");
+        m_tree.file("Test.xml", kDemoManifest);
+    }
+
+    template <class Control> Control *control(const char *name) const
+    {
+        auto *found = m_window->findChild<Control *>(QLatin1StringView(name));
+        if (found == nullptr)
+            throw std::runtime_error(std::string("no control ") + name);
+        return found;
+    }
+    QLineEdit *txtPath() const { return control<QLineEdit>("txtPath"); }
+    QLineEdit *txtXML() const { return control<QLineEdit>("txtXML"); }
+    QLabel *labShow() const { return control<QLabel>("labShow"); }
+    FlexGrid *grid() const { return control<FlexGrid>("MSFlexGridResult"); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(name); }
+
+    QString root() const { return QString::fromStdString(m_tree.root().string()); }
+    // Both boxes on the demo tree, the manifest named the way the window's default is.
+    void fillBoxes(const QString &manifest = QStringLiteral("Test.xml")) const
+    {
+        txtPath()->setText(root());
+        txtXML()->setText(root() + u'\\' + manifest);
+    }
+    QColor summaryColour() const { return labShow()->palette().color(QPalette::WindowText); }
+    QColor defaultLabelColour() const { return control<QLabel>("Label1")->palette().color(QPalette::WindowText); }
+
+    // What the grid's view shows in a cell; row 0 is the header row.
+    QVariant shown(int row, int col, int role = Qt::DisplayRole) const
+    {
+        const QAbstractItemModel *model = grid()->model();
+        if (row == 0)
+            return model->headerData(col, Qt::Horizontal, role);
+        return model->data(model->index(row - 1, col), role);
+    }
+
+    void showAndActivate() const
+    {
+        m_window->show();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            throw std::runtime_error("the window did not become active");
+    }
+
+    TempTree m_tree;
+    FakeOpenFileDialog *m_dialog = nullptr;
+    std::unique_ptr<frmMain> m_window;
+};
+
+struct LoadCase {
+    const char *folder;
+    const char *manifest;
+};
+
+class LoadTest : public ::testing::TestWithParam<LoadCase> { };
+
+TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
+{
+    const WindowFixture w(QString::fromUtf8(GetParam().folder));
+
+    EXPECT_EQ(w.txtPath()->text(), QString::fromUtf8(GetParam().folder));
+    EXPECT_EQ(w.txtXML()->text(), QString::fromUtf8(GetParam().manifest));
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("结果说明："));
+    EXPECT_EQ(w.m_window->windowTitle(), QStringLiteral("Tessarin"));
+    EXPECT_EQ(w.m_window->minimumSize(), QSize(572, 531));
+    EXPECT_EQ(w.m_window->maximumSize(), QSize(572, 531));
+
+    const FlexGrid *grid = w.grid();
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->Cols(), 2);
+    EXPECT_EQ(w.shown(0, 0).toString(), QStringLiteral("文件路径"));
+    EXPECT_EQ(w.shown(0, 1).toString(), QStringLiteral("结果"));
+    EXPECT_EQ(grid->RowHeight(0), 350);
+    EXPECT_EQ(grid->horizontalHeader()->height(), 23);
+    EXPECT_EQ(grid->ColWidth(0), 6700);
+    EXPECT_EQ(grid->columnWidth(0), 447);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(w.shown(1, 0).toString(), QString());
+    EXPECT_FALSE(w.shown(1, 1, Qt::BackgroundRole).isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LoadTest,
+    ::testing::Values(LoadCase { "/opt/tool", "/opt/tool\\Test.xml" },
+        LoadCase { "C:\\tool\\", "C:\\tool\\\\Test.xml" }, // joined as they stand: two backslashes
+        LoadCase { "/opt/检查 工具", "/opt/检查 工具\\Test.xml" }));
+
+struct ControlCase {
+    const char *objectName;
+    const char *captionProperty; // empty for a control without a caption
+    const char *caption;
+    const char *accessibleName;
+};
+
+class ControlTest : public ::testing::TestWithParam<ControlCase> { };
+
+TEST_P(ControlTest, CaptionAndAccessibleName)
+{
+    const WindowFixture w;
+    const ControlCase &c = GetParam();
+    auto *widget = w.control<QWidget>(c.objectName);
+    if (*c.captionProperty != '\0') {
+        EXPECT_EQ(widget->property(c.captionProperty).toString(), QString::fromUtf8(c.caption));
+    }
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.accessibleName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlTest,
+    ::testing::Values(ControlCase { "Label1", "text", "文件路径：", "文件路径：" },
+        ControlCase { "txtPath", "", "", "文件路径：" }, ControlCase { "Label2", "text", "输入文件：", "输入文件：" },
+        ControlCase { "txtXML", "", "", "输入文件：" }, ControlCase { "btnOpen", "text", "打开XML", "打开XML" },
+        ControlCase { "Frame1", "title", "检查结果：", "检查结果：" },
+        ControlCase { "labShow", "text", "结果说明：", "结果说明：" }, ControlCase { "Line1", "", "", "分隔线" },
+        ControlCase { "MSFlexGridResult", "", "", "检查结果：" }, ControlCase { "btnOk", "text", "检查", "检查" },
+        ControlCase { "btnUnload", "text", "关闭", "关闭" }, ControlCase { "btnAbout", "text", "关于", "关于" }),
+    [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.objectName); });
+
+TEST(WindowKeysTest, TabVisitsTheControlsInTabOrder)
+{
+    const WindowFixture w;
+    w.showAndActivate();
+    ASSERT_EQ(QApplication::focusWidget(), w.txtPath());
+
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited,
+        QStringList(
+            { QStringLiteral("btnOk"), QStringLiteral("btnUnload"), QStringLiteral("btnOpen"), QStringLiteral("txtXML"),
+                QStringLiteral("MSFlexGridResult"), QStringLiteral("btnAbout"), QStringLiteral("txtPath") }));
+}
+
+TEST(WindowKeysTest, EscapeDoesNothing)
+{
+    const WindowFixture w;
+    w.showAndActivate();
+    QTest::keyClick(w.txtPath(), Qt::Key_Escape);
+    QTest::keyClick(w.m_window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w.m_window->isVisible());
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("结果说明："));
+    EXPECT_EQ(w.txtPath()->text(), QStringLiteral("/opt/tool"));
+}
+
+struct EnterCase {
+    const char *name;
+    const char *control;
+    Qt::Key key; // Qt::Key_unknown: a mouse click on the control
+};
+
+class EnterTest : public ::testing::TestWithParam<EnterCase> { };
+
+TEST_P(EnterTest, RunsTheCheckLikeTheButton)
+{
+    const WindowFixture w;
+    w.fillBoxes();
+    w.showAndActivate();
+    auto *target = w.control<QWidget>(GetParam().control);
+    target->setFocus();
+    if (GetParam().key == Qt::Key_unknown)
+        QTest::mouseClick(target, Qt::LeftButton);
+    else
+        QTest::keyClick(target, GetParam().key);
+
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("共检查文件数为：5"));
+    EXPECT_EQ(w.grid()->Rows(), 6);
+    EXPECT_EQ(w.txtXML()->text(), w.root() + QStringLiteral("\\Test.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
+    ::testing::Values(EnterCase { "ClickOnBtnOk", "btnOk", Qt::Key_unknown },
+        EnterCase { "ReturnInTxtPath", "txtPath", Qt::Key_Return },
+        EnterCase { "ReturnInTxtXML", "txtXML", Qt::Key_Return },
+        EnterCase { "KeypadEnterInTxtXML", "txtXML", Qt::Key_Enter },
+        EnterCase { "ReturnInTheGrid", "MSFlexGridResult", Qt::Key_Return }),
+    [](const ::testing::TestParamInfo<EnterCase> &info) { return std::string(info.param.name); });
+
+TEST(WindowKeysTest, ReturnOnAnotherFocusedButtonPressesThatButton)
+{
+    const WindowFixture w;
+    w.fillBoxes();
+    w.showAndActivate();
+    w.button("btnOpen")->setFocus();
+    QTest::keyClick(w.button("btnOpen"), Qt::Key_Return);
+    EXPECT_EQ(w.m_dialog->m_shows, 1);
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("结果说明："));
+}
+
+struct ExpectedRow {
+    const char *path;
+    const char *status;
+};
+
+void expectRows(const WindowFixture &w, const std::vector<ExpectedRow> &rows)
+{
+    const FlexGrid *grid = w.grid();
+    ASSERT_EQ(grid->Rows(), std::int64_t(rows.size()) + 1);
+    ASSERT_EQ(grid->model()->rowCount(), int(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = int(i) + 1;
+        const bool ok = std::string(rows[i].status) == "OK";
+        EXPECT_EQ(w.shown(row, 0).toString(), QString::fromUtf8(rows[i].path)) << row;
+        EXPECT_EQ(w.shown(row, 1).toString(), QString::fromUtf8(rows[i].status)) << row;
+        EXPECT_FALSE(w.shown(row, 0, Qt::BackgroundRole).isValid()) << row;
+        EXPECT_EQ(w.shown(row, 1, Qt::BackgroundRole).value<QColor>(), ok ? kWhite : kRed) << row;
+        EXPECT_EQ(grid->RowHeight(row), 270) << row;
+        EXPECT_EQ(grid->rowHeight(row - 1), 18) << row;
+    }
+}
+
+TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
+{
+    const WindowFixture w;
+    std::filesystem::remove(w.m_tree.root() / "bin/plugins/core.dll");
+    w.fillBoxes();
+    w.button("btnOk")->click();
+    expectRows(w,
+        { { "\\bin(文件个数)", "OK" }, { "\\bin\\demo.exe", "OK" }, { "\\bin\\plugins(文件个数)", "ERROR" },
+            { "\\bin\\plugins\\core.dll", "ERROR" }, { "\\bin\\demo.cfg", "OK" } });
+    EXPECT_EQ(w.grid()->Row(), 5);
+    EXPECT_EQ(w.grid()->Col(), 1);
+
+    // Row 3 was an error in the first run and passes in the second. Top-level
+    // file lines put two backslashes after the root.
+    w.m_tree.file(
+        "Short.xml", "<fileName>Test.xml</fileName>\n<fileName>gone.txt</fileName>\n<fileName>Short.xml</fileName>\n");
+    w.fillBoxes(QStringLiteral("Short.xml"));
+    w.button("btnOk")->click();
+    expectRows(w, { { "\\\\Test.xml", "OK" }, { "\\\\gone.txt", "ERROR" }, { "\\\\Short.xml", "OK" } });
+    EXPECT_EQ(w.shown(0, 0).toString(), QStringLiteral("文件路径"));
+}
+
+struct SummaryStep {
+    const char *name;
+    const char *manifest; // written as Run.xml; nullptr leaves the manifest box empty
+    bool coreDllPresent;
+    bool rootPresent;
+    const char *summary;
+    bool red;
+};
+
+TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
+{
+    const std::vector<SummaryStep> steps = {
+        { "errors", kDemoManifest, false, true, "共检查文件数为：5\n其中共有2处错误，请仔细检查。", true },
+        { "no errors after errors", kDemoManifest, true, true, "共检查文件数为：5", false },
+        { "every check fails", kDemoManifest, true, false, "\n其中共有5处错误，请仔细检查。", true },
+        { "empty manifest box", nullptr, true, true, "", false },
+        { "empty manifest file", "", true, true, "", false },
+        { "errors again", "<fileName>gone.txt</fileName>\n<fileName>Test.xml</fileName>\n", true, true,
+            "共检查文件数为：2\n其中共有1处错误，请仔细检查。", true },
+    };
+    const WindowFixture w;
+    for (const SummaryStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.coreDllPresent)
+            w.m_tree.file("bin/plugins/core.dll", "core");
+        else
+            std::filesystem::remove(w.m_tree.root() / "bin/plugins/core.dll");
+        w.txtPath()->setText(step.rootPresent ? w.root() : w.root() + QStringLiteral("/missing"));
+        if (step.manifest != nullptr) {
+            w.m_tree.file("Run.xml", step.manifest);
+            w.txtXML()->setText(w.root() + QStringLiteral("\\Run.xml"));
+        } else {
+            w.txtXML()->clear();
+        }
+        w.button("btnOk")->click();
+
+        EXPECT_EQ(w.labShow()->text(), QString::fromUtf8(step.summary));
+        EXPECT_EQ(w.summaryColour(), step.red ? kRed : w.defaultLabelColour());
+        if (step.manifest == nullptr) {
+            EXPECT_EQ(w.grid()->Rows(), 2);
+        }
+    }
+}
+
+struct BrowseCase {
+    const char *name;
+    QStringList answers; // one per browse; "" is a cancel
+    const char *expected;
+};
+
+class BrowseTest : public ::testing::TestWithParam<BrowseCase> { };
+
+TEST_P(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
+{
+    const WindowFixture w;
+    w.txtXML()->setText(QStringLiteral("typed.xml"));
+    w.m_dialog->m_answers = GetParam().answers;
+    for (qsizetype i = 0; i < GetParam().answers.size(); ++i)
+        QTest::mouseClick(w.button("btnOpen"), Qt::LeftButton);
+
+    EXPECT_EQ(w.txtXML()->text(), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(w.m_dialog->m_shows, GetParam().answers.size());
+    EXPECT_EQ(w.m_dialog->m_filter, QStringLiteral("xml|*.xml"));
+    EXPECT_EQ(w.m_dialog->m_title, QStringLiteral("打开XML文件"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Browses, BrowseTest,
+    ::testing::Values(BrowseCase { "Chosen", { QStringLiteral("/data/清单.xml") }, "/data/清单.xml" },
+        BrowseCase { "Cancelled", { QString() }, "typed.xml" },
+        BrowseCase { "CancelledAfterAChoice", { QStringLiteral("/data/a.xml"), QString() }, "/data/a.xml" }),
+    [](const ::testing::TestParamInfo<BrowseCase> &info) { return std::string(info.param.name); });
+
+struct CloseCase {
+    const char *name;
+    bool checkFirst;
+    bool closeBox; // the title bar's close box instead of btnUnload
+};
+
+class CloseTest : public ::testing::TestWithParam<CloseCase> { };
+
+TEST_P(CloseTest, EndsTheProgramWithoutAsking)
+{
+    const WindowFixture w;
+    w.fillBoxes();
+    w.showAndActivate();
+    if (GetParam().checkFirst)
+        w.button("btnOk")->click();
+
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+    const bool closeBox = GetParam().closeBox;
+    QTimer::singleShot(0, w.m_window.get(), [&w, closeBox] {
+        if (closeBox)
+            w.m_window->close();
+        else
+            QTest::mouseClick(w.button("btnUnload"), Qt::LeftButton);
+    });
+    // If the window stayed, the loop would run on: end it and fail.
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(10'000);
+    const int status = QApplication::exec();
+
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lastWindowClosed.count(), 1);
+    EXPECT_FALSE(w.m_window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
+    ::testing::Values(CloseCase { "BtnUnload", false, false }, CloseCase { "BtnUnloadAfterACheck", true, false },
+        CloseCase { "CloseBox", false, true }),
+    [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tessarin

@@ -1,0 +1,230 @@
+#include "FlexGrid.h"
+
+#include "CheckError.h"
+#include "FlexGridModel.h"
+#include "Twips.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <limits>
+
+namespace tessarin {
+
+namespace {
+
+const QColor kGridLineColour(192, 192, 192);
+const QColor kBeyondCellsColour(128, 128, 128);
+
+// Grid lines come from a style hint, not the palette; this pins them to
+// light grey whatever style the desktop uses.
+class GridLineStyle final : public QProxyStyle {
+public:
+    int styleHint(
+        StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return int(kGridLineColour.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The fixed header row. Right of its last section it shows the same dark
+// grey as the area beyond the cells below it.
+class FixedRowHeader final : public QHeaderView {
+public:
+    explicit FixedRowHeader(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QHeaderView::paintEvent(event);
+        const int last = count() - 1;
+        const int end = last < 0 ? 0 : sectionViewportPosition(last) + sectionSize(last);
+        const QRect beyond = QRect(end, 0, viewport()->width() - end, viewport()->height()) & event->rect();
+        if (beyond.isEmpty())
+            return;
+        QPainter painter(viewport());
+        painter.fillRect(beyond, kBeyondCellsColour);
+    }
+};
+
+} // namespace
+
+FlexGrid::FlexGrid(int cols, int rows, QWidget *parent)
+    : QTableView(parent)
+    , m_model(new FlexGridModel(cols, kDefaultRowHeight, this))
+    , m_colWidths(std::size_t(cols), kDefaultColWidth)
+{
+    auto *style = new GridLineStyle;
+    style->setParent(this);
+    setStyle(style);
+
+    // The platform's sans face at the grid's 8.25 points; fontconfig supplies
+    // CJK glyphs the face lacks.
+    QFont gridFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    gridFont.setPointSizeF(8.25);
+    gridFont.setWeight(QFont::Normal);
+    gridFont.setItalic(false);
+    setFont(gridFont);
+
+    setHorizontalHeader(new FixedRowHeader(this));
+    setModel(m_model);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideMiddle);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setCornerButtonEnabled(false);
+    // Tab moves on to the next control, not to the next cell.
+    setTabKeyNavigation(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView *header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(1);
+    header->setDefaultSectionSize(TwipsToPixels(kDefaultColWidth));
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(TwipsToPixels(kDefaultRowHeight));
+
+    // No fixed columns: the row header is never shown, it only keeps the heights.
+    QHeaderView *rowHeights = verticalHeader();
+    rowHeights->hide();
+    rowHeights->setSectionResizeMode(QHeaderView::Fixed);
+    rowHeights->setMinimumSectionSize(1);
+    rowHeights->setDefaultSectionSize(TwipsToPixels(kDefaultRowHeight));
+
+    SetRows(rows);
+}
+
+FlexGrid::~FlexGrid() = default;
+
+std::int64_t FlexGrid::Rows() const
+{
+    return m_model->Rows();
+}
+
+int FlexGrid::Cols() const
+{
+    return m_model->Cols();
+}
+
+void FlexGrid::SetRows(std::int64_t rows)
+{
+    if (rows < 1)
+        throw InvalidArgumentError("grid row count " + std::to_string(rows) + " leaves no header row");
+    if (rows > std::numeric_limits<int>::max())
+        throw OverflowError("grid row count " + std::to_string(rows) + " is too large");
+    m_model->SetRows(int(rows));
+    if (m_row >= rows)
+        m_row = int(rows) - 1;
+}
+
+void FlexGrid::SetRow(std::int64_t row)
+{
+    m_row = checkedRow(row);
+}
+
+void FlexGrid::SetCol(std::int32_t col)
+{
+    m_col = checkedCol(col);
+}
+
+void FlexGrid::SetRowHeight(std::int64_t row, std::int32_t twips)
+{
+    const int r = checkedRow(row);
+    if (twips < 0)
+        throw InvalidArgumentError("row height " + std::to_string(twips) + " is negative");
+    m_model->SetRowHeight(r, twips);
+    const int pixels = TwipsToPixels(twips);
+    if (r == 0) {
+        horizontalHeader()->setFixedHeight(pixels);
+        return;
+    }
+    // Rows of the default height cost the view nothing; only other heights
+    // are handed to it one by one.
+    if (verticalHeader()->sectionSize(r - 1) != pixels)
+        verticalHeader()->resizeSection(r - 1, pixels);
+}
+
+void FlexGrid::SetColWidth(std::int32_t col, std::int32_t twips)
+{
+    const int c = checkedCol(col);
+    if (twips < 0)
+        throw InvalidArgumentError("column width " + std::to_string(twips) + " is negative");
+    m_colWidths[std::size_t(c)] = twips;
+    horizontalHeader()->resizeSection(c, TwipsToPixels(twips));
+}
+
+void FlexGrid::SetText(const std::string &text)
+{
+    m_model->SetText(m_row, m_col, text);
+}
+
+void FlexGrid::SetCellBackColor(std::uint32_t colour)
+{
+    m_model->SetBackColour(m_row, m_col, colour);
+}
+
+std::string FlexGrid::TextMatrix(std::int64_t row, std::int32_t col) const
+{
+    return m_model->Text(checkedRow(row), checkedCol(col));
+}
+
+std::int32_t FlexGrid::RowHeight(std::int64_t row) const
+{
+    return m_model->RowHeight(checkedRow(row));
+}
+
+std::int32_t FlexGrid::ColWidth(std::int32_t col) const
+{
+    return m_colWidths[std::size_t(checkedCol(col))];
+}
+
+int FlexGrid::checkedRow(std::int64_t row) const
+{
+    if (row < 0 || row >= m_model->Rows())
+        throw InvalidArgumentError("grid row " + std::to_string(row) + " is outside the grid");
+    return int(row);
+}
+
+int FlexGrid::checkedCol(std::int32_t col) const
+{
+    if (col < 0 || col >= m_model->Cols())
+        throw InvalidArgumentError("grid column " + std::to_string(col) + " is outside the grid");
+    return col;
+}
+
+void FlexGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // Past the last column and below the last row the grid shows dark grey,
+    // not the cells' window colour.
+    QRegion beyond(viewport()->rect());
+    const int rows = m_model->rowCount();
+    const int cols = m_model->columnCount();
+    if (rows > 0 && cols > 0) {
+        const QPoint topLeft(columnViewportPosition(0), rowViewportPosition(0));
+        const QPoint end(columnViewportPosition(cols - 1) + columnWidth(cols - 1),
+            rowViewportPosition(rows - 1) + rowHeight(rows - 1));
+        beyond -= QRect(topLeft, end - QPoint(1, 1));
+    }
+    beyond &= event->region();
+    if (beyond.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setClipRegion(beyond);
+    painter.fillRect(viewport()->rect(), kBeyondCellsColour);
+}
+
+} // namespace tessarin

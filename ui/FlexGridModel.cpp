@@ -1,0 +1,115 @@
+#include "FlexGridModel.h"
+
+#include "ColourValue.h"
+
+namespace tessarin {
+
+FlexGridModel::FlexGridModel(int cols, std::int32_t defaultRowHeight, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_cols(cols)
+    , m_rows(1)
+    , m_defaultRowHeight(defaultRowHeight)
+    , m_cells(std::size_t(cols))
+    , m_rowHeights(1, defaultRowHeight)
+{
+}
+
+void FlexGridModel::SetRows(int rows)
+{
+    if (rows == m_rows)
+        return;
+    const auto cells = std::size_t(rows) * std::size_t(m_cols);
+    if (rows < m_rows) {
+        beginRemoveRows({}, rows - 1, m_rows - 2);
+        m_cells.resize(cells);
+        m_rowHeights.resize(std::size_t(rows));
+        m_rows = rows;
+        endRemoveRows();
+    } else {
+        // One row at a time is the common case (the ledger grows the grid per
+        // result); vector growth keeps that amortised constant.
+        beginInsertRows({}, m_rows - 1, rows - 2);
+        m_cells.resize(cells);
+        m_rowHeights.resize(std::size_t(rows), m_defaultRowHeight);
+        m_rows = rows;
+        endInsertRows();
+    }
+}
+
+void FlexGridModel::SetText(int row, int col, const std::string &text)
+{
+    cell(row, col).text = text;
+    cellChanged(row, col, Qt::DisplayRole);
+}
+
+std::optional<std::uint32_t> FlexGridModel::BackColour(int row, int col) const
+{
+    const std::uint32_t back = cell(row, col).back;
+    if (back == kDefaultColour)
+        return std::nullopt;
+    return back;
+}
+
+void FlexGridModel::SetBackColour(int row, int col, std::uint32_t colour)
+{
+    cell(row, col).back = colour & 0x00FFFFFFu;
+    cellChanged(row, col, Qt::BackgroundRole);
+}
+
+void FlexGridModel::cellChanged(int row, int col, int role)
+{
+    if (row == 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    const QModelIndex changed = index(row - 1, col);
+    Q_EMIT dataChanged(changed, changed, { role });
+}
+
+int FlexGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows - 1;
+}
+
+int FlexGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant FlexGridModel::cellData(int row, int col, int role) const
+{
+    const Cell &c = cell(row, col);
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromLocal8Bit(c.text);
+    case Qt::BackgroundRole:
+        if (c.back == kDefaultColour)
+            return {};
+        return ColourFromValue(c.back);
+    default:
+        return {};
+    }
+}
+
+QVariant FlexGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    return cellData(index.row() + 1, index.column(), role);
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+        return {};
+    return cellData(0, section, role);
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+} // namespace tessarin

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+// The cells of a grid whose row 0 is a fixed header row: plain vectors, no
+// object per cell. Views see rows 1.. as their rows 0.. and row 0 as the
+// horizontal header, so the header stays in place while the rows scroll.
+// Texts are bytes in the locale's character set, as the check engine writes them.
+class FlexGridModel final : public QAbstractTableModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FlexGridModel)
+
+public:
+    FlexGridModel(int cols, std::int32_t defaultRowHeight, QObject *parent = nullptr);
+
+    // Rows of the grid, header row included.
+    int Rows() const noexcept { return m_rows; }
+    int Cols() const noexcept { return m_cols; }
+    // A smaller count drops rows from the end; new rows start empty with
+    // default colours and height. Callers keep rows at 1 or more.
+    void SetRows(int rows);
+
+    const std::string &Text(int row, int col) const { return cell(row, col).text; }
+    void SetText(int row, int col, const std::string &text);
+    // Empty while the cell shows the grid's default colour.
+    std::optional<std::uint32_t> BackColour(int row, int col) const;
+    void SetBackColour(int row, int col, std::uint32_t colour);
+    std::int32_t RowHeight(int row) const { return m_rowHeights[std::size_t(row)]; }
+    void SetRowHeight(int row, std::int32_t twips) { m_rowHeights[std::size_t(row)] = twips; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    // No colour value has bits above 0x00FFFFFF, so this one marks "default".
+    static constexpr std::uint32_t kDefaultColour = 0xFFFFFFFFu;
+
+    struct Cell {
+        std::string text;
+        std::uint32_t back = kDefaultColour;
+    };
+
+    Cell &cell(int row, int col) { return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)]; }
+    const Cell &cell(int row, int col) const
+    {
+        return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
+    }
+    void cellChanged(int row, int col, int role);
+    QVariant cellData(int row, int col, int role) const;
+
+    int m_cols;
+    int m_rows;
+    std::int32_t m_defaultRowHeight;
+    std::vector<Cell> m_cells; // row-major
+    std::vector<std::int32_t> m_rowHeights; // twips
+};
+
+} // namespace tessarin

@@ -1,0 +1,44 @@
+#include "QtOpenFileDialog.h"
+
+#include "DialogFilter.h"
+
+#include <QFileDialog>
+
+namespace tessarin {
+
+QtOpenFileDialog::QtOpenFileDialog(QWidget *owner)
+    : m_dialog(new QFileDialog(owner))
+{
+    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_dialog->setFileMode(QFileDialog::ExistingFile);
+    // The filter list shows the descriptions as given ("xml"), not the patterns too.
+    m_dialog->setOption(QFileDialog::HideNameFilterDetails);
+    m_dialog->setModal(true);
+}
+
+QtOpenFileDialog::~QtOpenFileDialog() = default;
+
+void QtOpenFileDialog::SetFilter(const QString &filter)
+{
+    if (m_dialog)
+        m_dialog->setNameFilters(NameFiltersFromFilter(filter));
+}
+
+void QtOpenFileDialog::SetDialogTitle(const QString &title)
+{
+    if (m_dialog)
+        m_dialog->setWindowTitle(title);
+}
+
+void QtOpenFileDialog::ShowOpen()
+{
+    // A cancel reports no file, so the window changes nothing.
+    m_fileName.clear();
+    if (m_dialog && m_dialog->exec() == QDialog::Accepted) {
+        const QStringList chosen = m_dialog->selectedFiles();
+        if (!chosen.isEmpty())
+            m_fileName = chosen.first();
+    }
+}
+
+} // namespace tessarin
