@@ -172,11 +172,11 @@ done
 
 # --- report -------------------------------------------------------------------
 field() { jq -r --arg n "$1" ".results[] | select(.command == \$n) | $2" "$out/times.json"; }
-ms() { field "$1" '.median * 1000 * 10 | round / 10'; }
+ms() { awk -v t="$(field "$1" .median)" 'BEGIN { printf "%.1f", t * 1000 }'; }
 spread() { field "$1" '.round_medians | "\(min * 1000 | round)-\(max * 1000 | round)"'; }
 cpuMs() { field "$1" '"\(.user * 1000 | round) + \(.system * 1000 | round)"'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-paired() { jq -r ".ratios.$1 * 100 | round / 100" "$out/times.json"; }
+paired() { awk -v r="$(jq -r ".ratios.$1" "$out/times.json")" 'BEGIN { printf "%.2f", r }'; }
 verdict() { if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi; }
 sizeMiB() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
 
