@@ -45,6 +45,7 @@ while [ $# -gt 0 ]; do
 done
 [[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $warmup =~ ^[0-9]+$ && -n $out ]] || usage
 [[ $cpu == none || $cpu =~ ^[0-9]+$ ]] || usage
+[[ $out == /* ]] || out=$PWD/$out
 
 say() { printf '\n== %s\n' "$*" >&2; }
 
@@ -83,18 +84,18 @@ else
 fi
 tree=$work/tree
 manifest=$work/tree.xml
-spec=$work/tree.mtree
+layout=$work/tree.mtree
 say "generating 300 folders of 108 files in $work"
 "$here/make-tree.sh" --folders 300 --files 108 "$tree" "$manifest"
 "$here/make-tree.sh" --folders 300 --files 108 --repeat 10 --manifest-only "$tree" "$work/tree-x10.xml"
 "$here/make-tree.sh" --folders 300 --files 108 --repeat 100 --manifest-only "$tree" "$work/tree-x100.xml"
-mtree -c -k type -p "$tree" >"$spec"
+mtree -c -k type -p "$tree" >"$layout"
 
 names=(tessarin-check floor mtree)
 commands=(
     "'$check' '$tree' '$manifest'"
     "'$floor' '$tree' '$manifest'"
-    "mtree -f '$spec' -p '$tree' -k type"
+    "mtree -f '$layout' -p '$tree' -k type"
 )
 
 # --- every command must pass its check before it is timed ---------------------
@@ -102,9 +103,12 @@ say "checking that all three pass on the tree"
 "$check" "$tree" "$manifest" >"$work/rows"
 rows=$(grep -c -E '^(OK|ERROR)'$'\t' "$work/rows" || true)
 errors=$(grep -c '^ERROR' "$work/rows" || true)
-[ "$rows" -eq 32700 ] && [ "$errors" -eq 0 ] || { echo "tessarin-check: $rows rows, $errors errors; expected 32700 and 0" >&2; exit 1; }
+if [ "$rows" -ne 32700 ] || [ "$errors" -ne 0 ]; then
+    echo "tessarin-check: $rows rows, $errors errors; expected 32700 and 0" >&2
+    exit 1
+fi
 [ "$("$floor" "$tree" "$manifest" | tail -1)" = "32700 checks, 0 errors" ] || { echo "floor: unexpected result" >&2; exit 1; }
-mtree -f "$spec" -p "$tree" -k type >/dev/null || { echo "mtree: the tree does not match its spec" >&2; exit 1; }
+mtree -f "$layout" -p "$tree" -k type >/dev/null || { echo "mtree: the tree does not match its layout file" >&2; exit 1; }
 
 # --- time ---------------------------------------------------------------------
 # The machine is shared, so its load drifts: rounds with the order turned give
@@ -160,7 +164,7 @@ say "peak memory"
 declare -A peak
 peak[tessarin-check]=$(peakKiB "$check" "$tree" "$manifest")
 peak[floor]=$(peakKiB "$floor" "$tree" "$manifest")
-peak[mtree]=$(peakKiB mtree -f "$spec" -p "$tree" -k type)
+peak[mtree]=$(peakKiB mtree -f "$layout" -p "$tree" -k type)
 # One run each of the long manifests (a hundred times as long takes seconds),
 # counting its rows while the peak is taken.
 for k in 10 100; do
@@ -199,7 +203,7 @@ pinned=${pin:+pinned to one CPU}
     echo "|---|---:|---:|---:|---:|---:|"
     echo "| \`tessarin-check ROOT MANIFEST\` | $tCheck ms | ${rFloor}x | $(spread tessarin-check) ms | $(cpuMs tessarin-check) ms | $(mib "${peak[tessarin-check]}") MiB |"
     echo "| floor (\`bench/floor.c\`) | $tFloor ms | 1.00x | $(spread floor) ms | $(cpuMs floor) ms | $(mib "${peak[floor]}") MiB |"
-    echo "| \`mtree -f SPEC -p ROOT -k type\` | $tMtree ms | ${rMtreeFloor}x | $(spread mtree) ms | $(cpuMs mtree) ms | $(mib "${peak[mtree]}") MiB |"
+    echo "| \`mtree -f LAYOUT -p ROOT -k type\` | $tMtree ms | ${rMtreeFloor}x | $(spread mtree) ms | $(cpuMs mtree) ms | $(mib "${peak[mtree]}") MiB |"
     echo
     echo "Peak memory of tessarin-check as the manifest grows (same tree, listed k times over):"
     echo
