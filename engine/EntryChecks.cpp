@@ -18,10 +18,10 @@ EntryChecks::EntryChecks(ResultLedger &ledger, FileSystem &fileSystem, Directory
 std::string EntryChecks::RelativePath(const std::string &path) const
 {
     const CharText full(path);
-    const CharText root(m_ledger.strRootPath());
-    if (full.size() < root.size())
+    const std::size_t rootLength = m_ledger.RootLength();
+    if (full.size() < rootLength)
         throw InvalidArgumentError("path shorter than the root: " + path);
-    return std::string(full.slice(root.size()));
+    return std::string(full.slice(rootLength));
 }
 
 void EntryChecks::recordTrapped(Status status, const std::string &text)

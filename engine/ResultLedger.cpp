@@ -1,5 +1,6 @@
 #include "ResultLedger.h"
 
+#include "CharText.h"
 #include "CheckError.h"
 
 namespace tessarin {
@@ -15,6 +16,12 @@ std::int64_t CheckedAdd(std::int64_t a, std::int64_t b)
 ResultLedger::ResultLedger(ResultGrid &grid)
     : m_grid(grid)
 {
+}
+
+void ResultLedger::SetRootPath(const std::string &root)
+{
+    m_strRootPath = root;
+    m_rootLength = CharText(root).size();
 }
 
 void ResultLedger::StartRun()

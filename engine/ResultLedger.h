@@ -25,13 +25,16 @@ public:
     void StartRun();
 
     const std::string &strRootPath() const noexcept { return m_strRootPath; }
-    void SetRootPath(const std::string &root) { m_strRootPath = root; }
+    void SetRootPath(const std::string &root);
+    // The root's length in characters, which every relative path drops.
+    std::size_t RootLength() const noexcept { return m_rootLength; }
     std::int64_t intOkCount() const noexcept { return m_intOkCount; }
     std::int64_t intErrorCount() const noexcept { return m_intErrorCount; }
 
 private:
     ResultGrid &m_grid;
     std::string m_strRootPath;
+    std::size_t m_rootLength = 0;
     std::int64_t m_intOkCount = 0;
     std::int64_t m_intErrorCount = 0;
 };

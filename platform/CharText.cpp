@@ -132,7 +132,9 @@ bool CharText::equalsIgnoringCase(std::size_t pos, std::u32string_view word) con
         return (c >= kUndecodedBase && c <= kUndecodedBase + 0xFF) ? c : static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
     };
     for (std::size_t k = 0; k < word.size(); ++k) {
-        if (upper(at(pos + k)) != upper(word[k]))
+        const char32_t c = at(pos + k);
+        // Equal characters upper-case alike; only a difference needs the locale's case rules.
+        if (c != word[k] && upper(c) != upper(word[k]))
             return false;
     }
     return true;

@@ -6,7 +6,11 @@ namespace tessarin {
 
 bool HasWildcards(std::string_view name)
 {
-    return name.find_first_of("*?") != std::string_view::npos;
+    for (const char c : name) {
+        if (c == '*' || c == '?')
+            return true;
+    }
+    return false;
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name)

@@ -3,6 +3,7 @@
 #include "PlatformError.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace tessarin {
@@ -35,6 +36,7 @@ bool LineStream::fill()
             throw PlatformError(PlatformError::Kind::Unreadable, m_path, errno);
         m_pos = 0;
         m_end = static_cast<std::size_t>(n);
+        m_lfKnown = false;
         m_eof = n == 0;
         return n > 0;
     }
@@ -56,12 +58,17 @@ bool LineStream::ReadLine(std::string &line)
         }
         const char *begin = m_buffer.data() + m_pos;
         const std::size_t left = m_end - m_pos;
-        const char *stop = begin;
-        const char *const last = begin + left;
-        while (stop != last && *stop != '\n' && *stop != '\r')
-            ++stop;
-        if (stop == last)
-            stop = nullptr;
+        // The next LF is remembered, so a file of CR line ends is not
+        // searched to the buffer's end once per line.
+        if (!m_lfKnown || m_lf < m_pos) {
+            const void *lf = std::memchr(begin, '\n', left);
+            m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.data()) : m_end;
+            m_lfKnown = true;
+        }
+        const char *stop = m_lf < m_end ? m_buffer.data() + m_lf : nullptr;
+        const void *cr = std::memchr(begin, '\r', m_lf - m_pos);
+        if (cr != nullptr)
+            stop = static_cast<const char *>(cr);
         if (stop == nullptr) {
             line.append(begin, left);
             m_pos = m_end;

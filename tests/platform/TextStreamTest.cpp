@@ -59,6 +59,19 @@ TEST(TextStream, LinesAcrossChunks)
     EXPECT_EQ(lines[2].size(), 3 * chunk);
 }
 
+// Lone CRs over many chunks, with a LF only at the very end.
+TEST(TextStream, CrLinesAcrossChunks)
+{
+    std::string content;
+    for (int i = 0; i < 30000; ++i)
+        content += "line " + std::to_string(i) + "\r";
+    content += "last\n";
+    const auto lines = readAll(content);
+    ASSERT_EQ(lines.size(), 30001u);
+    EXPECT_EQ(lines[12345], "line 12345");
+    EXPECT_EQ(lines.back(), "last");
+}
+
 TEST(TextStream, OpenFailures)
 {
     TempTree tree;
