@@ -8,6 +8,9 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev
   xvfb xauth fonts-wqy-microhei imagemagick
+  nlohmann-json3-dev libxml2-dev
+  clang-14 libclang-rt-14-dev
+  hyperfine mtree-netbsd
 )
 
 missing=()
