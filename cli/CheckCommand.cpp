@@ -82,7 +82,9 @@ int RunCheckCommand(const CommandLine &line)
     }
     end.interrupted = InterruptRequested();
     sink->End(end);
-    if (!out.Flush()) {
+    const bool written = out.Flush();
+    out.SetBeforeWrite(nullptr); // the progress line goes before the buffer does
+    if (!written) {
         complain(std::string("stdout: ") + std::strerror(out.Error()));
         return kExitUsage;
     }
