@@ -54,6 +54,8 @@ public:
     const ResultLedger &Ledger() const noexcept { return m_ledger; }
     ResultLedger &Ledger() noexcept { return m_ledger; }
     const ManifestReader &Reader() const noexcept { return m_reader; }
+    // See ManifestReader::SetCancelCheck: lets a long run be ended between lines.
+    void SetCancelCheck(std::function<bool()> cancelRequested) { m_reader.SetCancelCheck(std::move(cancelRequested)); }
 
     // The summary of the counters as they stand.
     RunSummary Summary() const;

@@ -73,7 +73,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     try {
         const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(strFileXML);
         std::string currentFolder;
-        while (stream->ReadLine(lineText)) {
+        while (!cancelRequested() && stream->ReadLine(lineText)) {
             ++m_lineNumber;
             if (!IsBlankLine(lineText))
                 handleLine(lineText, currentFolder, filePath);
@@ -167,7 +167,7 @@ void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const s
 {
     const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(CheckFileName);
     std::string line;
-    while (stream->ReadLine(line)) {
+    while (!cancelRequested() && stream->ReadLine(line)) {
         if (!IsBlankLine(line))
             m_checks.CheckFile(filePath + line);
     }

@@ -6,6 +6,7 @@
 #include "ManifestStop.h"
 #include "ResultLedger.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,15 +28,21 @@ public:
     // Why the last CheckFileFromXML ended early; empty when it read to the end.
     const std::optional<ManifestStop> &LastStop() const noexcept { return m_lastStop; }
 
+    // Asked before each line of either reader; a true answer ends the reading
+    // there, quietly: no row, no stop. Unset, the readers never ask.
+    void SetCancelCheck(std::function<bool()> cancelRequested) { m_cancelRequested = std::move(cancelRequested); }
+
 private:
     void handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath);
     void recordStop(const std::string &strFileXML, const std::string &suffix);
+    bool cancelRequested() const { return m_cancelRequested && m_cancelRequested(); }
 
     EntryChecks &m_checks;
     ResultLedger &m_ledger;
     FileSystem &m_fileSystem;
     const EngineTexts &m_texts;
     std::optional<ManifestStop> m_lastStop;
+    std::function<bool()> m_cancelRequested;
     std::int64_t m_lineNumber = 0;
 };
 

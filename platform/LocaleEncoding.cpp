@@ -1,5 +1,7 @@
 #include "LocaleEncoding.h"
 
+#include "CharText.h"
+
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
@@ -29,6 +31,40 @@ std::string Utf8ToLocale(std::string_view utf8)
     if (rc == static_cast<std::size_t>(-1))
         return std::string(utf8);
     out.resize(out.size() - outLeft);
+    return out;
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = kReplacementCharacter;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string LocaleToUtf8(std::string_view text)
+{
+    const CharText chars(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars.at(i);
+        const bool undecoded = c >= CharText::kUndecodedBase && c <= CharText::kUndecodedBase + 0xFF;
+        AppendUtf8(out, undecoded ? kReplacementCharacter : c);
+    }
     return out;
 }
 

@@ -13,4 +13,14 @@ bool LocaleIsUtf8();
 // locale, say) it is handed back as UTF-8, which is what terminals show best.
 std::string Utf8ToLocale(std::string_view utf8);
 
+// The other way, for formats that must be UTF-8 (JSON, XML): the text decoded
+// in the locale's character set and written as UTF-8. A byte that does not
+// decode becomes U+FFFD, so the result is always valid UTF-8.
+std::string LocaleToUtf8(std::string_view text);
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Appends one character as UTF-8 (a code point outside Unicode or a surrogate
+// is written as U+FFFD).
+void AppendUtf8(std::string &out, char32_t c);
+
 } // namespace tessarin

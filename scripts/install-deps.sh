@@ -8,7 +8,9 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev
   xvfb xauth fonts-wqy-microhei imagemagick
-  hyperfine time
+  nlohmann-json3-dev libxml2-dev
+  clang-14 libclang-rt-14-dev
+  hyperfine mtree-netbsd time
 )
 
 missing=()

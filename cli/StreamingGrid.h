@@ -1,18 +1,18 @@
 #pragma once
 
 #include "ResultGrid.h"
+#include "RowSink.h"
 
-#include <cstdio>
 #include <string>
 
 namespace tessarin {
 
-// A grid that keeps no rows: each result row is printed as "STATUS<TAB>path"
-// once its status cell is written (the ledger writes it last) and forgotten.
-class PrintingGrid final : public ResultGrid
+// A grid that keeps no rows: each result row goes to the sink once its status
+// cell is written (the ledger writes it last) and is forgotten.
+class StreamingGrid final : public ResultGrid
 {
 public:
-    explicit PrintingGrid(std::FILE *out);
+    explicit StreamingGrid(RowSink &sink);
 
     std::int64_t Rows() const override { return m_rows; }
     void SetRows(std::int64_t rows) override;
@@ -24,7 +24,7 @@ public:
     void SetCellBackColor(std::uint32_t) override {}
 
 private:
-    std::FILE *m_out;
+    RowSink &m_sink;
     std::int64_t m_rows = 2;
     std::int64_t m_row = 0;
     std::int32_t m_col = 0;

@@ -1,0 +1,106 @@
+#include "CheckCommand.h"
+
+#include "CheckEngine.h"
+#include "Interrupt.h"
+#include "OutputBuffer.h"
+#include "ProgressLine.h"
+#include "StopDiagnostic.h"
+#include "StreamingGrid.h"
+#include "Terminal.h"
+#include "TerminalText.h"
+#include "posix/PosixDirectorySearch.h"
+#include "posix/PosixFileSystem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <unistd.h>
+
+namespace tessarin {
+
+namespace {
+
+void complain(const std::string &text)
+{
+    const std::string line = "tessarin-check: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+} // namespace
+
+int RunCheckCommand(const CommandLine &line)
+{
+    const bool isList = line.mode == CommandLine::Mode::List;
+    OutputBuffer out(STDOUT_FILENO);
+    const bool outIsTerminal = IsTerminal(STDOUT_FILENO);
+    const std::unique_ptr<RowSink> writer =
+        MakeWriter(line.format, out, line.format == OutputFormat::Text && ColourWanted(STDOUT_FILENO));
+    RowSink *sink = writer.get();
+    std::optional<ProgressLine> progress;
+    if (IsTerminal(STDERR_FILENO)) {
+        progress.emplace(*writer, STDERR_FILENO, outIsTerminal ? &out : nullptr);
+        sink = &*progress;
+        if (outIsTerminal)
+            out.SetBeforeWrite([&progress] { progress->Erase(); });
+    }
+
+    StreamingGrid grid(*sink);
+    PosixFileSystem fileSystem;
+    PosixDirectorySearch search;
+    CheckEngine engine(grid, fileSystem, search);
+    InstallInterruptHandler();
+    engine.SetCancelCheck(InterruptRequested);
+
+    sink->Begin({line.root, line.path, isList});
+    RunSummary summary;
+    std::string listError;
+    if (!isList) {
+        summary = engine.Run(line.root, line.path);
+    } else {
+        // The run's own steps, with the plain-list reader in place of the manifest's.
+        ResultLedger &ledger = engine.Ledger();
+        ledger.StartRun();
+        if (!line.root.empty())
+            ledger.SetRootPath(line.root);
+        try {
+            engine.CheckFileFromText(line.path, ledger.strRootPath() + "\\");
+        } catch (const std::exception &error) {
+            listError = error.what();
+        }
+        summary = engine.Summary();
+    }
+
+    RunEnd end;
+    end.ok = engine.Ledger().intOkCount();
+    end.errors = engine.Ledger().intErrorCount();
+    end.summary = summary.text;
+    for (char &c : end.summary) {
+        if (c == '\r')
+            c = '\n';
+    }
+    end.interrupted = InterruptRequested();
+    sink->End(end);
+    const bool written = out.Flush();
+    out.SetBeforeWrite(nullptr); // the progress line goes before the buffer does
+    if (!written) {
+        complain(std::string("stdout: ") + std::strerror(out.Error()));
+        return kExitUsage;
+    }
+
+    constexpr std::size_t kUncut = std::numeric_limits<std::size_t>::max();
+    if (!isList && engine.Reader().LastStop())
+        complain(DescribeStop(line.path, *engine.Reader().LastStop()));
+    if (!listError.empty()) {
+        complain("cannot read the list: " + TerminalText(listError, kUncut));
+        return kExitUsage;
+    }
+    if (end.interrupted) {
+        complain("interrupted");
+        return kExitInterrupted;
+    }
+    return end.errors > 0 ? kExitErrors : kExitClean;
+}
+
+} // namespace tessarin

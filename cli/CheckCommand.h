@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CommandLine.h"
+
+namespace tessarin {
+
+// Exit statuses of the checker.
+inline constexpr int kExitClean = 0;
+inline constexpr int kExitErrors = 1;
+inline constexpr int kExitUsage = 2; // also: nothing sound could be checked or written
+inline constexpr int kExitInterrupted = 130;
+
+// One check run, of a manifest or a plain list, written in the chosen format
+// as the rows arrive; returns the exit status.
+int RunCheckCommand(const CommandLine &line);
+
+} // namespace tessarin

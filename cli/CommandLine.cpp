@@ -1,0 +1,118 @@
+#include "CommandLine.h"
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace tessarin {
+
+const char kUsage[] =
+    "usage: tessarin-check [--format FORMAT] ROOT MANIFEST\n"
+    "       tessarin-check [--format FORMAT] --list ROOT LIST\n"
+    "       tessarin-check --generate ROOT\n"
+    "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
+    "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n"
+    "  --list ROOT LIST  check the files of a plain list of paths below ROOT,\n"
+    "                    one a line (for example what `find . -type f` prints)\n"
+    "  --generate ROOT   print a manifest of the tree under ROOT\n"
+    "  --format FORMAT   text (the default), json, jsonl or junit\n"
+    "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
+    "(an unreadable list, a tree --generate cannot describe), 130 interrupted.\n";
+
+bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
+{
+    std::vector<std::string> operands;
+    std::optional<CommandLine::Mode> mode;
+    bool formatGiven = false;
+    bool optionsEnded = false;
+    const auto setMode = [&](CommandLine::Mode wanted, const char *option) {
+        if (mode && *mode != wanted) {
+            error = std::string("--list and --generate exclude each other (") + option + ")";
+            return false;
+        }
+        mode = wanted;
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            operands.emplace_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.mode = CommandLine::Mode::Help;
+            return true;
+        } else if (arg == "--list") {
+            if (!setMode(CommandLine::Mode::List, argv[i]))
+                return false;
+        } else if (arg == "--generate") {
+            if (!setMode(CommandLine::Mode::Generate, argv[i]))
+                return false;
+        } else if (arg == "--format" || arg.substr(0, 9) == "--format=") {
+            std::string_view name;
+            if (arg == "--format") {
+                if (i + 1 >= argc) {
+                    error = "--format needs one of text, json, jsonl, junit";
+                    return false;
+                }
+                name = argv[++i];
+            } else {
+                name = arg.substr(9);
+            }
+            const std::optional<OutputFormat> format = ParseOutputFormat(name);
+            if (!format) {
+                error = "unknown format " + std::string(name) + " (text, json, jsonl or junit)";
+                return false;
+            }
+            line.format = *format;
+            formatGiven = true;
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    line.mode = mode.value_or(CommandLine::Mode::Check);
+    switch (line.mode) {
+    case CommandLine::Mode::Generate:
+        if (formatGiven) {
+            error = "--format does not apply to --generate";
+            return false;
+        }
+        if (operands.size() != 1) {
+            error = "expected ROOT after --generate";
+            return false;
+        }
+        if (operands[0].empty()) {
+            error = "ROOT must not be empty";
+            return false;
+        }
+        line.root = operands[0];
+        return true;
+    case CommandLine::Mode::List:
+        if (operands.size() != 2) {
+            error = "expected ROOT and LIST";
+            return false;
+        }
+        if (operands[1].empty()) {
+            error = "LIST must not be empty";
+            return false;
+        }
+        break;
+    case CommandLine::Mode::Check:
+    case CommandLine::Mode::Help:
+        if (operands.size() != 2) {
+            error = "expected ROOT and MANIFEST";
+            return false;
+        }
+        if (operands[1].empty()) {
+            error = "MANIFEST must not be empty";
+            return false;
+        }
+        break;
+    }
+    line.root = operands[0];
+    line.path = operands[1];
+    return true;
+}
+
+} // namespace tessarin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "OutputFormat.h"
+
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+extern const char kUsage[];
+
+// What the command line asks for.
+struct CommandLine
+{
+    enum class Mode { Check, List, Generate, Help };
+    Mode mode = Mode::Check;
+    OutputFormat format = OutputFormat::Text;
+    std::string root;
+    std::string path; // the manifest or the list
+};
+
+// Parses the arguments; on a usage error returns false with the reason.
+bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error);
+
+} // namespace tessarin

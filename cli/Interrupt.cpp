@@ -1,0 +1,32 @@
+#include "Interrupt.h"
+
+#include <csignal>
+
+namespace tessarin {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+} // namespace
+
+void InstallInterruptHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool InterruptRequested() noexcept
+{
+    return g_interrupted != 0;
+}
+
+} // namespace tessarin

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "OutputBuffer.h"
+#include "RowSink.h"
+
+#include <string>
+
+namespace tessarin {
+
+// One JSON record a line, for log forwarders: {"type":"row","status":..,
+// "text":..} per row and a last {"type":"summary","root":..,"manifest":..,
+// "ok":..,"errors":..,"total":..,"summary":..,"interrupted":..}.
+class JsonLinesWriter final : public RowSink
+{
+public:
+    explicit JsonLinesWriter(OutputBuffer &out);
+    void Begin(const RunSource &source) override { m_source = source; }
+    void Row(bool ok, std::string_view status, std::string_view text) override;
+    void End(const RunEnd &end) override;
+
+private:
+    OutputBuffer &m_out;
+    std::string m_scratch;
+    RunSource m_source;
+};
+
+} // namespace tessarin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RowSink.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+// How the JSON formats spell texts and the groups of members they share.
+
+// Appends a text in the locale's character set as a JSON string, quotes
+// included: decoded to UTF-8 (a byte that does not decode becomes U+FFFD),
+// control characters, quotes and backslashes escaped.
+void AppendJsonString(std::string &out, std::string_view localeText);
+
+// Appends "key":value; the key is plain ASCII.
+void AppendJsonMember(std::string &out, std::string_view key, std::string_view localeText);
+void AppendJsonMember(std::string &out, std::string_view key, std::int64_t value);
+void AppendJsonMember(std::string &out, std::string_view key, bool value);
+
+// "root":..,"manifest":.. (or "list":..)
+void AppendJsonSource(std::string &out, const RunSource &source);
+// "status":..,"text":..
+void AppendJsonRow(std::string &out, std::string_view status, std::string_view text);
+// "ok":..,"errors":..,"total":..,"summary":..,"interrupted":..
+void AppendJsonEnd(std::string &out, const RunEnd &end);
+
+} // namespace tessarin

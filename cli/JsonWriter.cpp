@@ -1,0 +1,42 @@
+#include "JsonWriter.h"
+
+#include "JsonText.h"
+
+namespace tessarin {
+
+JsonWriter::JsonWriter(OutputBuffer &out)
+    : m_out(out)
+{
+}
+
+void JsonWriter::Begin(const RunSource &source)
+{
+    m_scratch = "{";
+    AppendJsonSource(m_scratch, source);
+    m_scratch += ",\"rows\":[";
+    m_out.Write(m_scratch);
+    m_begun = true;
+}
+
+void JsonWriter::Row(bool, std::string_view status, std::string_view text)
+{
+    if (!m_begun)
+        Begin({});
+    m_scratch.assign(m_firstRow ? "\n{" : ",\n{");
+    m_firstRow = false;
+    AppendJsonRow(m_scratch, status, text);
+    m_scratch += '}';
+    m_out.Write(m_scratch);
+}
+
+void JsonWriter::End(const RunEnd &end)
+{
+    if (!m_begun)
+        Begin({});
+    m_scratch.assign("\n],");
+    AppendJsonEnd(m_scratch, end);
+    m_scratch += "}\n";
+    m_out.Write(m_scratch);
+}
+
+} // namespace tessarin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "OutputBuffer.h"
+#include "RowSink.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace tessarin {
+
+enum class OutputFormat { Text, Json, JsonLines, Junit };
+
+// "text", "json", "jsonl" or "junit".
+std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
+
+// The writer for a format; colour applies to the text format only, the
+// others being read by programs.
+std::unique_ptr<RowSink> MakeWriter(OutputFormat format, OutputBuffer &out, bool colour);
+
+} // namespace tessarin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+// What a run was asked to check, for the writers that name it.
+struct RunSource
+{
+    std::string root;
+    std::string path;          // the manifest or the list, as given
+    bool isList = false;       // a plain list rather than a manifest
+};
+
+// How a run ended, handed to the writers once after the last row.
+struct RunEnd
+{
+    std::int64_t ok = 0;
+    std::int64_t errors = 0;
+    std::string summary;       // the engine's summary, its lines joined by "\n"
+    bool interrupted = false;  // ended early on the user's request
+};
+
+// Receives each result row the moment the ledger completes it, and keeps
+// nothing it does not need: one implementation per output format.
+class RowSink
+{
+public:
+    virtual ~RowSink() = default;
+    virtual void Begin(const RunSource &) {}
+    // status is the status cell's text ("OK" or "ERROR"); ok says which.
+    virtual void Row(bool ok, std::string_view status, std::string_view text) = 0;
+    virtual void End(const RunEnd &end) = 0;
+};
+
+} // namespace tessarin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+// A text in the locale's character set made safe to write to a terminal and
+// at most maxColumns wide: control characters and bytes that do not decode
+// are shown as \xNN (\u+NNNN past 0xFF) so they cannot move the cursor or
+// change colours, wide characters count two columns, and a text that does
+// not fit is cut and ends in "...".
+std::string TerminalText(std::string_view localeText, std::size_t maxColumns);
+
+} // namespace tessarin

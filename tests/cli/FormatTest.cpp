@@ -1,0 +1,239 @@
+// The machine-readable formats, read back with real parsers: nlohmann's for
+// JSON, libxml2's for JUnit XML.
+#include "RunProcess.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace tessarin::test {
+namespace {
+
+const std::string kChecker = TESSARIN_CHECK_PATH;
+const std::string S = "(文件个数)";
+const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+
+struct Row
+{
+    std::string status;
+    std::string text;
+    bool operator==(const Row &) const = default;
+};
+std::ostream &operator<<(std::ostream &out, const Row &row)
+{
+    return out << row.status << " " << testing::PrintToString(row.text);
+}
+
+// Row texts that escaping must survive: quotes, backslashes, markup, control
+// characters, a tab, CJK, bytes that do not decode.
+const std::string kTricky = "q\"u'o<t>e&\x01\x1f\x1b[31m\ttab\x7f";
+const std::string kBadBytes = "bad\xff\xfe\xc3";
+
+class FormatTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe");
+        manifest = manifests.file("清单 \"x\".xml", "<?xml version='1.0'?>\r\n"
+                                                    "<FolerName name='bin' count='1'>\r\n"
+                                                    "<fileName>demo.exe</fileName>\r\n"
+                                                    "<fileName>" + kTricky + "</fileName>\r\n"
+                                                    "<fileName>" + kBadBytes + "</fileName>\r\n"
+                                                    "<fileName>中文名.dll</fileName>\r\n"
+                                                    "</folerName>\r\n")
+                       .string();
+    }
+
+    ProcessResult run(const std::string &format) { return RunProcess(kChecker, {"--format", format, tree.rootText(), manifest}); }
+
+    // The rows as the text format prints them (locale bytes).
+    const std::vector<Row> rows = {
+        {"OK", "\\bin" + S},
+        {"OK", "\\bin\\demo.exe"},
+        {"ERROR", "\\bin\\" + kTricky},
+        {"ERROR", "\\bin\\" + kBadBytes},
+        {"ERROR", "\\bin\\中文名.dll"},
+    };
+    const std::string summary = "共检查文件数为：5\n其中共有3处错误，请仔细检查。";
+
+    TempTree tree;
+    TempTree manifests;
+    std::string manifest;
+};
+
+// In JSON every character survives; bytes that do not decode become U+FFFD.
+std::string asJson(const std::string &text)
+{
+    std::string out = text;
+    for (std::size_t at; (at = out.find("\xff\xfe\xc3")) != std::string::npos;)
+        out.replace(at, 3, kReplacement + kReplacement + kReplacement);
+    return out;
+}
+
+// XML 1.0 cannot hold most control characters either.
+std::string asXml(const std::string &text)
+{
+    std::string out;
+    for (char c : asJson(text)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            out += kReplacement;
+        else
+            out += c;
+    }
+    return out;
+}
+
+TEST_F(FormatTest, TextIsTheDefault)
+{
+    std::string expected;
+    for (const Row &row : rows)
+        expected += row.status + "\t" + row.text + "\n";
+    expected += summary + "\n";
+    const auto given = run("text");
+    const auto plain = RunProcess(kChecker, {tree.rootText(), manifest});
+    EXPECT_EQ(plain.out, expected);
+    EXPECT_EQ(given.out, expected);
+    EXPECT_EQ(given.exitCode, 1);
+}
+
+TEST_F(FormatTest, JsonDocumentParses)
+{
+    const auto r = run("json");
+    EXPECT_EQ(r.exitCode, 1);
+    const nlohmann::json doc = nlohmann::json::parse(r.out); // throws on invalid JSON or UTF-8
+    EXPECT_EQ(doc.at("root"), tree.rootText());
+    EXPECT_EQ(doc.at("manifest"), manifest);
+    std::vector<Row> parsed;
+    for (const auto &row : doc.at("rows"))
+        parsed.push_back({row.at("status"), row.at("text")});
+    std::vector<Row> expected = rows;
+    for (Row &row : expected)
+        row.text = asJson(row.text);
+    EXPECT_EQ(parsed, expected);
+    EXPECT_EQ(doc.at("ok"), 2);
+    EXPECT_EQ(doc.at("errors"), 3);
+    EXPECT_EQ(doc.at("total"), 5);
+    EXPECT_EQ(doc.at("summary"), summary);
+    EXPECT_EQ(doc.at("interrupted"), false);
+}
+
+TEST_F(FormatTest, JsonLinesOneRecordPerLine)
+{
+    const auto r = run("jsonl");
+    EXPECT_EQ(r.exitCode, 1);
+    std::istringstream lines(r.out);
+    std::vector<nlohmann::json> records;
+    for (std::string line; std::getline(lines, line);)
+        records.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(records.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(records[i].at("type"), "row");
+        EXPECT_EQ(records[i].at("status"), rows[i].status);
+        EXPECT_EQ(records[i].at("text"), asJson(rows[i].text));
+    }
+    const nlohmann::json &last = records.back();
+    EXPECT_EQ(last.at("type"), "summary");
+    EXPECT_EQ(last.at("manifest"), manifest);
+    EXPECT_EQ(last.at("ok"), 2);
+    EXPECT_EQ(last.at("errors"), 3);
+    EXPECT_EQ(last.at("summary"), summary);
+}
+
+std::string attribute(xmlNode *node, const char *name)
+{
+    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
+    if (value == nullptr)
+        return "(none)";
+    std::string text(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return text;
+}
+
+std::vector<xmlNode *> children(xmlNode *parent, const char *name)
+{
+    std::vector<xmlNode *> found;
+    for (xmlNode *node = parent->children; node != nullptr; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0)
+            found.push_back(node);
+    }
+    return found;
+}
+
+void collectErrors(void *context, const char *format, ...)
+{
+    static_cast<std::string *>(context)->append(format);
+}
+
+TEST_F(FormatTest, JunitParsesWithOneTestCasePerCheck)
+{
+    const auto r = run("junit");
+    EXPECT_EQ(r.exitCode, 1);
+    std::string errors;
+    xmlSetGenericErrorFunc(&errors, collectErrors);
+    xmlDoc *doc = xmlReadMemory(r.out.data(), static_cast<int>(r.out.size()), "junit.xml", nullptr, XML_PARSE_NONET);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    ASSERT_NE(doc, nullptr) << errors << r.out;
+    EXPECT_EQ(errors, "");
+    xmlNode *root = xmlDocGetRootElement(doc);
+    EXPECT_STREQ(reinterpret_cast<const char *>(root->name), "testsuites");
+    const auto suites = children(root, "testsuite");
+    ASSERT_EQ(suites.size(), 1u);
+    EXPECT_EQ(attribute(suites[0], "name"), manifest);
+
+    std::vector<Row> parsed;
+    for (xmlNode *testCase : children(suites[0], "testcase")) {
+        const auto failures = children(testCase, "failure");
+        EXPECT_LE(failures.size(), 1u);
+        const std::string name = attribute(testCase, "name");
+        if (!failures.empty()) {
+            EXPECT_EQ(attribute(failures[0], "message"), name);
+        }
+        parsed.push_back({failures.empty() ? "OK" : attribute(failures[0], "type"), name});
+    }
+    std::vector<Row> expected = rows;
+    for (Row &row : expected)
+        row.text = asXml(row.text);
+    EXPECT_EQ(parsed, expected);
+
+    const auto out = children(suites[0], "system-out");
+    ASSERT_EQ(out.size(), 1u);
+    xmlChar *content = xmlNodeGetContent(out[0]);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(content)), summary);
+    xmlFree(content);
+    xmlFreeDoc(doc);
+}
+
+TEST_F(FormatTest, UnknownFormatIsAUsageError)
+{
+    const auto r = run("yaml");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("tessarin-check: unknown format yaml", 0), 0u) << r.err;
+    EXPECT_EQ(RunProcess(kChecker, {tree.rootText(), manifest, "--format"}).exitCode, 2);
+    EXPECT_EQ(RunProcess(kChecker, {"--format=json", tree.rootText(), manifest}).exitCode, 1);
+}
+
+// No rows at all still makes a whole document in every format.
+TEST(FormatEmpty, EmptyRunsAreWholeDocuments)
+{
+    TempTree tree;
+    const std::string manifest = tree.file("m.xml", "<?xml version='1.0'?>\r\n").string();
+    const auto json = RunProcess(kChecker, {"--format", "json", tree.rootText(), manifest});
+    EXPECT_EQ(json.exitCode, 0);
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_TRUE(doc.at("rows").empty());
+    EXPECT_EQ(doc.at("summary"), "");
+    const auto junit = RunProcess(kChecker, {"--format", "junit", tree.rootText(), manifest});
+    xmlDoc *xml = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(xml, nullptr) << junit.out;
+    EXPECT_TRUE(children(children(xmlDocGetRootElement(xml), "testsuite").at(0), "testcase").empty());
+    xmlFreeDoc(xml);
+}
+
+} // namespace
+} // namespace tessarin::test

@@ -1,0 +1,79 @@
+// --list: a plain list of paths below the root, as `find` prints it.
+#include "RunProcess.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tessarin::test {
+namespace {
+
+const std::string kChecker = TESSARIN_CHECK_PATH;
+
+TEST(ListCommand, ChecksEachListedFile)
+{
+    TempTree tree;
+    tree.file("bin/demo.exe");
+    tree.file("中文.txt");
+    TempTree lists;
+    const std::string list = lists.file("list.txt", "./bin/demo.exe\n\n  \n./中文.txt\n./gone.dll\n").string();
+    const auto r = RunProcess(kChecker, {"--list", tree.rootText(), list});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "OK\t\\./bin/demo.exe\nOK\t\\./中文.txt\nERROR\t\\./gone.dll\n"
+                     "共检查文件数为：3\n其中共有1处错误，请仔细检查。\n");
+    EXPECT_EQ(r.err, "");
+
+    const auto json = RunProcess(kChecker, {"--format", "json", "--list", tree.rootText(), list});
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc.at("list"), list);
+    EXPECT_EQ(doc.at("rows").size(), 3u);
+    EXPECT_FALSE(doc.contains("manifest"));
+}
+
+TEST(ListCommand, CleanListExitsZero)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    const auto r = RunProcess(kChecker, {"--list", tree.rootText(), tree.file("l", "a.txt\r\n").string()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "OK\t\\a.txt\n共检查文件数为：1\n");
+}
+
+// The list reader traps nothing, so the checker must: a clear message and a
+// non-zero exit, with every format still whole.
+TEST(ListCommand, UnreadableListIsAClearError)
+{
+    TempTree tree;
+    tree.folder("folder");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {(tree.root() / "none.txt").string(), "No such file or directory"},
+        {(tree.root() / "folder").string(), "Is a directory"},
+    };
+    for (const auto &[list, reason] : cases) {
+        const auto r = RunProcess(kChecker, {"--list", tree.rootText(), list});
+        EXPECT_EQ(r.exitCode, 2) << list;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tessarin-check: cannot read the list: " + list + ": " + reason + "\n");
+        const auto json = RunProcess(kChecker, {"--format", "json", "--list", tree.rootText(), list});
+        EXPECT_EQ(json.exitCode, 2);
+        EXPECT_TRUE(nlohmann::json::parse(json.out).at("rows").empty());
+    }
+}
+
+TEST(ListCommand, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--list", "root"}, {"--list", "root", ""}, {"--list", "--generate", "root"},
+        {"--generate"},     {"--generate", "a", "b"}, {"--generate", "--format", "json", "root"},
+        {"--generate", ""},
+    };
+    for (const auto &args : cases) {
+        const auto r = RunProcess(kChecker, args);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_NE(r.err.find("usage: tessarin-check"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+} // namespace
+} // namespace tessarin::test

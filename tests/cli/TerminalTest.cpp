@@ -1,0 +1,246 @@
+// The checker at a terminal: the progress line, red "ERROR" and Ctrl-C. The
+// manifest is a FIFO fed by the test, so the run lasts as long as it needs.
+#include "TempTree.h"
+#include "TerminalProcess.h"
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <wchar.h>
+
+namespace tessarin::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kChecker = TESSARIN_CHECK_PATH;
+constexpr auto kPatience = 20s;
+
+// A FIFO the test writes manifest lines into, held open so the reader waits.
+class FedManifest
+{
+public:
+    explicit FedManifest(TempTree &tree)
+        : m_path((tree.root() / "fed.xml").string())
+    {
+        if (::mkfifo(m_path.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo failed");
+        // Read-write, so the checker finds a writer however early it opens it.
+        m_fd = ::open(m_path.c_str(), O_RDWR);
+    }
+    ~FedManifest() { Close(); }
+    const std::string &path() const { return m_path; }
+    void Write(const std::string &text)
+    {
+        ASSERT_EQ(::write(m_fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void Close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+std::string lines(const std::string &line, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += line + "\r\n";
+    return text;
+}
+
+// Feeds batches of lines for about the given time.
+void feed(FedManifest &manifest, const std::string &line, std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        manifest.Write(lines(line, 20));
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// Splits what stderr's terminal showed into progress draws: "\r TEXT ESC[K".
+struct Draws
+{
+    std::vector<std::string> texts;
+    bool erasedAtEnd = false;
+};
+Draws progressDraws(const std::string &screen)
+{
+    Draws draws;
+    const std::string erase = "\x1b[K";
+    std::size_t at = 0;
+    while ((at = screen.find('\r', at)) != std::string::npos) {
+        const std::size_t end = screen.find(erase, at);
+        if (end == std::string::npos)
+            break;
+        const std::string text = screen.substr(at + 1, end - at - 1);
+        if (!text.empty())
+            draws.texts.push_back(text);
+        draws.erasedAtEnd = text.empty();
+        at = end + erase.size();
+    }
+    return draws;
+}
+
+int columnsOf(const std::string &text)
+{
+    std::setlocale(LC_ALL, "C.UTF-8");
+    std::wstring wide(text.size() + 1, L'\0');
+    const std::size_t n = std::mbstowcs(wide.data(), text.c_str(), wide.size());
+    if (n == static_cast<std::size_t>(-1))
+        return -1;
+    return ::wcswidth(wide.c_str(), n);
+}
+
+TEST(TerminalProgress, DrawnOnStderrCutToWidthAndErased)
+{
+    TempTree tree;
+    const std::string longName = "很长的名字" + std::string(60, 'n') + ".dat";
+    tree.file(longName);
+    FedManifest manifest(tree);
+    TerminalProcess::Options options;
+    options.stdoutOnTerminal = false;
+    options.columns = 40;
+    TerminalProcess checker(kChecker, {tree.rootText(), manifest.path()}, options);
+    const auto started = std::chrono::steady_clock::now();
+    feed(manifest, "<fileName>" + longName + "</fileName>", 700ms);
+    manifest.Close();
+    const ProcessResult r = checker.Finish(kPatience);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(r.exitCode, 0) << checker.Terminal();
+
+    const Draws draws = progressDraws(checker.Terminal());
+    ASSERT_GE(draws.texts.size(), 2u) << checker.Terminal();
+    EXPECT_LE(static_cast<long>(draws.texts.size()), elapsed.count() / 100 + 1);
+    EXPECT_TRUE(draws.erasedAtEnd);
+    for (const std::string &text : draws.texts) {
+        EXPECT_LE(columnsOf(text), 39) << text;
+        EXPECT_NE(text.find(" checked, 0 errors: \\\\很长"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 3), "...");
+    }
+    // The rows on stdout are untouched by it.
+    EXPECT_EQ(r.out.rfind("OK\t\\\\" + longName + "\n", 0), 0u);
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
+TEST(TerminalProgress, NoneWhenStderrIsNoTerminal)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    FedManifest manifest(tree);
+    TerminalProcess::Options options;
+    options.stderrOnTerminal = false;
+    TerminalProcess checker(kChecker, {tree.rootText(), manifest.path()}, options);
+    feed(manifest, "<fileName>a.txt</fileName>", 400ms);
+    manifest.Close();
+    const ProcessResult r = checker.Finish(kPatience);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(checker.Terminal().find("checked"), std::string::npos);
+}
+
+// Rows and progress on one terminal: every draw is erased before rows follow.
+TEST(TerminalProgress, SharesATerminalWithTheRows)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    FedManifest manifest(tree);
+    TerminalProcess checker(kChecker, {tree.rootText(), manifest.path()}, {});
+    feed(manifest, "<fileName>a.txt</fileName>", 500ms);
+    manifest.Close();
+    const ProcessResult r = checker.Finish(kPatience);
+    ASSERT_EQ(r.exitCode, 0);
+    const std::string &screen = checker.Terminal();
+    std::string rows;
+    int drawn = 0;
+    for (std::size_t at = 0; at < screen.size();) {
+        if (screen[at] != '\r') {
+            rows += screen[at++];
+            continue;
+        }
+        const std::size_t end = screen.find("\x1b[K", at);
+        ASSERT_NE(end, std::string::npos);
+        const bool draw = end > at + 1;
+        at = end + 3;
+        if (draw) {
+            ++drawn;
+            // Nothing but the next draw or the erase may follow a draw.
+            ASSERT_TRUE(at == screen.size() || screen[at] == '\r') << "rows written over the progress line";
+        }
+    }
+    EXPECT_GE(drawn, 1);
+    // Without the progress line, the terminal shows the text output exactly.
+    const std::string prefix = "共检查文件数为：";
+    const std::size_t summaryAt = rows.rfind(prefix);
+    ASSERT_NE(summaryAt, std::string::npos) << rows;
+    const int total = std::atoi(rows.c_str() + summaryAt + prefix.size());
+    std::string expected;
+    for (int i = 0; i < total; ++i)
+        expected += "OK\t\\\\a.txt\n";
+    EXPECT_EQ(rows, expected + prefix + std::to_string(total) + "\n");
+}
+
+TEST(TerminalColour, ErrorInRedOnlyOnATerminalWithoutNoColor)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    const std::string manifest = tree.file("m.xml", "<fileName>a.txt</fileName>\r\n<fileName>gone</fileName>\r\n").string();
+    const auto runAt = [&](std::vector<std::string> env) {
+        TerminalProcess::Options options;
+        options.env = std::move(env);
+        options.stderrOnTerminal = false;
+        TerminalProcess checker(kChecker, {tree.rootText(), manifest}, options);
+        const ProcessResult r = checker.Finish(kPatience);
+        EXPECT_EQ(r.exitCode, 1);
+        return checker.Terminal();
+    };
+    const std::string summary = "共检查文件数为：2\n其中共有1处错误，请仔细检查。\n";
+    EXPECT_EQ(runAt({}), "OK\t\\\\a.txt\n\x1b[31mERROR\x1b[0m\t\\\\gone\n" + summary);
+    EXPECT_EQ(runAt({"NO_COLOR=1"}), "OK\t\\\\a.txt\nERROR\t\\\\gone\n" + summary);
+}
+
+TEST(TerminalInterrupt, CtrlCEndsTheRunWithTheSummarySoFar)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    FedManifest manifest(tree);
+    TerminalProcess::Options options;
+    options.stdoutOnTerminal = false;
+    TerminalProcess checker(kChecker, {"--format", "json", tree.rootText(), manifest.path()}, options);
+    const std::string line = "<fileName>a.txt</fileName>";
+    bool shown = false;
+    for (int i = 0; i < 200 && !shown; ++i) {
+        manifest.Write(lines(line, 20));
+        shown = checker.WaitForTerminal(" checked, ", 20ms);
+    }
+    ASSERT_TRUE(shown) << checker.Terminal();
+    checker.Interrupt();
+    // The reader waits for the next line; it must stop there, not at the end
+    // of the manifest, which never comes: the FIFO stays open.
+    std::this_thread::sleep_for(100ms);
+    manifest.Write(lines(line, 20));
+    const ProcessResult r = checker.Finish(kPatience);
+    EXPECT_EQ(r.exitCode, 130) << checker.Terminal();
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(doc.at("interrupted").get<bool>());
+    const std::int64_t ok = doc.at("ok");
+    EXPECT_GT(ok, 0);
+    EXPECT_EQ(doc.at("rows").size(), static_cast<std::size_t>(ok));
+    EXPECT_EQ(doc.at("summary"), "共检查文件数为：" + std::to_string(ok));
+    EXPECT_NE(checker.Terminal().find("tessarin-check: interrupted\n"), std::string::npos) << checker.Terminal();
+}
+
+} // namespace
+} // namespace tessarin::test
