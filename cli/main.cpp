@@ -1,8 +1,7 @@
 // tessarin-check: one check run from the command line, rows on stdout.
 #include "CheckEngine.h"
 #include "PrintingGrid.h"
-#include "posix/PosixDirectorySearch.h"
-#include "posix/PosixFileSystem.h"
+#include "posix/PosixServices.h"
 
 #include <clocale>
 #include <cstdio>
@@ -57,9 +56,8 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
     tessarin::PrintingGrid grid(stdout);
-    tessarin::PosixFileSystem fileSystem;
-    tessarin::PosixDirectorySearch search;
-    tessarin::CheckEngine engine(grid, fileSystem, search);
+    tessarin::PosixServices services;
+    tessarin::CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
     const tessarin::RunSummary summary = engine.Run(operands[0], operands[1]);
 
     if (!summary.text.empty()) {

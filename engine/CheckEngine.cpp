@@ -2,15 +2,17 @@
 
 namespace tessarin {
 
-CheckEngine::CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search)
+CheckEngine::CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory)
     : m_ledger(grid)
     , m_checks(m_ledger, fileSystem, search, m_texts)
     , m_reader(m_checks, m_ledger, fileSystem, m_texts)
+    , m_runMemory(runMemory)
 {
 }
 
 RunSummary CheckEngine::Run(const std::string &pathText, const std::string &xmlText)
 {
+    const RunMemoryScope scope(m_runMemory);
     m_ledger.StartRun();
     if (!pathText.empty())
         m_ledger.SetRootPath(pathText);

@@ -7,6 +7,7 @@
 #include "ManifestReader.h"
 #include "ResultGrid.h"
 #include "ResultLedger.h"
+#include "RunMemory.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,9 @@ struct RunSummary
 class CheckEngine
 {
 public:
-    CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search);
+    // runMemory, when given, is told where each run begins and ends, so that
+    // what the platform services remember never outlives a run.
+    CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory = nullptr);
     CheckEngine(const CheckEngine &) = delete;
     CheckEngine &operator=(const CheckEngine &) = delete;
 
@@ -63,6 +66,7 @@ private:
     ResultLedger m_ledger;
     EntryChecks m_checks;
     ManifestReader m_reader;
+    RunMemory *m_runMemory;
 };
 
 } // namespace tessarin

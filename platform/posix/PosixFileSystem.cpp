@@ -3,6 +3,7 @@
 #include "NativePath.h"
 #include "PlatformError.h"
 #include "posix/DirectoryListing.h"
+#include "posix/ListingCache.h"
 #include "posix/LineStream.h"
 
 #include <cerrno>
@@ -23,15 +24,19 @@ PlatformError::Kind kindOf(int errorNumber)
 class PosixFolder final : public Folder
 {
 public:
-    explicit PosixFolder(std::string nativePath)
+    PosixFolder(std::string nativePath, ListingCache *cache)
         : m_path(std::move(nativePath))
+        , m_cache(cache)
     {
     }
-    std::int64_t FilesCount() override { return ListDirectory(m_path).files; }
-    std::int64_t SubFoldersCount() override { return ListDirectory(m_path).folders; }
+    std::int64_t FilesCount() override { return list().files; }
+    std::int64_t SubFoldersCount() override { return list().folders; }
 
 private:
+    EntryCounts list() { return m_cache != nullptr ? m_cache->CountFolder(m_path) : ListDirectory(m_path); }
+
     std::string m_path;
+    ListingCache *m_cache;
 };
 
 } // namespace
@@ -72,7 +77,7 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
         throw PlatformError(kindOf(errno), path, errno);
     if (!S_ISDIR(st.st_mode))
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
-    return std::make_unique<PosixFolder>(std::move(native));
+    return std::make_unique<PosixFolder>(std::move(native), m_cache);
 }
 
 } // namespace tessarin
