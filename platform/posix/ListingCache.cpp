@@ -235,7 +235,7 @@ void ListingCache::ListForProbes(FolderRecord &record, const std::string &native
 bool ListingCache::NamesAreExact(FolderRecord &record, const std::string &nativeFolder)
 {
     if (record.exactNames < 0) {
-        m_counters.statCalls += 2; // the file system's type and the folder's flags
+        ++m_counters.nameChecks;
         record.exactNames = m_source->NamesAreExact(nativeFolder) ? 1 : 0;
     }
     return record.exactNames > 0;

@@ -66,6 +66,7 @@ public:
         std::uint64_t listings = 0;     // folders read
         std::uint64_t statCalls = 0;    // stat-like calls made for probes
         std::uint64_t fromListing = 0;  // probes answered with no call
+        std::uint64_t nameChecks = 0;   // folders asked whether their names are exact
         std::size_t namesHeld = 0;
         std::size_t peakNamesHeld = 0;
     };
