@@ -41,11 +41,13 @@ std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
 }
 
 std::string CachedDirectorySearch::probeLive(ListingCache::FolderRecord *record, const SearchTarget &target,
-                                             const std::string &path)
+                                             const std::string &path, int *errorNumber)
 {
     ++m_cache.counters().statCalls;
     int err = 0;
     std::string found = ProbeNameLive(target, path, &err);
+    if (errorNumber != nullptr)
+        *errorNumber = err;
     // A lookup in a folder known to exist got past the folder's permissions;
     // a success proves it anywhere.
     if (record != nullptr && (err == 0 || (err == ENOENT && record->state == FolderState::Listed)))
@@ -78,9 +80,21 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
 
 std::string CachedDirectorySearch::findName(const SearchTarget &target, const std::string &path)
 {
-    ListingCache::FolderRecord *record = listingCannotSettle(target) ? nullptr : m_cache.Record(target.folder);
-    if (record == nullptr)
+    if (!m_cache.InRun() || listingCannotSettle(target))
         return probeLive(nullptr, target, path);
+    ListingCache::FolderRecord *record = m_cache.Find(target.folder);
+    if (record == nullptr) {
+        ListingCache::Streak &streak = m_cache.CountStreak(target.folder);
+        if (streak.probes < m_cache.policy().probesBeforeListing) {
+            int err = 0;
+            std::string found = probeLive(nullptr, target, path, &err);
+            streak.searchable = streak.searchable || err == 0;
+            return found;
+        }
+        record = m_cache.Make(target.folder);
+        record->probes = streak.probes - 1;
+        record->searchable = streak.searchable;
+    }
     if (record->state == FolderState::Unlisted && !countProbe(*record, target))
         return probeLive(record, target, path);
     switch (record->state) {
@@ -127,7 +141,7 @@ std::string CachedDirectorySearch::findName(const SearchTarget &target, const st
 
 std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const std::string &path)
 {
-    ListingCache::FolderRecord *record = m_cache.Record(target.folder);
+    ListingCache::FolderRecord *record = m_cache.Make(target.folder);
     if (record == nullptr)
         return FindByPatternLive(target, path);
     // A pattern costs a listing either way: list the folder now and keep it.

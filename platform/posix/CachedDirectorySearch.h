@@ -21,7 +21,8 @@ public:
 private:
     std::string findName(const SearchTarget &target, const std::string &path);
     std::string findPattern(const SearchTarget &target, const std::string &path);
-    std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path);
+    std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path,
+                          int *errorNumber = nullptr);
     // The probe counts towards listing the folder; true when it is listed now.
     bool countProbe(ListingCache::FolderRecord &record, const SearchTarget &target);
 

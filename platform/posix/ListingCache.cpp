@@ -135,6 +135,8 @@ void ListingCache::clear()
     m_index.clear();
     m_records.clear();
     m_last = nullptr;
+    m_lastFolder.clear();
+    m_streak = Streak{};
     m_counters.namesHeld = 0;
 }
 
@@ -152,27 +154,48 @@ std::string ListingCache::KeyOf(std::string_view nativeFolder)
     return key;
 }
 
-ListingCache::FolderRecord *ListingCache::Record(const std::string &nativeFolder)
+ListingCache::FolderRecord *ListingCache::Find(const std::string &nativeFolder)
+{
+    // Probes come folder by folder: the last one used is the likely one.
+    if (m_last != nullptr && m_lastFolder == nativeFolder)
+        return m_last;
+    if (m_index.empty())
+        return nullptr;
+    const auto found = m_index.find(KeyOf(nativeFolder));
+    if (found == m_index.end())
+        return nullptr;
+    m_records.splice(m_records.begin(), m_records, found->second);
+    m_last = &*found->second;
+    m_lastFolder = nativeFolder;
+    return m_last;
+}
+
+ListingCache::FolderRecord *ListingCache::Make(const std::string &nativeFolder)
 {
     if (!InRun())
         return nullptr;
-    std::string key = KeyOf(nativeFolder);
-    // Probes come folder by folder: the last one used is the likely one.
-    if (m_last != nullptr && m_last->key == key)
-        return m_last;
-    const auto found = m_index.find(key);
-    if (found != m_index.end()) {
-        m_records.splice(m_records.begin(), m_records, found->second);
-        m_last = &*found->second;
-        return m_last;
-    }
+    if (FolderRecord *known = Find(nativeFolder))
+        return known;
     m_records.emplace_front();
-    m_records.front().key = std::move(key);
-    m_index.emplace(m_records.front().key, m_records.begin());
-    m_last = &m_records.front();
-    m_last->probesNeeded = m_policy.probesBeforeListing;
+    FolderRecord &record = m_records.front();
+    record.key = KeyOf(nativeFolder);
+    record.probesNeeded = m_policy.probesBeforeListing;
+    m_index.emplace(record.key, m_records.begin());
+    m_last = &record;
+    m_lastFolder = nativeFolder;
     trimFolders();
     return m_last;
+}
+
+ListingCache::Streak &ListingCache::CountStreak(const std::string &nativeFolder)
+{
+    if (m_streak.folder != nativeFolder) {
+        m_streak.folder = nativeFolder;
+        m_streak.probes = 0;
+        m_streak.searchable = false;
+    }
+    ++m_streak.probes;
+    return m_streak;
 }
 
 void ListingCache::trimFolders()
@@ -249,7 +272,7 @@ EntryCounts ListingCache::CountFolder(const std::string &nativePath)
     FolderRead read = readFolder(nativePath, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
     if (read.error != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
-    FolderRecord *record = Record(nativePath);
+    FolderRecord *record = Make(nativePath);
     if (read.tooLarge) {
         drop(*record);
         record->state = FolderState::Live;

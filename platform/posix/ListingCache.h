@@ -85,9 +85,22 @@ public:
     // resolves it. ".", ".." and links are left for the kernel.
     static std::string KeyOf(std::string_view nativeFolder);
 
-    // The record for a folder, made when new and marked as used last; nullptr
-    // outside a run. Valid until the next call that makes or lists a record.
-    FolderRecord *Record(const std::string &nativeFolder);
+    // The record of a folder, marked as used last, or nullptr when it has none
+    // or outside a run. Valid until the next call that makes or lists a record.
+    FolderRecord *Find(const std::string &nativeFolder);
+    // The same, made when new; nullptr only outside a run.
+    FolderRecord *Make(const std::string &nativeFolder);
+
+    // Plain probes in a row into one folder that has no record yet: counted
+    // here, so that a folder probed once costs no record at all.
+    struct Streak
+    {
+        std::string folder;
+        std::uint32_t probes = 0;
+        bool searchable = false;
+    };
+    // Counts one more probe into the folder and returns its streak.
+    Streak &CountStreak(const std::string &nativeFolder);
 
     // Reads the record's folder for the probes to come: Listed, Absent, or Live
     // when it cannot be read or is too big to hold.
@@ -120,6 +133,8 @@ private:
     RecordList m_records; // most recently used first
     std::unordered_map<std::string, RecordList::iterator> m_index;
     FolderRecord *m_last = nullptr;
+    std::string m_lastFolder; // the native text m_last was found by
+    Streak m_streak;
     Counters m_counters;
 };
 

@@ -19,11 +19,11 @@ SearchTarget SplitSearchPath(const std::string &path)
     target.native = ToNativePath(path);
     const std::size_t slash = target.native.rfind('/');
     if (slash == std::string::npos) {
-        target.folder = ".";
+        target.folder.assign(1, '.');
         target.name = target.native;
     } else {
-        target.folder = slash == 0 ? std::string("/") : target.native.substr(0, slash);
-        target.name = target.native.substr(slash + 1);
+        target.folder.assign(target.native, 0, slash == 0 ? 1 : slash);
+        target.name.assign(target.native, slash + 1);
     }
     return target;
 }

@@ -47,7 +47,13 @@ protected:
         tree.folder("bin/sub");
     }
 
-    std::string bin(const std::string &name = {}) const { return tree.rootText() + "\\bin" + (name.empty() ? "" : "\\" + name); }
+    std::string bin(const std::string &name = {}) const
+    {
+        std::string path = tree.rootText() + "\\bin";
+        if (!name.empty())
+            path.append(1, '\\').append(name);
+        return path;
+    }
 
     TempTree tree;
     ExactSource exact;
@@ -185,7 +191,7 @@ TEST_F(ListingCacheTest, NamesHeldStayWithinTheBound)
 {
     std::vector<std::string> lines = {"<?xml version='1.0'?>"};
     for (int folder = 0; folder < 60; ++folder) {
-        const std::string name = "f" + std::to_string(folder);
+        const std::string name = std::string(1, 'f').append(std::to_string(folder));
         lines.push_back("<FolerName name='" + name + "' count='30'>");
         for (int file = 0; file < 30; ++file) {
             tree.file(name + "/" + std::to_string(file) + ".txt");

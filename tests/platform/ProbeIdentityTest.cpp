@@ -252,18 +252,23 @@ TEST(ProbeIdentity, RunsOverGeneratedManifestsShowTheSameRows)
             std::string name = random.of(made.folders);
             std::replace(name.begin(), name.end(), '/', '\\');
             const bool counted = random.chance(60);
-            lines.push_back("<FolerName name='" + name + "'" +
-                            (counted ? " count='" + std::to_string(random.below(8)) + "'" : "") + ">");
+            // Without a count the name is in double quotes.
+            lines.push_back(counted ? "<FolerName name='" + name + "' count='" + std::to_string(random.below(8)) + "'>"
+                                    : "<FolerName name=\"" + name + "\">");
             for (std::size_t i = random.below(12); i > 0; --i)
-                lines.push_back("  <fileName>" + nameText(random, made) + "</fileName>");
+                lines.push_back("<fileName>" + nameText(random, made) + "</fileName>");
             lines.push_back("</folerName>");
         }
         for (std::size_t i = random.below(6); i > 0; --i)
-            lines.push_back(" <fileName>" + nameText(random, made) + "</fileName>");
+            lines.push_back("<fileName>" + nameText(random, made) + "</fileName>");
         const std::string manifest = manifests.file("m.xml", joinLines(lines)).string();
 
         EngineHarness reference(Backend::OneProbe);
         const RunSummary expected = reference.engine.Run(tree.rootText(), manifest);
+        // The generated manifest is read to its end: every line makes its check.
+        const std::vector<ShownRow> rows = reference.rows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().text.find("格式错误"), std::string::npos) << rows.back().text;
         for (const Backend backend : {Backend::Listings, Backend::UntypedListings}) {
             EngineHarness harness(backend);
             const RunSummary got = harness.engine.Run(tree.rootText(), manifest);
