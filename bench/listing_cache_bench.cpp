@@ -33,46 +33,44 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Keeps no rows: only what the ledger needs to go on.
-class NullGrid final : public tessarin::ResultGrid
-{
+class NullGrid final : public tessarin::ResultGrid {
 public:
     std::int64_t Rows() const override { return m_rows; }
     void SetRows(std::int64_t rows) override { m_rows = rows; }
-    void SetRow(std::int64_t) override {}
-    void SetCol(std::int32_t) override {}
-    void SetRowHeight(std::int64_t, std::int32_t) override {}
-    void SetColWidth(std::int32_t, std::int32_t) override {}
-    void SetText(const std::string &) override {}
-    void SetCellBackColor(std::uint32_t) override {}
+    void SetRow(std::int64_t) override { }
+    void SetCol(std::int32_t) override { }
+    void SetRowHeight(std::int64_t, std::int32_t) override { }
+    void SetColWidth(std::int32_t, std::int32_t) override { }
+    void SetText(const std::string &) override { }
+    void SetCellBackColor(std::uint32_t) override { }
 
 private:
     std::int64_t m_rows = 2;
 };
 
-struct Shape
-{
+struct Shape {
     std::string id;
     std::string label;
     int folders;
     int filesPerFolder;
     int probesPerFolder; // file lines per folder, spread over its files
-    bool counted;        // a count on each folder line
+    bool counted; // a count on each folder line
 };
 
 const std::vector<Shape> kShapes = {
-    {"a", "(a) 300 folders x 108 files, count lines", 300, 108, 108, true},
-    {"b", "(b) the same files, no count lines", 300, 108, 108, false},
-    {"c", "(c) one folder of 100,000 files, 10 probes", 1, 100000, 10, false},
-    {"c-all", "(c') the same folder, every file probed once", 1, 100000, 100000, false},
-    {"d", "(d) 3,000 folders of 10 files, one probe each", 3000, 10, 1, false},
+    { "a", "(a) 300 folders x 108 files, count lines", 300, 108, 108, true },
+    { "b", "(b) the same files, no count lines", 300, 108, 108, false },
+    { "c", "(c) one folder of 100,000 files, 10 probes", 1, 100000, 10, false },
+    { "c-all", "(c') the same folder, every file probed once", 1, 100000, 100000, false },
+    { "d", "(d) 3,000 folders of 10 files, one probe each", 3000, 10, 1, false },
     // The threshold sweep: folders of 108 files, no counts, k probes each.
-    {"k2", "108-file folders x 300, 2 probes each", 300, 108, 2, false},
-    {"k4", "108-file folders x 300, 4 probes each", 300, 108, 4, false},
-    {"k8", "108-file folders x 300, 8 probes each", 300, 108, 8, false},
-    {"k16", "108-file folders x 300, 16 probes each", 300, 108, 16, false},
-    {"k32", "108-file folders x 300, 32 probes each", 300, 108, 32, false},
-    {"k64", "108-file folders x 300, 64 probes each", 300, 108, 64, false},
-    {"k10-10", "10-file folders x 3,000, all 10 probed", 3000, 10, 10, false},
+    { "k2", "108-file folders x 300, 2 probes each", 300, 108, 2, false },
+    { "k4", "108-file folders x 300, 4 probes each", 300, 108, 4, false },
+    { "k8", "108-file folders x 300, 8 probes each", 300, 108, 8, false },
+    { "k16", "108-file folders x 300, 16 probes each", 300, 108, 16, false },
+    { "k32", "108-file folders x 300, 32 probes each", 300, 108, 32, false },
+    { "k64", "108-file folders x 300, 64 probes each", 300, 108, 64, false },
+    { "k10-10", "10-file folders x 3,000, all 10 probed", 3000, 10, 10, false },
 };
 
 std::string folderName(int i)
@@ -163,7 +161,7 @@ long long floorPass(const fs::path &root, const Shape &shape)
             path = folder;
             path += '/';
             path += fileName(i);
-            struct stat st {};
+            struct stat st { };
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                 ++found;
         }
@@ -171,16 +169,17 @@ long long floorPass(const fs::path &root, const Shape &shape)
     return found;
 }
 
-struct PathRun
-{
+struct PathRun {
     std::string summary;
     tessarin::ListingCache::Counters counters;
 };
 
+tessarin::ListingCache::Policy g_policy = tessarin::ListingCache::Policy::Measured();
+
 PathRun enginePass(const fs::path &root, const fs::path &manifest, tessarin::ProbeMode mode)
 {
     NullGrid grid;
-    tessarin::PosixServices services(mode);
+    tessarin::PosixServices services(mode, g_policy);
     tessarin::CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
     PathRun run;
     run.summary = engine.Run(root.string(), manifest.string()).text;
@@ -219,8 +218,8 @@ std::vector<std::string> splitList(const std::string &text)
 int usage()
 {
     std::fputs("usage: listing_cache_bench [--dir DIR] [--reps N] [--shapes a,b,c,c-all,d,k2,...] "
-               "[--only one-probe|listings|floor]\n",
-               stderr);
+               "[--policy PROBES,ENTRIES] [--only one-probe|listings|floor]\n",
+        stderr);
     return 2;
 }
 
@@ -231,7 +230,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "");
     fs::path dir = fs::temp_directory_path() / "tessarin-listing-bench";
     int reps = 9;
-    std::vector<std::string> wanted = {"a", "b", "c", "c-all", "d"};
+    std::vector<std::string> wanted = { "a", "b", "c", "c-all", "d" };
     std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -245,7 +244,14 @@ int main(int argc, char **argv)
             wanted = splitList(argv[++i]);
         else if (arg == "--only")
             only = argv[++i];
-        else
+        else if (arg == "--policy") {
+            // PROBES,ENTRIES: the threshold's two figures, to measure others.
+            const std::vector<std::string> figures = splitList(argv[++i]);
+            if (figures.size() != 2)
+                return usage();
+            g_policy.probesBeforeListing = static_cast<std::uint32_t>(std::atoi(figures[0].c_str()));
+            g_policy.entriesPerProbe = static_cast<std::uint32_t>(std::atoi(figures[1].c_str()));
+        } else
             return usage();
     }
     if (wanted.size() == 1 && wanted[0] == "all") {
@@ -274,10 +280,9 @@ int main(int argc, char **argv)
                 std::printf("%s floor: %lld\n", shape.id.c_str(), floorPass(root, shape));
             else if (only == "one-probe" || only == "listings")
                 std::printf("%s %s: %s\n", shape.id.c_str(), only.c_str(),
-                            enginePass(root, manifest,
-                                       only == "listings" ? tessarin::ProbeMode::FromListings
-                                                          : tessarin::ProbeMode::OneProbe)
-                                .summary.c_str());
+                    enginePass(root, manifest,
+                        only == "listings" ? tessarin::ProbeMode::FromListings : tessarin::ProbeMode::OneProbe)
+                        .summary.c_str());
             else
                 return usage();
         }
@@ -294,11 +299,12 @@ int main(int argc, char **argv)
         // Warm the caches once, and check that both paths agree.
         const PathRun one = enginePass(root, manifest, tessarin::ProbeMode::OneProbe);
         const PathRun listed = enginePass(root, manifest, tessarin::ProbeMode::FromListings);
-        const long long checks = static_cast<long long>(shape.folders) * (shape.probesPerFolder + (shape.counted ? 1 : 0));
-        if (one.summary != listed.summary || one.summary.find(std::to_string(checks)) == std::string::npos ||
-            one.summary.find('\r') != std::string::npos) {
+        const long long checks
+            = static_cast<long long>(shape.folders) * (shape.probesPerFolder + (shape.counted ? 1 : 0));
+        if (one.summary != listed.summary || one.summary.find(std::to_string(checks)) == std::string::npos
+            || one.summary.find('\r') != std::string::npos) {
             std::fprintf(stderr, "%s: the paths disagree or found errors: \"%s\" / \"%s\"\n", shape.id.c_str(),
-                         one.summary.c_str(), listed.summary.c_str());
+                one.summary.c_str(), listed.summary.c_str());
             return 1;
         }
         floorPass(root, shape);
@@ -324,9 +330,8 @@ int main(int argc, char **argv)
         const long long oneProbeStats = static_cast<long long>(shape.folders) * shape.probesPerFolder;
         const double f = median(floorMs), o = median(oneMs), l = median(listedMs);
         std::printf("| %s | %lld | %.2f | %.2f | %.2f | %.2f | %.2f | %lld -> %llu | %llu |\n", shape.label.c_str(),
-                    checks, f, o, l, l / o, l / f, oneProbeStats,
-                    static_cast<unsigned long long>(listed.counters.statCalls),
-                    static_cast<unsigned long long>(listed.counters.listings));
+            checks, f, o, l, l / o, l / f, oneProbeStats, static_cast<unsigned long long>(listed.counters.statCalls),
+            static_cast<unsigned long long>(listed.counters.listings));
         std::fflush(stdout);
     }
     return 0;

@@ -15,16 +15,14 @@
 namespace tessarin {
 
 // What a run hands back for the summary label.
-struct RunSummary
-{
+struct RunSummary {
     std::string text; // may hold a carriage return between its two lines
     bool red = false; // true when the run found errors
 };
 
 // The check engine: the run, the ledger, both readers and the four entry
 // checks, over a grid and the platform services it is given.
-class CheckEngine
-{
+class CheckEngine {
 public:
     // runMemory, when given, is told where each run begins and ends, so that
     // what the platform services remember never outlives a run.

@@ -5,8 +5,7 @@ namespace tessarin {
 // A platform service that may remember what it learnt about the tree, but only
 // for the length of one run: outside a run every question is put to the file
 // system afresh. Runs may nest; each begin and each end forgets everything.
-class RunMemory
-{
+class RunMemory {
 public:
     virtual ~RunMemory() = default;
     virtual void BeginRun() = 0;
@@ -14,8 +13,7 @@ public:
 };
 
 // Holds a run open for the life of a scope, also when the scope is left by an error.
-class RunMemoryScope
-{
+class RunMemoryScope {
 public:
     explicit RunMemoryScope(RunMemory *memory)
         : m_memory(memory)

@@ -40,8 +40,8 @@ std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
     return findName(target, path);
 }
 
-std::string CachedDirectorySearch::probeLive(ListingCache::FolderRecord *record, const SearchTarget &target,
-                                             const std::string &path, int *errorNumber)
+std::string CachedDirectorySearch::probeLive(
+    ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path, int *errorNumber)
 {
     ++m_cache.counters().statCalls;
     int err = 0;
@@ -64,7 +64,7 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
     if (!record.sized && policy.entriesPerProbe > 0) {
         record.sized = true;
         ++m_cache.counters().statCalls;
-        struct stat st {};
+        struct stat st { };
         if (::stat(target.folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             const std::int64_t guess = static_cast<std::int64_t>(st.st_size) / kBytesPerEntryGuess;
             const std::int64_t needed = guess / policy.entriesPerProbe;
@@ -168,10 +168,12 @@ std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const
             ++m_cache.counters().statCalls;
             std::string entryPath = target.folder;
             entryPath.append("/").append(name);
-            struct stat st {};
+            struct stat st { };
             if (::stat(entryPath.c_str(), &st) != 0)
                 continue;
-            type = S_ISREG(st.st_mode) ? ListedType::RegularFile : S_ISDIR(st.st_mode) ? ListedType::Folder : ListedType::Other;
+            type = S_ISREG(st.st_mode) ? ListedType::RegularFile
+                : S_ISDIR(st.st_mode)  ? ListedType::Folder
+                                       : ListedType::Other;
             listing.SetType(i, type);
         }
         if (type == ListedType::RegularFile)

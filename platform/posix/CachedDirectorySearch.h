@@ -11,8 +11,7 @@ namespace tessarin {
 // at once, a listed link or untyped entry costs one stat call of its own, a
 // pattern is matched against the listed names, and a name the listing lacks is
 // missing. Anything a listing cannot settle exactly is asked live.
-class CachedDirectorySearch final : public DirectorySearch
-{
+class CachedDirectorySearch final : public DirectorySearch {
 public:
     explicit CachedDirectorySearch(ListingCache &cache);
 
@@ -22,7 +21,7 @@ private:
     std::string findName(const SearchTarget &target, const std::string &path);
     std::string findPattern(const SearchTarget &target, const std::string &path);
     std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path,
-                          int *errorNumber = nullptr);
+        int *errorNumber = nullptr);
     // The probe counts towards listing the folder; true when it is listed now.
     bool countProbe(ListingCache::FolderRecord &record, const SearchTarget &target);
 

@@ -25,7 +25,7 @@ EntryType ResolveReportedType(int dirFd, const char *name, unsigned char reporte
     default:
         return EntryType::Other;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstatat(dirFd, name, &st, 0) != 0) {
         statFailed = true;
         return EntryType::Other;

@@ -6,8 +6,8 @@ namespace tessarin {
 
 enum class EntryType {
     RegularFile, // an ordinary file, directly or through a link
-    Folder,      // a folder, directly or through a link
-    Other,       // devices, sockets, FIFOs, broken or looping links
+    Folder, // a folder, directly or through a link
+    Other, // devices, sockets, FIFOs, broken or looping links
 };
 
 // The type of a listed entry after following links: the listing's own type

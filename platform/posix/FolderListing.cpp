@@ -11,7 +11,7 @@ void FolderListing::Add(std::string_view name, ListedType type)
 {
     if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2)
         throw std::length_error("folder listing too large to hold");
-    m_entries.push_back({static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint32_t>(name.size()), type});
+    m_entries.push_back({ static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint32_t>(name.size()), type });
     m_names.append(name);
 }
 
@@ -24,7 +24,7 @@ void FolderListing::Seal()
     m_slots.assign(capacity, 0);
     const std::size_t mask = capacity - 1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        std::size_t slot = std::hash<std::string_view>{}(Name(i)) & mask;
+        std::size_t slot = std::hash<std::string_view> {}(Name(i)) & mask;
         while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = static_cast<std::uint32_t>(i + 1);
@@ -36,7 +36,7 @@ std::size_t FolderListing::Find(std::string_view name) const
     if (m_slots.empty())
         return npos;
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+    for (std::size_t slot = std::hash<std::string_view> {}(name)&mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
         const std::size_t i = m_slots[slot] - 1;
         if (Name(i) == name)
             return i;

@@ -15,8 +15,7 @@ enum class ListedType : std::uint8_t { RegularFile, Folder, Other, Unresolved };
 // The names of one folder in the order the listing gave them ("." and ".."
 // left out), with a hash index for exact lookups. Names are held in one
 // buffer so that a folder costs little more than the bytes of its names.
-class FolderListing
-{
+class FolderListing {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
@@ -32,8 +31,7 @@ public:
     void SetType(std::size_t i, ListedType type) { m_entries[i].type = type; }
 
 private:
-    struct Entry
-    {
+    struct Entry {
         std::uint32_t offset;
         std::uint32_t length;
         ListedType type;

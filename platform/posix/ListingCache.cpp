@@ -27,9 +27,8 @@ ListedType listedTypeOf(EntryType type)
     return ListedType::Other;
 }
 
-struct FolderRead
-{
-    int error = 0;         // errno of the open or the listing, 0 when read to the end
+struct FolderRead {
+    int error = 0; // errno of the open or the listing, 0 when read to the end
     bool openFailed = false;
     bool tooLarge = false; // more names than may be held: the listing is incomplete
     std::unique_ptr<FolderListing> listing = std::make_unique<FolderListing>();
@@ -38,8 +37,8 @@ struct FolderRead
 
 // One pass over the folder. With resolve, links and untyped entries get their
 // stat call now (the count needs them); without, they stay Unresolved until probed.
-FolderRead readFolder(const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames,
-                      std::uint64_t &statCalls)
+FolderRead readFolder(
+    const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
 {
     FolderRead read;
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -98,12 +97,12 @@ FolderRead readFolder(const std::string &nativePath, ListingSource &source, bool
 
 ListingCache::Policy ListingCache::Policy::Measured()
 {
-    return Policy{8, 8, 1u << 17, 4096};
+    return Policy { 16, 8, 1u << 17, 4096 };
 }
 
 ListingCache::Policy ListingCache::Policy::Eager()
 {
-    return Policy{0, 0, 1u << 17, 4096};
+    return Policy { 0, 0, 1u << 17, 4096 };
 }
 
 ListingCache::ListingCache()
@@ -136,7 +135,7 @@ void ListingCache::clear()
     m_records.clear();
     m_last = nullptr;
     m_lastFolder.clear();
-    m_streak = Streak{};
+    m_streak = Streak {};
     m_counters.namesHeld = 0;
 }
 

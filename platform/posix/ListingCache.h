@@ -18,11 +18,9 @@ namespace tessarin {
 // folder already listed need no stat call each. Outside a run it holds nothing
 // and answers nothing. It holds the folders used last, within a bound on the
 // names held, so its memory follows the folders still being probed, not the tree.
-class ListingCache final : public RunMemory
-{
+class ListingCache final : public RunMemory {
 public:
-    struct Policy
-    {
+    struct Policy {
         // Plain probes into a folder that no count listed before listing it is
         // considered; 0 lists at the first probe.
         std::uint32_t probesBeforeListing;
@@ -43,13 +41,12 @@ public:
 
     enum class FolderState : std::uint8_t {
         Unlisted, // probes are counted and asked live
-        Listed,   // probes are answered from the listing
-        Absent,   // no folder there: every name is missing
-        Live,     // cannot be listed or held: every probe asked live
+        Listed, // probes are answered from the listing
+        Absent, // no folder there: every name is missing
+        Live, // cannot be listed or held: every probe asked live
     };
 
-    struct FolderRecord
-    {
+    struct FolderRecord {
         std::string key;
         FolderState state = FolderState::Unlisted;
         std::uint32_t probes = 0;
@@ -61,12 +58,11 @@ public:
     };
 
     // The calls made and saved, for the tests and the benchmark.
-    struct Counters
-    {
-        std::uint64_t listings = 0;     // folders read
-        std::uint64_t statCalls = 0;    // stat-like calls made for probes
-        std::uint64_t fromListing = 0;  // probes answered with no call
-        std::uint64_t nameChecks = 0;   // folders asked whether their names are exact
+    struct Counters {
+        std::uint64_t listings = 0; // folders read
+        std::uint64_t statCalls = 0; // stat-like calls made for probes
+        std::uint64_t fromListing = 0; // probes answered with no call
+        std::uint64_t nameChecks = 0; // folders asked whether their names are exact
         std::size_t namesHeld = 0;
         std::size_t peakNamesHeld = 0;
     };
@@ -93,8 +89,7 @@ public:
 
     // Plain probes in a row into one folder that has no record yet: counted
     // here, so that a folder probed once costs no record at all.
-    struct Streak
-    {
+    struct Streak {
         std::string folder;
         std::uint32_t probes = 0;
         bool searchable = false;

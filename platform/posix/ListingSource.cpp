@@ -43,7 +43,7 @@ bool foldsCase(const std::string &nativeFolder)
 
 bool ListingSource::NamesAreExact(const std::string &nativeFolder)
 {
-    struct statfs info {};
+    struct statfs info { };
     if (::statfs(nativeFolder.c_str(), &info) != 0)
         return false;
     // Only file systems known to compare names byte for byte; network, FUSE,

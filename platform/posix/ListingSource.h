@@ -8,8 +8,7 @@ namespace tessarin {
 // What the listings take from the file system beyond the names themselves.
 // Tests stand in for file systems this machine may not have: ones that report
 // no entry types, or that find names under another letter case.
-class ListingSource
-{
+class ListingSource {
 public:
     virtual ~ListingSource() = default;
     // The entry's type as the listing reports it (a DT_ value).

@@ -35,7 +35,7 @@ bool IsAbsence(int errorNumber)
 
 std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber)
 {
-    struct stat st {};
+    struct stat st { };
     const int err = ::stat(target.native.c_str(), &st) == 0 ? 0 : errno;
     if (errorNumber != nullptr)
         *errorNumber = err;

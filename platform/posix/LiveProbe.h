@@ -6,11 +6,10 @@ namespace tessarin {
 
 // A search path taken apart the way the kernel will see it: the whole native
 // path, the folder the last component lives in, and that last component.
-struct SearchTarget
-{
+struct SearchTarget {
     std::string native; // the path with every "\" made "/"
     std::string folder; // "." when the path has no separator, "/" when it is at the top
-    std::string name;   // after the last separator; may be empty
+    std::string name; // after the last separator; may be empty
 };
 
 SearchTarget SplitSearchPath(const std::string &path);

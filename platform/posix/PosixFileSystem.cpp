@@ -3,8 +3,8 @@
 #include "NativePath.h"
 #include "PlatformError.h"
 #include "posix/DirectoryListing.h"
-#include "posix/ListingCache.h"
 #include "posix/LineStream.h"
+#include "posix/ListingCache.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,8 +21,7 @@ PlatformError::Kind kindOf(int errorNumber)
                                                              : PlatformError::Kind::Unreadable;
 }
 
-class PosixFolder final : public Folder
-{
+class PosixFolder final : public Folder {
 public:
     PosixFolder(std::string nativePath, ListingCache *cache)
         : m_path(std::move(nativePath))
@@ -48,7 +47,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw PlatformError(kindOf(errno), path, errno);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -65,14 +64,14 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
 
 bool PosixFileSystem::FolderExists(const std::string &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(ToNativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
 {
     std::string native = ToNativePath(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(native.c_str(), &st) != 0)
         throw PlatformError(kindOf(errno), path, errno);
     if (!S_ISDIR(st.st_mode))

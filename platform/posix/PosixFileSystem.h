@@ -9,8 +9,7 @@ class ListingCache;
 // The file-system service on POSIX systems. Reads only: every open is O_RDONLY.
 // Given a listing cache, a folder's count lists it through the cache, so that
 // the file probes of the same run can be answered from that one listing.
-class PosixFileSystem final : public FileSystem
-{
+class PosixFileSystem final : public FileSystem {
 public:
     explicit PosixFileSystem(ListingCache *cache = nullptr)
         : m_cache(cache)

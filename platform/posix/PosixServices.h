@@ -11,19 +11,17 @@
 namespace tessarin {
 
 enum class ProbeMode {
-    OneProbe,     // one stat call per file, one listing per count
+    OneProbe, // one stat call per file, one listing per count
     FromListings, // file probes answered from the run's folder listings
 };
 
 // The POSIX services one engine needs, wired together: the file-system
 // service, the directory search and, from listings, the cache they share and
 // the run memory the engine opens and closes around each run.
-class PosixServices
-{
+class PosixServices {
 public:
     explicit PosixServices(ProbeMode mode = ProbeMode::FromListings,
-                           ListingCache::Policy policy = ListingCache::Policy::Measured(),
-                           ListingSource *source = nullptr);
+        ListingCache::Policy policy = ListingCache::Policy::Measured(), ListingSource *source = nullptr);
     PosixServices(const PosixServices &) = delete;
     PosixServices &operator=(const PosixServices &) = delete;
 

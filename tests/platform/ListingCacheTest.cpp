@@ -12,16 +12,14 @@ namespace {
 
 // This machine's own entry types, with names known to be exact whatever the
 // file system, so the counts below do not depend on where the tests run.
-class ExactSource final : public ListingSource
-{
+class ExactSource final : public ListingSource {
 public:
     bool NamesAreExact(const std::string &) override { return true; }
 };
 
 enum class Source { Exact, Untyped };
 
-struct ProbeCostCase
-{
+struct ProbeCostCase {
     const char *name;
     Source source;
     std::string probe; // below bin
@@ -34,8 +32,7 @@ void PrintTo(const ProbeCostCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class ListingCacheTest : public testing::Test
-{
+class ListingCacheTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,9 +57,7 @@ protected:
     UntypedSource untyped;
 };
 
-class ProbeCostTest : public ListingCacheTest, public testing::WithParamInterface<ProbeCostCase>
-{
-};
+class ProbeCostTest : public ListingCacheTest, public testing::WithParamInterface<ProbeCostCase> { };
 
 // bin counted first, then demo.exe probed once: that probe is asked live and
 // shows the folder can be searched; the probe of the case comes after.
@@ -70,7 +65,7 @@ TEST_P(ProbeCostTest, AfterACountListing)
 {
     const ProbeCostCase &c = GetParam();
     PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(),
-                           c.source == Source::Exact ? static_cast<ListingSource *>(&exact) : &untyped);
+        c.source == Source::Exact ? static_cast<ListingSource *>(&exact) : &untyped);
     const RunMemoryScope run(services.runMemory());
     ASSERT_EQ(services.fileSystem().GetFolder(bin())->FilesCount(), 5);
     ASSERT_EQ(services.search().FindFirstFile(bin("demo.exe")), "demo.exe");
@@ -88,19 +83,18 @@ TEST_P(ProbeCostTest, AfterACountListing)
 
 // The count's own pass settles links and untyped entries with their stat
 // call; only a stat that failed (the broken link) is asked again, for its error.
-INSTANTIATE_TEST_SUITE_P(
-    Calls, ProbeCostTest,
-    testing::Values(ProbeCostCase{"RegularFile", Source::Exact, "core.dll", "core.dll", 0},
-                    ProbeCostCase{"DotFile", Source::Exact, ".hidden", ".hidden", 0},
-                    ProbeCostCase{"MissingName", Source::Exact, "none.exe", "", 0},
-                    ProbeCostCase{"CaseDiffers", Source::Exact, "DEMO.EXE", "", 0},
-                    ProbeCostCase{"Folder", Source::Exact, "sub", "", 0},
-                    ProbeCostCase{"LinkToFile", Source::Exact, "link.dll", "link.dll", 0},
-                    ProbeCostCase{"BrokenLink", Source::Exact, "broken", "", 1},
-                    ProbeCostCase{"Pattern", Source::Exact, "*.dll", "core.dll", 0},
-                    ProbeCostCase{"UntypedFile", Source::Untyped, "core.dll", "core.dll", 0},
-                    ProbeCostCase{"UntypedMissingIsAsked", Source::Untyped, "none.exe", "", 1},
-                    ProbeCostCase{"UntypedCaseDiffersIsAsked", Source::Untyped, "DEMO.EXE", "", 1}),
+INSTANTIATE_TEST_SUITE_P(Calls, ProbeCostTest,
+    testing::Values(ProbeCostCase { "RegularFile", Source::Exact, "core.dll", "core.dll", 0 },
+        ProbeCostCase { "DotFile", Source::Exact, ".hidden", ".hidden", 0 },
+        ProbeCostCase { "MissingName", Source::Exact, "none.exe", "", 0 },
+        ProbeCostCase { "CaseDiffers", Source::Exact, "DEMO.EXE", "", 0 },
+        ProbeCostCase { "Folder", Source::Exact, "sub", "", 0 },
+        ProbeCostCase { "LinkToFile", Source::Exact, "link.dll", "link.dll", 0 },
+        ProbeCostCase { "BrokenLink", Source::Exact, "broken", "", 1 },
+        ProbeCostCase { "Pattern", Source::Exact, "*.dll", "core.dll", 0 },
+        ProbeCostCase { "UntypedFile", Source::Untyped, "core.dll", "core.dll", 0 },
+        ProbeCostCase { "UntypedMissingIsAsked", Source::Untyped, "none.exe", "", 1 },
+        ProbeCostCase { "UntypedCaseDiffersIsAsked", Source::Untyped, "DEMO.EXE", "", 1 }),
     [](const testing::TestParamInfo<ProbeCostCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ListingCacheTest, PatternsFindTheFirstRegularFileInListingOrder)
@@ -108,14 +102,14 @@ TEST_F(ListingCacheTest, PatternsFindTheFirstRegularFileInListingOrder)
     PosixServices live(ProbeMode::OneProbe);
     PosixServices cached(ProbeMode::FromListings, ListingCache::Policy::Measured(), &exact);
     const RunMemoryScope run(cached.runMemory());
-    for (const std::string pattern : {"*", "*.dll", "?ink.dll", "*e*", "b*", "s*", ".*"})
+    for (const std::string pattern : { "*", "*.dll", "?ink.dll", "*e*", "b*", "s*", ".*" })
         EXPECT_EQ(cached.search().FindFirstFile(bin(pattern)), live.search().FindFirstFile(bin(pattern))) << pattern;
     EXPECT_EQ(cached.cache().counters().listings, 1u);
 }
 
 TEST_F(ListingCacheTest, ProbesListAFolderOnceEnoughArrive)
 {
-    const ListingCache::Policy policy{4, 0, 1u << 17, 4096};
+    const ListingCache::Policy policy { 4, 0, 1u << 17, 4096 };
     PosixServices services(ProbeMode::FromListings, policy, &exact);
     const RunMemoryScope run(services.runMemory());
     const ListingCache::Counters &counters = services.cache().counters();
@@ -134,12 +128,13 @@ TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
 {
     for (int i = 0; i < 3000; ++i)
         tree.file("big/file-with-a-name-" + std::to_string(i) + ".dat");
-    const ListingCache::Policy policy{4, 8, 1u << 17, 4096};
+    const ListingCache::Policy policy { 4, 8, 1u << 17, 4096 };
     PosixServices services(ProbeMode::FromListings, policy, &exact);
     const RunMemoryScope run(services.runMemory());
     const std::string big = tree.rootText() + "\\big\\file-with-a-name-";
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(services.search().FindFirstFile(big + std::to_string(i) + ".dat"), "file-with-a-name-" + std::to_string(i) + ".dat");
+        EXPECT_EQ(services.search().FindFirstFile(big + std::to_string(i) + ".dat"),
+            "file-with-a-name-" + std::to_string(i) + ".dat");
     EXPECT_EQ(services.cache().counters().listings, 0u);
     for (int i = 40; i < 3000; ++i)
         ASSERT_FALSE(services.search().FindFirstFile(big + std::to_string(i) + ".dat").empty());
@@ -151,7 +146,7 @@ TEST_F(ListingCacheTest, AMissingFolderAnswersWithoutCalls)
 {
     PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Eager(), &exact);
     const RunMemoryScope run(services.runMemory());
-    for (const std::string name : {"a", "b", "*", "c"})
+    for (const std::string name : { "a", "b", "*", "c" })
         EXPECT_EQ(services.search().FindFirstFile(tree.rootText() + "\\none\\" + name), "");
     EXPECT_EQ(services.cache().counters().statCalls, 0u);
     EXPECT_EQ(services.cache().counters().listings, 1u);
@@ -173,10 +168,10 @@ TEST_F(ListingCacheTest, ListingsLastOneRun)
 
     // Through the engine: each run lists afresh.
     TempTree manifests;
-    const std::string manifest = manifests.file("m.xml", joinLines({"<?xml version='1.0'?>",
-                                                                    "<FolerName name='bin' count='7'>",
-                                                                    "<fileName>added.dll</fileName>",
-                                                                    "</folerName>"}))
+    const std::string manifest = manifests
+                                     .file("m.xml",
+                                         joinLines({ "<?xml version='1.0'?>", "<FolerName name='bin' count='7'>",
+                                             "<fileName>added.dll</fileName>", "</folerName>" }))
                                      .string();
     MemoryGrid grid;
     CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
@@ -189,7 +184,7 @@ TEST_F(ListingCacheTest, ListingsLastOneRun)
 // A run over many folders holds only the folders probed last, within the bound.
 TEST_F(ListingCacheTest, NamesHeldStayWithinTheBound)
 {
-    std::vector<std::string> lines = {"<?xml version='1.0'?>"};
+    std::vector<std::string> lines = { "<?xml version='1.0'?>" };
     for (int folder = 0; folder < 60; ++folder) {
         const std::string name = std::string(1, 'f').append(std::to_string(folder));
         lines.push_back("<FolerName name='" + name + "' count='30'>");
@@ -201,7 +196,7 @@ TEST_F(ListingCacheTest, NamesHeldStayWithinTheBound)
     }
     TempTree manifests;
     const std::string manifest = manifests.file("m.xml", joinLines(lines)).string();
-    PosixServices services(ProbeMode::FromListings, {8, 8, 100, 16}, &exact);
+    PosixServices services(ProbeMode::FromListings, { 8, 8, 100, 16 }, &exact);
     MemoryGrid grid;
     CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
     EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "共检查文件数为：1860");

@@ -21,8 +21,7 @@ constexpr int kTrees = 12;
 constexpr int kProbesPerTree = 400;
 
 // A small generator with results that do not depend on the library's distributions.
-class Random
-{
+class Random {
 public:
     explicit Random(std::uint64_t seed)
         : m_state(seed * 0x9E3779B97F4A7C15ull + 1)
@@ -45,14 +44,13 @@ private:
 
 // Names that differ only in letter case, dot names, wildcard characters and
 // brackets in real names, folders named like files.
-const std::vector<std::string> kNames = {"a.txt", "A.txt", "a.TXT", "core.dll", "Core.dll", ".hidden", "x.dll",
-                                         "readme", "[ab].txt", "n?me", "name", "a b.cfg", "中文.txt", "*"};
-const std::vector<std::string> kFolders = {"bin", "Bin", "lib", "x.dll", ".cfg", "plugins", "中文"};
+const std::vector<std::string> kNames = { "a.txt", "A.txt", "a.TXT", "core.dll", "Core.dll", ".hidden", "x.dll",
+    "readme", "[ab].txt", "n?me", "name", "a b.cfg", "中文.txt", "*" };
+const std::vector<std::string> kFolders = { "bin", "Bin", "lib", "x.dll", ".cfg", "plugins", "中文" };
 
-struct GeneratedTree
-{
+struct GeneratedTree {
     std::vector<std::string> folders; // below the root, "/"-separated, "" the root
-    std::vector<std::string> names;   // every entry name made, for probes
+    std::vector<std::string> names; // every entry name made, for probes
 };
 
 GeneratedTree generateTree(TempTree &tree, Random &random)
@@ -185,20 +183,19 @@ std::string countsOf(FileSystem &fileSystem, const std::string &path)
 }
 
 // The backends compared with the one-probe path, each within one run.
-struct Contender
-{
+struct Contender {
     const char *name;
     ListingCache::Policy policy;
     bool mixedSource;
 };
 
 const std::vector<Contender> kContenders = {
-    {"eager", ListingCache::Policy::Eager(), false},
-    {"measured", ListingCache::Policy::Measured(), false},
-    {"second-probe", {2, 0, 1u << 17, 4096}, false},
-    {"tiny-memory", {1, 0, 6, 3}, false},
-    {"mixed-types", ListingCache::Policy::Eager(), true},
-    {"mixed-tiny", {1, 0, 6, 3}, true},
+    { "eager", ListingCache::Policy::Eager(), false },
+    { "measured", ListingCache::Policy::Measured(), false },
+    { "second-probe", { 2, 0, 1u << 17, 4096 }, false },
+    { "tiny-memory", { 1, 0, 6, 3 }, false },
+    { "mixed-types", ListingCache::Policy::Eager(), true },
+    { "mixed-tiny", { 1, 0, 6, 3 }, true },
 };
 
 TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
@@ -215,18 +212,20 @@ TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
         std::vector<std::unique_ptr<PosixServices>> contenders;
         for (const Contender &c : kContenders) {
             sources.push_back(std::make_unique<MixedSource>(seed));
-            contenders.push_back(std::make_unique<PosixServices>(ProbeMode::FromListings, c.policy,
-                                                                 c.mixedSource ? sources.back().get() : nullptr));
+            contenders.push_back(std::make_unique<PosixServices>(
+                ProbeMode::FromListings, c.policy, c.mixedSource ? sources.back().get() : nullptr));
             contenders.back()->runMemory()->BeginRun();
         }
         const std::string root = tree.rootText() + "\\";
         for (int p = 0; p < kProbesPerTree; ++p) {
             const bool count = random.chance(10);
             const std::string path = root + folderText(random, made) + (count ? "" : nameText(random, made));
-            const std::string expected = count ? countsOf(oneProbe.fileSystem(), path) : answerOf(oneProbe.search(), path);
+            const std::string expected
+                = count ? countsOf(oneProbe.fileSystem(), path) : answerOf(oneProbe.search(), path);
             for (std::size_t c = 0; c < contenders.size(); ++c) {
                 PosixServices &services = *contenders[c];
-                const std::string got = count ? countsOf(services.fileSystem(), path) : answerOf(services.search(), path);
+                const std::string got
+                    = count ? countsOf(services.fileSystem(), path) : answerOf(services.search(), path);
                 ASSERT_EQ(got, expected) << kContenders[c].name << (count ? " count " : " probe ") << path;
             }
         }
@@ -247,7 +246,7 @@ TEST(ProbeIdentity, RunsOverGeneratedManifestsShowTheSameRows)
         TempTree tree;
         TempTree manifests;
         const GeneratedTree made = generateTree(tree, random);
-        std::vector<std::string> lines = {"<?xml version='1.0' encoding='utf-8'?>"};
+        std::vector<std::string> lines = { "<?xml version='1.0' encoding='utf-8'?>" };
         for (int folder = 0; folder < 8; ++folder) {
             std::string name = random.of(made.folders);
             std::replace(name.begin(), name.end(), '/', '\\');
@@ -269,7 +268,7 @@ TEST(ProbeIdentity, RunsOverGeneratedManifestsShowTheSameRows)
         const std::vector<ShownRow> rows = reference.rows();
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.back().text.find("格式错误"), std::string::npos) << rows.back().text;
-        for (const Backend backend : {Backend::Listings, Backend::UntypedListings}) {
+        for (const Backend backend : { Backend::Listings, Backend::UntypedListings }) {
             EngineHarness harness(backend);
             const RunSummary got = harness.engine.Run(tree.rootText(), manifest);
             EXPECT_EQ(harness.rows(), reference.rows());

@@ -45,7 +45,7 @@ std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 EngineHarness::EngineHarness(Backend chosen)
     : backend(chosen)
     , services(chosen == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
-               ListingCache::Policy::Eager(), chosen == Backend::UntypedListings ? &untyped : nullptr)
+          ListingCache::Policy::Eager(), chosen == Backend::UntypedListings ? &untyped : nullptr)
     , engine(grid, services.fileSystem(), services.search(), services.runMemory())
     , open(services.runMemory())
 {
@@ -62,7 +62,7 @@ std::vector<ShownRow> EngineHarness::rows() const
         EXPECT_EQ(row.cells[1].background, ok ? kColourWhite : kColourRed) << "row " << i;
         EXPECT_EQ(row.cells[0].background, MemoryGrid::kDefaultColour) << "row " << i;
         EXPECT_EQ(row.height, ResultLedger::kResultRowHeight) << "row " << i;
-        shown.push_back({row.cells[1].text, row.cells[0].text});
+        shown.push_back({ row.cells[1].text, row.cells[0].text });
     }
     return shown;
 }

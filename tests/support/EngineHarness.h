@@ -21,8 +21,7 @@ Backend CurrentBackend();
 bool TakeBackendArgument(int &argc, char **argv);
 
 // One result row as the user reads it.
-struct ShownRow
-{
+struct ShownRow {
     std::string status; // "OK" or "ERROR"
     std::string text;
     bool operator==(const ShownRow &) const = default;
@@ -33,8 +32,7 @@ std::ostream &operator<<(std::ostream &out, const ShownRow &row);
 // backend from listings the harness holds a run open for its whole life, so
 // that checks called one by one are answered from listings too; each Run
 // still begins and ends with nothing remembered.
-struct EngineHarness
-{
+struct EngineHarness {
     explicit EngineHarness(Backend backend = CurrentBackend());
 
     Backend backend;

@@ -6,7 +6,7 @@ namespace tessarin::test {
 
 bool MixedSource::pick(const std::string &text) const
 {
-    return ((std::hash<std::string>{}(text) ^ m_seed) * 0x9E3779B97F4A7C15ull) >> 63;
+    return ((std::hash<std::string> {}(text) ^ m_seed) * 0x9E3779B97F4A7C15ull) >> 63;
 }
 
 unsigned char MixedSource::ReportedType(const dirent &entry)

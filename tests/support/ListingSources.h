@@ -9,8 +9,7 @@ namespace tessarin::test {
 
 // A file system that reports no entry types and may fold letter case: every
 // entry needs its stat call and every miss is asked live.
-class UntypedSource final : public ListingSource
-{
+class UntypedSource final : public ListingSource {
 public:
     unsigned char ReportedType(const dirent &) override { return DT_UNKNOWN; }
     bool NamesAreExact(const std::string &) override { return false; }
@@ -18,8 +17,7 @@ public:
 
 // Some entries untyped, some folders of unsure names, chosen from the names
 // themselves so that the choice does not depend on the order of the probes.
-class MixedSource final : public ListingSource
-{
+class MixedSource final : public ListingSource {
 public:
     explicit MixedSource(std::uint64_t seed)
         : m_seed(seed)
