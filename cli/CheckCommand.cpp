@@ -8,8 +8,7 @@
 #include "StreamingGrid.h"
 #include "Terminal.h"
 #include "TerminalText.h"
-#include "posix/PosixDirectorySearch.h"
-#include "posix/PosixFileSystem.h"
+#include "posix/PosixServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,9 +46,8 @@ int RunCheckCommand(const CommandLine &line)
     }
 
     StreamingGrid grid(*sink);
-    PosixFileSystem fileSystem;
-    PosixDirectorySearch search;
-    CheckEngine engine(grid, fileSystem, search);
+    PosixServices services;
+    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
 
@@ -59,13 +57,8 @@ int RunCheckCommand(const CommandLine &line)
     if (!isList) {
         summary = engine.Run(line.root, line.path);
     } else {
-        // The run's own steps, with the plain-list reader in place of the manifest's.
-        ResultLedger &ledger = engine.Ledger();
-        ledger.StartRun();
-        if (!line.root.empty())
-            ledger.SetRootPath(line.root);
         try {
-            engine.CheckFileFromText(line.path, ledger.strRootPath() + "\\");
+            engine.RunList(line.root, line.path);
         } catch (const std::exception &error) {
             listError = error.what();
         }

@@ -2,21 +2,35 @@
 
 namespace tessarin {
 
-CheckEngine::CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search)
+CheckEngine::CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory)
     : m_ledger(grid)
     , m_checks(m_ledger, fileSystem, search, m_texts)
     , m_reader(m_checks, m_ledger, fileSystem, m_texts)
+    , m_runMemory(runMemory)
 {
 }
 
-RunSummary CheckEngine::Run(const std::string &pathText, const std::string &xmlText)
+void CheckEngine::startRun(const std::string &pathText)
 {
     m_ledger.StartRun();
     if (!pathText.empty())
         m_ledger.SetRootPath(pathText);
+}
+
+RunSummary CheckEngine::Run(const std::string &pathText, const std::string &xmlText)
+{
+    const RunMemoryScope scope(m_runMemory);
+    startRun(pathText);
     if (!xmlText.empty())
         m_reader.CheckFileFromXML(xmlText, m_ledger.strRootPath() + "\\");
     return Summary();
+}
+
+void CheckEngine::RunList(const std::string &pathText, const std::string &listPath)
+{
+    const RunMemoryScope scope(m_runMemory);
+    startRun(pathText);
+    m_reader.CheckFileFromText(listPath, m_ledger.strRootPath() + "\\");
 }
 
 RunSummary CheckEngine::Summary() const

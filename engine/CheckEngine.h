@@ -7,6 +7,7 @@
 #include "ManifestReader.h"
 #include "ResultGrid.h"
 #include "ResultLedger.h"
+#include "RunMemory.h"
 
 #include <cstdint>
 #include <string>
@@ -14,23 +15,27 @@
 namespace tessarin {
 
 // What a run hands back for the summary label.
-struct RunSummary
-{
+struct RunSummary {
     std::string text; // may hold a carriage return between its two lines
     bool red = false; // true when the run found errors
 };
 
 // The check engine: the run, the ledger, both readers and the four entry
 // checks, over a grid and the platform services it is given.
-class CheckEngine
-{
+class CheckEngine {
 public:
-    CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search);
+    // runMemory, when given, is told where each run begins and ends, so that
+    // what the platform services remember never outlives a run.
+    CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory = nullptr);
     CheckEngine(const CheckEngine &) = delete;
     CheckEngine &operator=(const CheckEngine &) = delete;
 
     // One press of the check button, from the texts of the path and manifest boxes.
     RunSummary Run(const std::string &pathText, const std::string &xmlText);
+    // The same run with the plain-list reader in place of the manifest's. That
+    // reader traps nothing: its errors pass out, the rows so far recorded, and
+    // Summary() then gives the summary.
+    void RunList(const std::string &pathText, const std::string &listPath);
 
     void CheckFile(const std::string &fileName) { m_checks.CheckFile(fileName); }
     void CheckFolder(const std::string &FolderName) { m_checks.CheckFolder(FolderName); }
@@ -61,10 +66,13 @@ public:
     RunSummary Summary() const;
 
 private:
+    void startRun(const std::string &pathText);
+
     EngineTexts m_texts;
     ResultLedger m_ledger;
     EntryChecks m_checks;
     ManifestReader m_reader;
+    RunMemory *m_runMemory;
 };
 
 } // namespace tessarin

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth fonts-wqy-microhei imagemagick
   nlohmann-json3-dev libxml2-dev
   clang-14 libclang-rt-14-dev
-  hyperfine mtree-netbsd time
+  hyperfine mtree-netbsd time strace
 )
 
 missing=()

@@ -76,7 +76,8 @@ frmMain::frmMain(const QString &executableFolder, std::unique_ptr<OpenFileDialog
     createControls();
     if (!m_cdl)
         m_cdl = std::make_unique<QtOpenFileDialog>(this);
-    m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_fileSystem, m_search);
+    m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services.fileSystem(), m_services.search(),
+                                            m_services.runMemory());
     Form_Load();
 }
 

@@ -2,8 +2,7 @@
 
 #include "CheckEngine.h"
 #include "OpenFileDialog.h"
-#include "posix/PosixDirectorySearch.h"
-#include "posix/PosixFileSystem.h"
+#include "posix/PosixServices.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -81,8 +80,7 @@ private:
     QPushButton *m_btnAbout = nullptr;
     std::unique_ptr<OpenFileDialog> m_cdl;
 
-    PosixFileSystem m_fileSystem;
-    PosixDirectorySearch m_search;
+    PosixServices m_services;
     std::unique_ptr<CheckEngine> m_engine;
 };
 

@@ -7,7 +7,14 @@ namespace tessarin {
 
 EntryType ResolveEntryType(int dirFd, const dirent &entry)
 {
-    switch (entry.d_type) {
+    bool statFailed = false;
+    return ResolveReportedType(dirFd, entry.d_name, entry.d_type, statFailed);
+}
+
+EntryType ResolveReportedType(int dirFd, const char *name, unsigned char reportedType, bool &statFailed)
+{
+    statFailed = false;
+    switch (reportedType) {
     case DT_REG:
         return EntryType::RegularFile;
     case DT_DIR:
@@ -18,9 +25,11 @@ EntryType ResolveEntryType(int dirFd, const dirent &entry)
     default:
         return EntryType::Other;
     }
-    struct stat st {};
-    if (::fstatat(dirFd, entry.d_name, &st, 0) != 0)
+    struct stat st { };
+    if (::fstatat(dirFd, name, &st, 0) != 0) {
+        statFailed = true;
         return EntryType::Other;
+    }
     if (S_ISREG(st.st_mode))
         return EntryType::RegularFile;
     if (S_ISDIR(st.st_mode))

@@ -6,13 +6,17 @@ namespace tessarin {
 
 enum class EntryType {
     RegularFile, // an ordinary file, directly or through a link
-    Folder,      // a folder, directly or through a link
-    Other,       // devices, sockets, FIFOs, broken or looping links
+    Folder, // a folder, directly or through a link
+    Other, // devices, sockets, FIFOs, broken or looping links
 };
 
 // The type of a listed entry after following links: the listing's own type
 // where it gives one, else one stat call relative to the listed folder.
 EntryType ResolveEntryType(int dirFd, const dirent &entry);
+
+// The same for a type given apart from the entry (a DT_ value). statFailed is
+// set when the stat call was needed and failed; the entry is then Other.
+EntryType ResolveReportedType(int dirFd, const char *name, unsigned char reportedType, bool &statFailed);
 
 inline bool IsDotOrDotDot(const char *name)
 {

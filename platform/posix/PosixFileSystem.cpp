@@ -4,6 +4,7 @@
 #include "PlatformError.h"
 #include "posix/DirectoryListing.h"
 #include "posix/LineStream.h"
+#include "posix/ListingCache.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,18 +21,21 @@ PlatformError::Kind kindOf(int errorNumber)
                                                              : PlatformError::Kind::Unreadable;
 }
 
-class PosixFolder final : public Folder
-{
+class PosixFolder final : public Folder {
 public:
-    explicit PosixFolder(std::string nativePath)
+    PosixFolder(std::string nativePath, ListingCache *cache)
         : m_path(std::move(nativePath))
+        , m_cache(cache)
     {
     }
-    std::int64_t FilesCount() override { return ListDirectory(m_path).files; }
-    std::int64_t SubFoldersCount() override { return ListDirectory(m_path).folders; }
+    std::int64_t FilesCount() override { return list().files; }
+    std::int64_t SubFoldersCount() override { return list().folders; }
 
 private:
+    EntryCounts list() { return m_cache != nullptr ? m_cache->CountFolder(m_path) : ListDirectory(m_path); }
+
     std::string m_path;
+    ListingCache *m_cache;
 };
 
 } // namespace
@@ -43,7 +47,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw PlatformError(kindOf(errno), path, errno);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -60,19 +64,19 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
 
 bool PosixFileSystem::FolderExists(const std::string &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(ToNativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
 {
     std::string native = ToNativePath(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(native.c_str(), &st) != 0)
         throw PlatformError(kindOf(errno), path, errno);
     if (!S_ISDIR(st.st_mode))
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
-    return std::make_unique<PosixFolder>(std::move(native));
+    return std::make_unique<PosixFolder>(std::move(native), m_cache);
 }
 
 } // namespace tessarin

@@ -4,13 +4,24 @@
 
 namespace tessarin {
 
+class ListingCache;
+
 // The file-system service on POSIX systems. Reads only: every open is O_RDONLY.
-class PosixFileSystem final : public FileSystem
-{
+// Given a listing cache, a folder's count lists it through the cache, so that
+// the file probes of the same run can be answered from that one listing.
+class PosixFileSystem final : public FileSystem {
 public:
+    explicit PosixFileSystem(ListingCache *cache = nullptr)
+        : m_cache(cache)
+    {
+    }
+
     std::unique_ptr<TextStream> OpenTextStream(const std::string &path) override;
     bool FolderExists(const std::string &path) override;
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
+
+private:
+    ListingCache *m_cache;
 };
 
 } // namespace tessarin

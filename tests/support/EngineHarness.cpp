@@ -1,12 +1,54 @@
 #include "EngineHarness.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace tessarin::test {
 
+namespace {
+Backend g_backend = Backend::OneProbe;
+}
+
+Backend CurrentBackend()
+{
+    return g_backend;
+}
+
+bool TakeBackendArgument(int &argc, char **argv)
+{
+    static const char kFlag[] = "--backend=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) != 0)
+            continue;
+        const std::string value = argv[i] + sizeof kFlag - 1;
+        if (value == "one-probe")
+            g_backend = Backend::OneProbe;
+        else if (value == "listings")
+            g_backend = Backend::Listings;
+        else if (value == "untyped-listings")
+            g_backend = Backend::UntypedListings;
+        else
+            return false;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return true;
+}
+
 std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 {
     return out << '{' << row.status << ", \"" << row.text << "\"}";
+}
+
+EngineHarness::EngineHarness(Backend chosen)
+    : backend(chosen)
+    , services(chosen == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
+          ListingCache::Policy::Eager(), chosen == Backend::UntypedListings ? &untyped : nullptr)
+    , engine(grid, services.fileSystem(), services.search(), services.runMemory())
+    , open(services.runMemory())
+{
 }
 
 std::vector<ShownRow> EngineHarness::rows() const
@@ -20,7 +62,7 @@ std::vector<ShownRow> EngineHarness::rows() const
         EXPECT_EQ(row.cells[1].background, ok ? kColourWhite : kColourRed) << "row " << i;
         EXPECT_EQ(row.cells[0].background, MemoryGrid::kDefaultColour) << "row " << i;
         EXPECT_EQ(row.height, ResultLedger::kResultRowHeight) << "row " << i;
-        shown.push_back({row.cells[1].text, row.cells[0].text});
+        shown.push_back({ row.cells[1].text, row.cells[0].text });
     }
     return shown;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CheckEngine.h"
+#include "ListingSources.h"
 #include "MemoryGrid.h"
-#include "posix/PosixDirectorySearch.h"
-#include "posix/PosixFileSystem.h"
+#include "posix/PosixServices.h"
 
 #include <ostream>
 #include <string>
@@ -11,22 +11,36 @@
 
 namespace tessarin::test {
 
+// The search backends the engine tests run over, chosen per test process with
+// --backend=one-probe (the default), --backend=listings (every probe answered
+// from a listing) or --backend=untyped-listings (as listings, on a file system
+// that reports no entry types and may fold letter case).
+enum class Backend { OneProbe, Listings, UntypedListings };
+Backend CurrentBackend();
+// Takes a --backend= argument out of argv; false on an unknown value.
+bool TakeBackendArgument(int &argc, char **argv);
+
 // One result row as the user reads it.
-struct ShownRow
-{
+struct ShownRow {
     std::string status; // "OK" or "ERROR"
     std::string text;
     bool operator==(const ShownRow &) const = default;
 };
 std::ostream &operator<<(std::ostream &out, const ShownRow &row);
 
-// The engine over the real file system, writing to a grid in memory.
-struct EngineHarness
-{
+// The engine over the real file system, writing to a grid in memory. With a
+// backend from listings the harness holds a run open for its whole life, so
+// that checks called one by one are answered from listings too; each Run
+// still begins and ends with nothing remembered.
+struct EngineHarness {
+    explicit EngineHarness(Backend backend = CurrentBackend());
+
+    Backend backend;
     MemoryGrid grid;
-    PosixFileSystem fileSystem;
-    PosixDirectorySearch search;
-    CheckEngine engine{grid, fileSystem, search};
+    UntypedSource untyped;
+    PosixServices services;
+    CheckEngine engine;
+    RunMemoryScope open;
 
     // Rows 1.. of the grid, checking each status cell's colour on the way.
     std::vector<ShownRow> rows() const;

@@ -1,0 +1,185 @@
+#include "posix/CachedDirectorySearch.h"
+
+#include "WildcardPattern.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+
+namespace tessarin {
+
+namespace {
+
+using FolderState = ListingCache::FolderState;
+
+// A folder's size in bytes over this is taken as an upper guess of its entries:
+// ext4 spends 12 bytes or more on an entry, tmpfs 20, btrfs twice the name.
+constexpr std::int64_t kBytesPerEntryGuess = 16;
+
+// Names a listing never holds, or that the kernel refuses before any lookup:
+// these keep their live answer, errors included.
+bool listingCannotSettle(const SearchTarget &target)
+{
+    const std::string &name = target.name;
+    return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX || target.native.size() >= PATH_MAX;
+}
+
+} // namespace
+
+CachedDirectorySearch::CachedDirectorySearch(ListingCache &cache)
+    : m_cache(cache)
+{
+}
+
+std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
+{
+    const SearchTarget target = SplitSearchPath(path);
+    if (HasWildcards(target.name))
+        return findPattern(target, path);
+    return findName(target, path);
+}
+
+std::string CachedDirectorySearch::probeLive(
+    ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path, int *errorNumber)
+{
+    ++m_cache.counters().statCalls;
+    int err = 0;
+    std::string found = ProbeNameLive(target, path, &err);
+    if (errorNumber != nullptr)
+        *errorNumber = err;
+    // A lookup in a folder known to exist got past the folder's permissions;
+    // a success proves it anywhere.
+    if (record != nullptr && (err == 0 || (err == ENOENT && record->state == FolderState::Listed)))
+        record->searchable = true;
+    return found;
+}
+
+bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const SearchTarget &target)
+{
+    ++record.probes;
+    if (record.probes < record.probesNeeded)
+        return false;
+    const ListingCache::Policy &policy = m_cache.policy();
+    if (!record.sized && policy.entriesPerProbe > 0) {
+        record.sized = true;
+        ++m_cache.counters().statCalls;
+        struct stat st { };
+        if (::stat(target.folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            const std::int64_t guess = static_cast<std::int64_t>(st.st_size) / kBytesPerEntryGuess;
+            const std::int64_t needed = guess / policy.entriesPerProbe;
+            if (needed > record.probes) {
+                record.probesNeeded = static_cast<std::uint32_t>(std::min<std::int64_t>(needed, UINT32_MAX));
+                return false;
+            }
+        }
+    }
+    m_cache.ListForProbes(record, target.folder);
+    return record.state != FolderState::Unlisted;
+}
+
+std::string CachedDirectorySearch::findName(const SearchTarget &target, const std::string &path)
+{
+    if (!m_cache.InRun() || listingCannotSettle(target))
+        return probeLive(nullptr, target, path);
+    ListingCache::FolderRecord *record = m_cache.Find(target.folder);
+    if (record == nullptr) {
+        ListingCache::Streak &streak = m_cache.CountStreak(target.folder);
+        if (streak.probes < m_cache.policy().probesBeforeListing) {
+            int err = 0;
+            std::string found = probeLive(nullptr, target, path, &err);
+            streak.searchable = streak.searchable || err == 0;
+            return found;
+        }
+        record = m_cache.Make(target.folder);
+        record->probes = streak.probes - 1;
+        record->searchable = streak.searchable;
+    }
+    if (record->state == FolderState::Unlisted && !countProbe(*record, target))
+        return probeLive(record, target, path);
+    switch (record->state) {
+    case FolderState::Absent:
+        ++m_cache.counters().fromListing;
+        return {};
+    case FolderState::Live:
+    case FolderState::Unlisted:
+        return probeLive(record, target, path);
+    case FolderState::Listed:
+        break;
+    }
+    // Until a lookup is seen to pass, a folder that can be read may still not
+    // be searchable, and then its names cannot be reached.
+    if (!record->searchable)
+        return probeLive(record, target, path);
+    FolderListing &listing = *record->listing;
+    const std::size_t i = listing.Find(target.name);
+    if (i == FolderListing::npos) {
+        if (!m_cache.NamesAreExact(*record, target.folder))
+            return probeLive(record, target, path);
+        ++m_cache.counters().fromListing;
+        return {};
+    }
+    switch (listing.Type(i)) {
+    case ListedType::RegularFile:
+        ++m_cache.counters().fromListing;
+        return target.name;
+    case ListedType::Folder:
+    case ListedType::Other:
+        ++m_cache.counters().fromListing;
+        return {};
+    case ListedType::Unresolved:
+        break;
+    }
+    ++m_cache.counters().statCalls;
+    int err = 0;
+    std::string found = ProbeNameLive(target, path, &err);
+    // The answer of this run for later probes of the same name.
+    if (err == 0)
+        listing.SetType(i, found.empty() ? ListedType::Other : ListedType::RegularFile);
+    return found;
+}
+
+std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const std::string &path)
+{
+    ListingCache::FolderRecord *record = m_cache.Make(target.folder);
+    if (record == nullptr)
+        return FindByPatternLive(target, path);
+    // A pattern costs a listing either way: list the folder now and keep it.
+    if (record->state == FolderState::Unlisted)
+        m_cache.ListForProbes(*record, target.folder);
+    switch (record->state) {
+    case FolderState::Absent:
+        return {};
+    case FolderState::Live:
+    case FolderState::Unlisted:
+        return FindByPatternLive(target, path);
+    case FolderState::Listed:
+        break;
+    }
+    ++m_cache.counters().fromListing;
+    FolderListing &listing = *record->listing;
+    for (std::size_t i = 0; i < listing.Size(); ++i) {
+        const std::string_view name = listing.Name(i);
+        if (!WildcardMatch(target.name, name))
+            continue;
+        ListedType type = listing.Type(i);
+        if (type == ListedType::Unresolved) {
+            // The stat call the listing's own pass would have made; a failure is no match.
+            ++m_cache.counters().statCalls;
+            std::string entryPath = target.folder;
+            entryPath.append("/").append(name);
+            struct stat st { };
+            if (::stat(entryPath.c_str(), &st) != 0)
+                continue;
+            type = S_ISREG(st.st_mode) ? ListedType::RegularFile
+                : S_ISDIR(st.st_mode)  ? ListedType::Folder
+                                       : ListedType::Other;
+            listing.SetType(i, type);
+        }
+        if (type == ListedType::RegularFile)
+            return std::string(name);
+    }
+    return {};
+}
+
+} // namespace tessarin

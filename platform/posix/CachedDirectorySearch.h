@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DirectorySearch.h"
+#include "posix/ListingCache.h"
+#include "posix/LiveProbe.h"
+
+namespace tessarin {
+
+// The directory search answered from the run's folder listings where it can,
+// with the same answers as PosixDirectorySearch: a listed regular file matches
+// at once, a listed link or untyped entry costs one stat call of its own, a
+// pattern is matched against the listed names, and a name the listing lacks is
+// missing. Anything a listing cannot settle exactly is asked live.
+class CachedDirectorySearch final : public DirectorySearch {
+public:
+    explicit CachedDirectorySearch(ListingCache &cache);
+
+    std::string FindFirstFile(const std::string &path) override;
+
+private:
+    std::string findName(const SearchTarget &target, const std::string &path);
+    std::string findPattern(const SearchTarget &target, const std::string &path);
+    std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path,
+        int *errorNumber = nullptr);
+    // The probe counts towards listing the folder; true when it is listed now.
+    bool countProbe(ListingCache::FolderRecord &record, const SearchTarget &target);
+
+    ListingCache &m_cache;
+};
+
+} // namespace tessarin

@@ -1,0 +1,52 @@
+#include "posix/FolderListing.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <stdexcept>
+
+namespace tessarin {
+
+void FolderListing::Add(std::string_view name, ListedType type)
+{
+    if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2)
+        throw std::length_error("folder listing too large to hold");
+    m_entries.push_back({ static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint32_t>(name.size()), type });
+    m_names.append(name);
+}
+
+void FolderListing::Seal()
+{
+    m_names.shrink_to_fit();
+    m_entries.shrink_to_fit();
+    // At most half full, so probing stays short.
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(8, m_entries.size() * 2));
+    m_slots.assign(capacity, 0);
+    const std::size_t mask = capacity - 1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::size_t slot = std::hash<std::string_view> {}(Name(i)) & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+std::size_t FolderListing::Find(std::string_view name) const
+{
+    if (m_slots.empty())
+        return npos;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view> {}(name)&mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t i = m_slots[slot] - 1;
+        if (Name(i) == name)
+            return i;
+    }
+    return npos;
+}
+
+std::string_view FolderListing::Name(std::size_t i) const
+{
+    return std::string_view(m_names).substr(m_entries[i].offset, m_entries[i].length);
+}
+
+} // namespace tessarin

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessarin {
+
+// What a listing says an entry is. Unresolved: a link or an entry of unknown
+// type that no stat call has settled yet; its answer has to be asked live.
+enum class ListedType : std::uint8_t { RegularFile, Folder, Other, Unresolved };
+
+// The names of one folder in the order the listing gave them ("." and ".."
+// left out), with a hash index for exact lookups. Names are held in one
+// buffer so that a folder costs little more than the bytes of its names.
+class FolderListing {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    void Add(std::string_view name, ListedType type);
+    // Builds the index; call once after the last Add and before Find.
+    void Seal();
+
+    std::size_t Size() const noexcept { return m_entries.size(); }
+    // The position of the entry with exactly these bytes, or npos.
+    std::size_t Find(std::string_view name) const;
+    std::string_view Name(std::size_t i) const;
+    ListedType Type(std::size_t i) const { return m_entries[i].type; }
+    void SetType(std::size_t i, ListedType type) { m_entries[i].type = type; }
+
+private:
+    struct Entry {
+        std::uint32_t offset;
+        std::uint32_t length;
+        ListedType type;
+    };
+
+    std::string m_names;
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_slots; // open addressing: 0 empty, else entry index + 1
+};
+
+} // namespace tessarin

@@ -1,0 +1,284 @@
+#include "posix/ListingCache.h"
+
+#include "PlatformError.h"
+#include "posix/EntryType.h"
+#include "posix/LiveProbe.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessarin {
+
+namespace {
+
+ListedType listedTypeOf(EntryType type)
+{
+    switch (type) {
+    case EntryType::RegularFile:
+        return ListedType::RegularFile;
+    case EntryType::Folder:
+        return ListedType::Folder;
+    case EntryType::Other:
+        break;
+    }
+    return ListedType::Other;
+}
+
+struct FolderRead {
+    int error = 0; // errno of the open or the listing, 0 when read to the end
+    bool openFailed = false;
+    bool tooLarge = false; // more names than may be held: the listing is incomplete
+    std::unique_ptr<FolderListing> listing = std::make_unique<FolderListing>();
+    EntryCounts counts;
+};
+
+// One pass over the folder. With resolve, links and untyped entries get their
+// stat call now (the count needs them); without, they stay Unresolved until probed.
+FolderRead readFolder(
+    const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
+{
+    FolderRead read;
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        read.error = errno;
+        read.openFailed = true;
+        return read;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        read.error = errno;
+        ::close(fd);
+        return read;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (entry == nullptr) {
+            read.error = errno;
+            break;
+        }
+        if (IsDotOrDotDot(entry->d_name))
+            continue;
+        const unsigned char reported = source.ReportedType(*entry);
+        ListedType listed = ListedType::Unresolved;
+        if (resolve || (reported != DT_LNK && reported != DT_UNKNOWN)) {
+            if (reported == DT_LNK || reported == DT_UNKNOWN)
+                ++statCalls;
+            bool statFailed = false;
+            const EntryType type = ResolveReportedType(fd, entry->d_name, reported, statFailed);
+            if (type == EntryType::Folder)
+                ++read.counts.folders;
+            else
+                ++read.counts.files;
+            // A failed stat is asked again when probed, for its exact error.
+            listed = statFailed ? ListedType::Unresolved : listedTypeOf(type);
+        }
+        if (read.tooLarge)
+            continue;
+        if (read.listing->Size() >= maxNames) {
+            read.tooLarge = true;
+            read.listing.reset();
+            if (!resolve)
+                break; // nothing more to learn from this pass
+            continue;
+        }
+        read.listing->Add(entry->d_name, listed);
+    }
+    ::closedir(dir);
+    if (read.listing)
+        read.listing->Seal();
+    return read;
+}
+
+} // namespace
+
+ListingCache::Policy ListingCache::Policy::Measured()
+{
+    return Policy { 16, 8, 1u << 17, 4096 };
+}
+
+ListingCache::Policy ListingCache::Policy::Eager()
+{
+    return Policy { 0, 0, 1u << 17, 4096 };
+}
+
+ListingCache::ListingCache()
+    : ListingCache(Policy::Measured())
+{
+}
+
+ListingCache::ListingCache(Policy policy, ListingSource *source)
+    : m_policy(policy)
+    , m_source(source != nullptr ? source : &m_defaultSource)
+{
+}
+
+void ListingCache::BeginRun()
+{
+    ++m_depth;
+    clear();
+}
+
+void ListingCache::EndRun()
+{
+    if (m_depth > 0)
+        --m_depth;
+    clear();
+}
+
+void ListingCache::clear()
+{
+    m_index.clear();
+    m_records.clear();
+    m_last = nullptr;
+    m_lastFolder.clear();
+    m_streak = Streak {};
+    m_counters.namesHeld = 0;
+}
+
+std::string ListingCache::KeyOf(std::string_view nativeFolder)
+{
+    std::string key;
+    key.reserve(nativeFolder.size());
+    for (const char c : nativeFolder) {
+        if (c == '/' && !key.empty() && key.back() == '/')
+            continue;
+        key.push_back(c);
+    }
+    if (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    return key;
+}
+
+ListingCache::FolderRecord *ListingCache::Find(const std::string &nativeFolder)
+{
+    // Probes come folder by folder: the last one used is the likely one.
+    if (m_last != nullptr && m_lastFolder == nativeFolder)
+        return m_last;
+    if (m_index.empty())
+        return nullptr;
+    const auto found = m_index.find(KeyOf(nativeFolder));
+    if (found == m_index.end())
+        return nullptr;
+    m_records.splice(m_records.begin(), m_records, found->second);
+    m_last = &*found->second;
+    m_lastFolder = nativeFolder;
+    return m_last;
+}
+
+ListingCache::FolderRecord *ListingCache::Make(const std::string &nativeFolder)
+{
+    if (!InRun())
+        return nullptr;
+    if (FolderRecord *known = Find(nativeFolder))
+        return known;
+    m_records.emplace_front();
+    FolderRecord &record = m_records.front();
+    record.key = KeyOf(nativeFolder);
+    record.probesNeeded = m_policy.probesBeforeListing;
+    m_index.emplace(record.key, m_records.begin());
+    m_last = &record;
+    m_lastFolder = nativeFolder;
+    trimFolders();
+    return m_last;
+}
+
+ListingCache::Streak &ListingCache::CountStreak(const std::string &nativeFolder)
+{
+    if (m_streak.folder != nativeFolder) {
+        m_streak.folder = nativeFolder;
+        m_streak.probes = 0;
+        m_streak.searchable = false;
+    }
+    ++m_streak.probes;
+    return m_streak;
+}
+
+void ListingCache::trimFolders()
+{
+    while (m_records.size() > std::max<std::size_t>(1, m_policy.maxFoldersTracked)) {
+        FolderRecord &oldest = m_records.back();
+        drop(oldest);
+        m_index.erase(oldest.key);
+        m_records.pop_back();
+    }
+}
+
+void ListingCache::drop(FolderRecord &record)
+{
+    if (record.listing) {
+        m_counters.namesHeld -= record.listing->Size();
+        record.listing.reset();
+    }
+}
+
+void ListingCache::trimNames(const FolderRecord &keep)
+{
+    // Oldest first; a dropped listing leaves its folder to be counted again.
+    for (auto it = m_records.rbegin(); it != m_records.rend() && m_counters.namesHeld > m_policy.maxNamesHeld; ++it) {
+        if (&*it == &keep || !it->listing)
+            continue;
+        drop(*it);
+        it->state = FolderState::Unlisted;
+        it->probes = 0;
+        it->probesNeeded = m_policy.probesBeforeListing;
+        it->sized = false;
+    }
+}
+
+void ListingCache::hold(FolderRecord &record, std::unique_ptr<FolderListing> listing)
+{
+    drop(record);
+    m_counters.namesHeld += listing->Size();
+    record.listing = std::move(listing);
+    record.state = FolderState::Listed;
+    trimNames(record);
+    m_counters.peakNamesHeld = std::max(m_counters.peakNamesHeld, m_counters.namesHeld);
+}
+
+void ListingCache::ListForProbes(FolderRecord &record, const std::string &nativeFolder)
+{
+    ++m_counters.listings;
+    FolderRead read = readFolder(nativeFolder, *m_source, false, m_policy.maxNamesHeld, m_counters.statCalls);
+    if (read.openFailed && IsAbsence(read.error)) {
+        drop(record);
+        record.state = FolderState::Absent;
+    } else if (read.error != 0 || read.tooLarge) {
+        drop(record);
+        record.state = FolderState::Live;
+    } else {
+        hold(record, std::move(read.listing));
+    }
+}
+
+bool ListingCache::NamesAreExact(FolderRecord &record, const std::string &nativeFolder)
+{
+    if (record.exactNames < 0) {
+        ++m_counters.nameChecks;
+        record.exactNames = m_source->NamesAreExact(nativeFolder) ? 1 : 0;
+    }
+    return record.exactNames > 0;
+}
+
+EntryCounts ListingCache::CountFolder(const std::string &nativePath)
+{
+    if (!InRun())
+        return ListDirectory(nativePath);
+    ++m_counters.listings;
+    FolderRead read = readFolder(nativePath, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
+    if (read.error != 0)
+        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
+    FolderRecord *record = Make(nativePath);
+    if (read.tooLarge) {
+        drop(*record);
+        record->state = FolderState::Live;
+    } else {
+        hold(*record, std::move(read.listing));
+    }
+    return read.counts;
+}
+
+} // namespace tessarin

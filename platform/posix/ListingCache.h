@@ -1,0 +1,136 @@
+#pragma once
+
+#include "RunMemory.h"
+#include "posix/DirectoryListing.h"
+#include "posix/FolderListing.h"
+#include "posix/ListingSource.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tessarin {
+
+// Folder listings kept for the length of one run, so that file probes in a
+// folder already listed need no stat call each. Outside a run it holds nothing
+// and answers nothing. It holds the folders used last, within a bound on the
+// names held, so its memory follows the folders still being probed, not the tree.
+class ListingCache final : public RunMemory {
+public:
+    struct Policy {
+        // Plain probes into a folder that no count listed before listing it is
+        // considered; 0 lists at the first probe.
+        std::uint32_t probesBeforeListing;
+        // Then a folder that seems to hold more entries than this many per probe
+        // so far waits for more probes: listing a big folder for a few names costs
+        // more than their stat calls. 0 skips the estimate.
+        std::uint32_t entriesPerProbe;
+        // The most names held at once over all listings; a folder with more is never kept.
+        std::size_t maxNamesHeld;
+        // The most folders known at once (listed or only counted probes).
+        std::size_t maxFoldersTracked;
+
+        // The figures chosen from the benchmark.
+        static Policy Measured();
+        // Every probe answered from a listing: for the comparison with the one-probe path.
+        static Policy Eager();
+    };
+
+    enum class FolderState : std::uint8_t {
+        Unlisted, // probes are counted and asked live
+        Listed, // probes are answered from the listing
+        Absent, // no folder there: every name is missing
+        Live, // cannot be listed or held: every probe asked live
+    };
+
+    struct FolderRecord {
+        std::string key;
+        FolderState state = FolderState::Unlisted;
+        std::uint32_t probes = 0;
+        std::uint32_t probesNeeded = 0;
+        bool sized = false;
+        bool searchable = false; // a lookup in the folder was seen to get past its permissions
+        std::int8_t exactNames = -1; // -1 not asked yet
+        std::unique_ptr<FolderListing> listing;
+    };
+
+    // The calls made and saved, for the tests and the benchmark.
+    struct Counters {
+        std::uint64_t listings = 0; // folders read
+        std::uint64_t statCalls = 0; // stat-like calls made for probes
+        std::uint64_t fromListing = 0; // probes answered with no call
+        std::uint64_t nameChecks = 0; // folders asked whether their names are exact
+        std::size_t namesHeld = 0;
+        std::size_t peakNamesHeld = 0;
+    };
+
+    ListingCache();
+    explicit ListingCache(Policy policy, ListingSource *source = nullptr);
+    ListingCache(const ListingCache &) = delete;
+    ListingCache &operator=(const ListingCache &) = delete;
+
+    void BeginRun() override;
+    void EndRun() override;
+    bool InRun() const noexcept { return m_depth > 0; }
+
+    // The folder key: the native folder text with repeated separators made one
+    // and a trailing one dropped, which changes nothing in how the kernel
+    // resolves it. ".", ".." and links are left for the kernel.
+    static std::string KeyOf(std::string_view nativeFolder);
+
+    // The record of a folder, marked as used last, or nullptr when it has none
+    // or outside a run. Valid until the next call that makes or lists a record.
+    FolderRecord *Find(const std::string &nativeFolder);
+    // The same, made when new; nullptr only outside a run.
+    FolderRecord *Make(const std::string &nativeFolder);
+
+    // Plain probes in a row into one folder that has no record yet: counted
+    // here, so that a folder probed once costs no record at all.
+    struct Streak {
+        std::string folder;
+        std::uint32_t probes = 0;
+        bool searchable = false;
+    };
+    // Counts one more probe into the folder and returns its streak.
+    Streak &CountStreak(const std::string &nativeFolder);
+
+    // Reads the record's folder for the probes to come: Listed, Absent, or Live
+    // when it cannot be read or is too big to hold.
+    void ListForProbes(FolderRecord &record, const std::string &nativeFolder);
+
+    // Whether a name missing from the record's listing is missing from the folder.
+    bool NamesAreExact(FolderRecord &record, const std::string &nativeFolder);
+
+    // Counts a folder with one listing, as ListDirectory does, and within a run
+    // keeps the listing for the probes that follow.
+    EntryCounts CountFolder(const std::string &nativePath);
+
+    const Policy &policy() const noexcept { return m_policy; }
+    Counters &counters() noexcept { return m_counters; }
+    const Counters &counters() const noexcept { return m_counters; }
+
+private:
+    using RecordList = std::list<FolderRecord>;
+
+    void clear();
+    void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing);
+    void drop(FolderRecord &record);
+    void trimFolders();
+    void trimNames(const FolderRecord &keep);
+
+    Policy m_policy;
+    ListingSource m_defaultSource;
+    ListingSource *m_source;
+    int m_depth = 0;
+    RecordList m_records; // most recently used first
+    std::unordered_map<std::string, RecordList::iterator> m_index;
+    FolderRecord *m_last = nullptr;
+    std::string m_lastFolder; // the native text m_last was found by
+    Streak m_streak;
+    Counters m_counters;
+};
+
+} // namespace tessarin

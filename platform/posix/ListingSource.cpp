@@ -1,0 +1,73 @@
+#include "posix/ListingSource.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#endif
+
+namespace tessarin {
+
+#ifdef __linux__
+
+namespace {
+
+#ifndef FS_CASEFOLD_FL
+#define FS_CASEFOLD_FL 0x40000000
+#endif
+#ifndef OVERLAYFS_SUPER_MAGIC
+#define OVERLAYFS_SUPER_MAGIC 0x794c7630
+#endif
+#ifndef F2FS_SUPER_MAGIC
+#define F2FS_SUPER_MAGIC 0xF2F52010
+#endif
+
+// Folders on these file systems can be made to fold letter case, one folder at
+// a time; the folder's flags tell.
+bool foldsCase(const std::string &nativeFolder)
+{
+    const int fd = ::open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return true;
+    int flags = 0;
+    const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    // Without the flags call the file system has no folding either.
+    return known && (flags & FS_CASEFOLD_FL) != 0;
+}
+
+} // namespace
+
+bool ListingSource::NamesAreExact(const std::string &nativeFolder)
+{
+    struct statfs info { };
+    if (::statfs(nativeFolder.c_str(), &info) != 0)
+        return false;
+    // Only file systems known to compare names byte for byte; network, FUSE,
+    // FAT-like and the rest may fold case or normalise, so their misses are asked.
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case BTRFS_SUPER_MAGIC:
+        return true;
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 share it
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+        return !foldsCase(nativeFolder);
+    default:
+        return false;
+    }
+}
+
+#else
+
+bool ListingSource::NamesAreExact(const std::string &)
+{
+    return false;
+}
+
+#endif
+
+} // namespace tessarin

@@ -1,0 +1,86 @@
+#include "posix/LiveProbe.h"
+
+#include "NativePath.h"
+#include "PlatformError.h"
+#include "WildcardPattern.h"
+#include "posix/EntryType.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessarin {
+
+SearchTarget SplitSearchPath(const std::string &path)
+{
+    SearchTarget target;
+    target.native = ToNativePath(path);
+    const std::size_t slash = target.native.rfind('/');
+    if (slash == std::string::npos) {
+        target.folder.assign(1, '.');
+        target.name = target.native;
+    } else {
+        target.folder.assign(target.native, 0, slash == 0 ? 1 : slash);
+        target.name.assign(target.native, slash + 1);
+    }
+    return target;
+}
+
+bool IsAbsence(int errorNumber)
+{
+    return errorNumber == ENOENT || errorNumber == ENOTDIR;
+}
+
+std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber)
+{
+    struct stat st { };
+    const int err = ::stat(target.native.c_str(), &st) == 0 ? 0 : errno;
+    if (errorNumber != nullptr)
+        *errorNumber = err;
+    if (err != 0) {
+        if (IsAbsence(err))
+            return {};
+        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, err);
+    }
+    return S_ISREG(st.st_mode) ? target.name : std::string();
+}
+
+std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors)
+{
+    const int fd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (IsAbsence(errno))
+            return {};
+        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, errno);
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, err);
+    }
+    std::string found;
+    int err = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (entry == nullptr) {
+            err = errno;
+            break;
+        }
+        if (IsDotOrDotDot(entry->d_name) || !WildcardMatch(target.name, entry->d_name))
+            continue;
+        if (ResolveEntryType(fd, *entry) == EntryType::RegularFile) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    if (err != 0)
+        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, err);
+    return found;
+}
+
+} // namespace tessarin

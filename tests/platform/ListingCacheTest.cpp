@@ -1,0 +1,208 @@
+// What the listings cost and keep: the calls a probe makes, when a folder is
+// listed, that a run forgets, and the bound on the names held.
+#include "EngineHarness.h"
+#include "ListingSources.h"
+#include "TempTree.h"
+#include "posix/PosixServices.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarin::test {
+namespace {
+
+// This machine's own entry types, with names known to be exact whatever the
+// file system, so the counts below do not depend on where the tests run.
+class ExactSource final : public ListingSource {
+public:
+    bool NamesAreExact(const std::string &) override { return true; }
+};
+
+enum class Source { Exact, Untyped };
+
+struct ProbeCostCase {
+    const char *name;
+    Source source;
+    std::string probe; // below bin
+    std::string answer;
+    std::uint64_t calls; // stat calls the probe makes
+};
+
+void PrintTo(const ProbeCostCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ListingCacheTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe");
+        tree.file("bin/core.dll");
+        tree.file("bin/.hidden");
+        tree.symlink("bin/link.dll", "core.dll");
+        tree.symlink("bin/broken", "nowhere");
+        tree.folder("bin/sub");
+    }
+
+    std::string bin(const std::string &name = {}) const
+    {
+        std::string path = tree.rootText() + "\\bin";
+        if (!name.empty())
+            path.append(1, '\\').append(name);
+        return path;
+    }
+
+    TempTree tree;
+    ExactSource exact;
+    UntypedSource untyped;
+};
+
+class ProbeCostTest : public ListingCacheTest, public testing::WithParamInterface<ProbeCostCase> { };
+
+// bin counted first, then demo.exe probed once: that probe is asked live and
+// shows the folder can be searched; the probe of the case comes after.
+TEST_P(ProbeCostTest, AfterACountListing)
+{
+    const ProbeCostCase &c = GetParam();
+    PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(),
+        c.source == Source::Exact ? static_cast<ListingSource *>(&exact) : &untyped);
+    const RunMemoryScope run(services.runMemory());
+    ASSERT_EQ(services.fileSystem().GetFolder(bin())->FilesCount(), 5);
+    ASSERT_EQ(services.search().FindFirstFile(bin("demo.exe")), "demo.exe");
+    const ListingCache::Counters before = services.cache().counters();
+    EXPECT_EQ(services.search().FindFirstFile(bin(c.probe)), c.answer);
+    EXPECT_EQ(services.cache().counters().statCalls - before.statCalls, c.calls);
+    EXPECT_EQ(services.cache().counters().listings, before.listings);
+    // Asked again, a settled link costs nothing more.
+    const std::uint64_t settled = services.cache().counters().statCalls;
+    EXPECT_EQ(services.search().FindFirstFile(bin(c.probe)), c.answer);
+    if (c.probe == "link.dll" || c.probe == "*.dll") {
+        EXPECT_EQ(services.cache().counters().statCalls, settled);
+    }
+}
+
+// The count's own pass settles links and untyped entries with their stat
+// call; only a stat that failed (the broken link) is asked again, for its error.
+INSTANTIATE_TEST_SUITE_P(Calls, ProbeCostTest,
+    testing::Values(ProbeCostCase { "RegularFile", Source::Exact, "core.dll", "core.dll", 0 },
+        ProbeCostCase { "DotFile", Source::Exact, ".hidden", ".hidden", 0 },
+        ProbeCostCase { "MissingName", Source::Exact, "none.exe", "", 0 },
+        ProbeCostCase { "CaseDiffers", Source::Exact, "DEMO.EXE", "", 0 },
+        ProbeCostCase { "Folder", Source::Exact, "sub", "", 0 },
+        ProbeCostCase { "LinkToFile", Source::Exact, "link.dll", "link.dll", 0 },
+        ProbeCostCase { "BrokenLink", Source::Exact, "broken", "", 1 },
+        ProbeCostCase { "Pattern", Source::Exact, "*.dll", "core.dll", 0 },
+        ProbeCostCase { "UntypedFile", Source::Untyped, "core.dll", "core.dll", 0 },
+        ProbeCostCase { "UntypedMissingIsAsked", Source::Untyped, "none.exe", "", 1 },
+        ProbeCostCase { "UntypedCaseDiffersIsAsked", Source::Untyped, "DEMO.EXE", "", 1 }),
+    [](const testing::TestParamInfo<ProbeCostCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ListingCacheTest, PatternsFindTheFirstRegularFileInListingOrder)
+{
+    PosixServices live(ProbeMode::OneProbe);
+    PosixServices cached(ProbeMode::FromListings, ListingCache::Policy::Measured(), &exact);
+    const RunMemoryScope run(cached.runMemory());
+    for (const std::string pattern : { "*", "*.dll", "?ink.dll", "*e*", "b*", "s*", ".*" })
+        EXPECT_EQ(cached.search().FindFirstFile(bin(pattern)), live.search().FindFirstFile(bin(pattern))) << pattern;
+    EXPECT_EQ(cached.cache().counters().listings, 1u);
+}
+
+TEST_F(ListingCacheTest, ProbesListAFolderOnceEnoughArrive)
+{
+    const ListingCache::Policy policy { 4, 0, 1u << 17, 4096 };
+    PosixServices services(ProbeMode::FromListings, policy, &exact);
+    const RunMemoryScope run(services.runMemory());
+    const ListingCache::Counters &counters = services.cache().counters();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(services.search().FindFirstFile(bin("demo.exe")), "demo.exe");
+    EXPECT_EQ(counters.listings, 0u);
+    EXPECT_EQ(counters.statCalls, 3u);
+    // The fourth lists the folder and is answered from it, as are those after it.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(services.search().FindFirstFile(bin(i % 2 == 0 ? "core.dll" : "x")), i % 2 == 0 ? "core.dll" : "");
+    EXPECT_EQ(counters.listings, 1u);
+    EXPECT_EQ(counters.statCalls, 3u);
+}
+
+TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
+{
+    for (int i = 0; i < 3000; ++i)
+        tree.file("big/file-with-a-name-" + std::to_string(i) + ".dat");
+    const ListingCache::Policy policy { 4, 8, 1u << 17, 4096 };
+    PosixServices services(ProbeMode::FromListings, policy, &exact);
+    const RunMemoryScope run(services.runMemory());
+    const std::string big = tree.rootText() + "\\big\\file-with-a-name-";
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(services.search().FindFirstFile(big + std::to_string(i) + ".dat"),
+            "file-with-a-name-" + std::to_string(i) + ".dat");
+    EXPECT_EQ(services.cache().counters().listings, 0u);
+    for (int i = 40; i < 3000; ++i)
+        ASSERT_FALSE(services.search().FindFirstFile(big + std::to_string(i) + ".dat").empty());
+    EXPECT_EQ(services.cache().counters().listings, 1u);
+    EXPECT_LT(services.cache().counters().statCalls, 1500u);
+}
+
+TEST_F(ListingCacheTest, AMissingFolderAnswersWithoutCalls)
+{
+    PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Eager(), &exact);
+    const RunMemoryScope run(services.runMemory());
+    for (const std::string name : { "a", "b", "*", "c" })
+        EXPECT_EQ(services.search().FindFirstFile(tree.rootText() + "\\none\\" + name), "");
+    EXPECT_EQ(services.cache().counters().statCalls, 0u);
+    EXPECT_EQ(services.cache().counters().listings, 1u);
+}
+
+// A listing is taken once: within a run it stands for the folder; the next
+// run, or a check outside any run, sees the folder as it is now.
+TEST_F(ListingCacheTest, ListingsLastOneRun)
+{
+    PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Eager(), &exact);
+    services.runMemory()->BeginRun();
+    EXPECT_EQ(services.search().FindFirstFile(bin("core.dll")), "core.dll");
+    tree.file("bin/new.dll");
+    EXPECT_EQ(services.search().FindFirstFile(bin("new.dll")), "");
+    EXPECT_GT(services.cache().counters().namesHeld, 0u);
+    services.runMemory()->EndRun();
+    EXPECT_EQ(services.cache().counters().namesHeld, 0u);
+    EXPECT_EQ(services.search().FindFirstFile(bin("new.dll")), "new.dll");
+
+    // Through the engine: each run lists afresh.
+    TempTree manifests;
+    const std::string manifest = manifests
+                                     .file("m.xml",
+                                         joinLines({ "<?xml version='1.0'?>", "<FolerName name='bin' count='7'>",
+                                             "<fileName>added.dll</fileName>", "</folerName>" }))
+                                     .string();
+    MemoryGrid grid;
+    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
+    EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "\r其中共有2处错误，请仔细检查。");
+    tree.file("bin/added.dll");
+    EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "共检查文件数为：2");
+    EXPECT_EQ(services.cache().counters().namesHeld, 0u);
+}
+
+// A run over many folders holds only the folders probed last, within the bound.
+TEST_F(ListingCacheTest, NamesHeldStayWithinTheBound)
+{
+    std::vector<std::string> lines = { "<?xml version='1.0'?>" };
+    for (int folder = 0; folder < 60; ++folder) {
+        const std::string name = std::string(1, 'f').append(std::to_string(folder));
+        lines.push_back("<FolerName name='" + name + "' count='30'>");
+        for (int file = 0; file < 30; ++file) {
+            tree.file(name + "/" + std::to_string(file) + ".txt");
+            lines.push_back("<fileName>" + std::to_string(file) + ".txt</fileName>");
+        }
+        lines.push_back("</folerName>");
+    }
+    TempTree manifests;
+    const std::string manifest = manifests.file("m.xml", joinLines(lines)).string();
+    PosixServices services(ProbeMode::FromListings, { 8, 8, 100, 16 }, &exact);
+    MemoryGrid grid;
+    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
+    EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "共检查文件数为：1860");
+    EXPECT_LE(services.cache().counters().peakNamesHeld, 100u);
+    EXPECT_GT(services.cache().counters().fromListing, 1700u);
+}
+
+} // namespace
+} // namespace tessarin::test
