@@ -1,6 +1,7 @@
 #include "posix/ListingCache.h"
 
 #include "PlatformError.h"
+#include "posix/DirectoryStream.h"
 #include "posix/EntryType.h"
 #include "posix/LiveProbe.h"
 
@@ -41,27 +42,14 @@ FolderRead readFolder(
     const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
 {
     FolderRead read;
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        read.error = errno;
+    DirectoryStream folder(nativePath);
+    if (!folder.isOpen()) {
+        read.error = folder.error();
         read.openFailed = true;
         return read;
     }
-    DIR *dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        read.error = errno;
-        ::close(fd);
-        return read;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr) {
-            read.error = errno;
-            break;
-        }
-        if (IsDotOrDotDot(entry->d_name))
-            continue;
+    const int fd = folder.fd();
+    while (const dirent *entry = folder.Next()) {
         const unsigned char reported = source.ReportedType(*entry);
         ListedType listed = ListedType::Unresolved;
         if (resolve || (reported != DT_LNK && reported != DT_UNKNOWN)) {
@@ -87,7 +75,7 @@ FolderRead readFolder(
         }
         read.listing->Add(entry->d_name, listed);
     }
-    ::closedir(dir);
+    read.error = folder.error();
     if (read.listing)
         read.listing->Seal();
     return read;

@@ -3,6 +3,7 @@
 #include "NativePath.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
+#include "posix/DirectoryStream.h"
 #include "posix/EntryType.h"
 
 #include <cerrno>
@@ -49,38 +50,17 @@ std::string ProbeNameLive(const SearchTarget &target, const std::string &pathFor
 
 std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors)
 {
-    const int fd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        if (IsAbsence(errno))
-            return {};
-        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, errno);
+    DirectoryStream folder(target.folder);
+    if (!folder.isOpen() && IsAbsence(folder.error()))
+        return {};
+    while (const dirent *entry = folder.Next()) {
+        if (WildcardMatch(target.name, entry->d_name)
+            && ResolveEntryType(folder.fd(), *entry) == EntryType::RegularFile)
+            return entry->d_name;
     }
-    DIR *dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        const int err = errno;
-        ::close(fd);
-        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, err);
-    }
-    std::string found;
-    int err = 0;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr) {
-            err = errno;
-            break;
-        }
-        if (IsDotOrDotDot(entry->d_name) || !WildcardMatch(target.name, entry->d_name))
-            continue;
-        if (ResolveEntryType(fd, *entry) == EntryType::RegularFile) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    if (err != 0)
-        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, err);
-    return found;
+    if (folder.error() != 0)
+        throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, folder.error());
+    return {};
 }
 
 } // namespace tessarin
