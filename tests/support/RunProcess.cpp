@@ -12,6 +12,26 @@ extern char **environ;
 
 namespace tessarin::test {
 
+ChildCommand::ChildCommand(const std::string &program, const std::vector<std::string> &args,
+                           const std::vector<std::string> &env)
+    : m_args{program}
+{
+    m_args.insert(m_args.end(), args.begin(), args.end());
+    for (char **e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("NO_COLOR=", 0) != 0)
+            m_env.push_back(entry);
+    }
+    m_env.push_back("LC_ALL=C.UTF-8");
+    m_env.insert(m_env.end(), env.begin(), env.end());
+    for (std::string &a : m_args)
+        m_argv.push_back(a.data());
+    m_argv.push_back(nullptr);
+    for (std::string &e : m_env)
+        m_envp.push_back(e.data());
+    m_envp.push_back(nullptr);
+}
+
 ProcessResult RunProcess(const std::string &program, const std::vector<std::string> &args,
                          const std::vector<std::string> &env)
 {
@@ -25,28 +45,9 @@ ProcessResult RunProcess(const std::string &program, const std::vector<std::stri
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
 
-    std::vector<std::string> argStore = {program};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envStore;
-    for (char **e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0)
-            envStore.push_back(entry);
-    }
-    envStore.push_back("LC_ALL=C.UTF-8");
-    envStore.insert(envStore.end(), env.begin(), env.end());
-    std::vector<char *> envp;
-    for (std::string &e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    ChildCommand command(program, args, env);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, command.argv(), command.envp());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     ::close(errPipe[1]);

@@ -12,6 +12,27 @@ struct ProcessResult
     std::string err;
 };
 
+// The argument and environment vectors for a child process: the parent's
+// environment with its locale variables (and NO_COLOR) replaced by
+// LC_ALL=C.UTF-8, then env appended.
+class ChildCommand
+{
+public:
+    ChildCommand(const std::string &program, const std::vector<std::string> &args,
+                 const std::vector<std::string> &env);
+    ChildCommand(const ChildCommand &) = delete;
+    ChildCommand &operator=(const ChildCommand &) = delete;
+
+    char *const *argv() { return m_argv.data(); }
+    char *const *envp() { return m_envp.data(); }
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<std::string> m_env;
+    std::vector<char *> m_argv;
+    std::vector<char *> m_envp;
+};
+
 // Runs a program with the given arguments and no standard input, and collects
 // what it writes. Locale variables are set to C.UTF-8 unless given in env.
 ProcessResult RunProcess(const std::string &program, const std::vector<std::string> &args,

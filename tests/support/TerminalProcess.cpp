@@ -1,5 +1,7 @@
 #include "TerminalProcess.h"
 
+#include "RunProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,7 +13,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-extern char **environ;
 
 namespace tessarin::test {
 
@@ -33,24 +34,7 @@ TerminalProcess::TerminalProcess(const std::string &program, const std::vector<s
     if ((!options.stdoutOnTerminal && ::pipe(outPipe) != 0) || (!options.stderrOnTerminal && ::pipe(errPipe) != 0))
         throw std::runtime_error("pipe failed");
 
-    std::vector<std::string> argStore = {program};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char **e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("NO_COLOR=", 0) != 0)
-            envStore.push_back(entry);
-    }
-    envStore.push_back("LC_ALL=C.UTF-8");
-    envStore.insert(envStore.end(), options.env.begin(), options.env.end());
-    std::vector<char *> envp;
-    for (std::string &e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ChildCommand command(program, args, options.env);
 
     m_pid = ::fork();
     if (m_pid < 0)
@@ -62,7 +46,7 @@ TerminalProcess::TerminalProcess(const std::string &program, const std::vector<s
         ::dup2(options.stdoutOnTerminal ? slave : outPipe[1], 1);
         ::dup2(options.stderrOnTerminal ? slave : errPipe[1], 2);
         ::closefrom(3);
-        ::execve(program.c_str(), argv.data(), envp.data());
+        ::execve(program.c_str(), command.argv(), command.envp());
         ::_exit(127);
     }
     ::close(slave);
