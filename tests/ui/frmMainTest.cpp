@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -399,6 +400,42 @@ INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
     ::testing::Values(CloseCase { "BtnUnload", false, false }, CloseCase { "BtnUnloadAfterACheck", true, false },
         CloseCase { "CloseBox", false, true }),
     [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
+// The About button opens the About window application-modally: until it is
+// closed, clicks and keys sent to the main window reach nothing.
+TEST(WindowAboutTest, AboutIsModalOverTheMainWindow)
+{
+    WindowFixture w;
+    w.fillBoxes();
+    w.showAndActivate();
+    w.txtPath()->setFocus();
+    const QString pathBefore = w.txtPath()->text();
+    QWindow *mainWindow = w.m_window->windowHandle();
+    QPushButton *btnOk = w.button("btnOk");
+    const QPoint okCentre = btnOk->mapTo(w.m_window.get(), btnOk->rect().center());
+
+    QString openedName;
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000))
+            return;
+        QWidget *about = QApplication::activeModalWidget();
+        openedName = about->objectName();
+        QTest::mouseClick(mainWindow, Qt::LeftButton, {}, okCentre);
+        QTest::keyClick(mainWindow, Qt::Key_X);
+        QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
+    });
+    // Never leave a modal window behind, whatever happens above.
+    QTimer::singleShot(10000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTest::mouseClick(w.button("btnAbout"), Qt::LeftButton);
+
+    EXPECT_EQ(openedName, QStringLiteral("frmAbout"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("结果说明：")); // no check ran
+    EXPECT_EQ(w.txtPath()->text(), pathBefore);
+}
 
 } // namespace
 } // namespace tessarin
