@@ -11,7 +11,7 @@ JsonWriter::JsonWriter(OutputBuffer &out)
 
 void JsonWriter::Begin(const RunSource &source)
 {
-    m_scratch = "{";
+    m_scratch.assign(1, '{'); // not = "{": GCC 12 warns falsely of overlap there
     AppendJsonSource(m_scratch, source);
     m_scratch += ",\"rows\":[";
     m_out.Write(m_scratch);
