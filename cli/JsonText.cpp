@@ -1,17 +1,76 @@
 #include "JsonText.h"
 
+#include "CharText.h"
 #include "LocaleEncoding.h"
-
-#include <nlohmann/json.hpp>
 
 namespace tessarin {
 
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool needsEscape(char c)
+{
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
+void appendEscaped(std::string &out, char c)
+{
+    static const char hex[] = "0123456789abcdef";
+    switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default:
+        out += "\\u00";
+        out += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        out += hex[static_cast<unsigned char>(c) & 0xF];
+    }
+}
+
+// ASCII bytes, copied in runs between the few that need an escape.
+void appendAscii(std::string &out, std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!needsEscape(text[i]))
+            continue;
+        out.append(text.data() + start, i - start);
+        appendEscaped(out, text[i]);
+        start = i + 1;
+    }
+    out.append(text.data() + start, text.size() - start);
+}
+
+} // namespace
+
+// Written here rather than through a JSON library: every row passes through,
+// and the escaping rules of a string are short. Tests and the fuzzer read the
+// output back with a strict parser.
 void AppendJsonString(std::string &out, std::string_view localeText)
 {
-    // The conversion already replaced what does not decode; "replace" keeps
-    // the serializer from throwing should anything slip through regardless.
-    const nlohmann::json value = LocaleToUtf8(localeText);
-    out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += '"';
+    const CharText chars(localeText);
+    if (chars.isAscii()) {
+        appendAscii(out, localeText);
+    } else {
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const char32_t c = chars.at(i);
+            if (c < 0x80 && needsEscape(static_cast<char>(c)))
+                appendEscaped(out, static_cast<char>(c));
+            else if (c < 0x80)
+                out += static_cast<char>(c);
+            else if (c >= CharText::kUndecodedBase && c <= CharText::kUndecodedBase + 0xFF)
+                AppendUtf8(out, kReplacement); // a byte that does not decode
+            else
+                AppendUtf8(out, c);
+        }
+    }
+    out += '"';
 }
 
 void AppendJsonMember(std::string &out, std::string_view key, std::string_view localeText)

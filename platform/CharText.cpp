@@ -10,7 +10,7 @@ namespace tessarin {
 
 namespace {
 
-bool isAscii(std::string_view bytes)
+bool allAscii(std::string_view bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -51,7 +51,7 @@ std::size_t utf8Sequence(const unsigned char *p, std::size_t left, char32_t &out
 
 CharText::CharText(std::string_view bytes)
     : m_bytes(bytes)
-    , m_ascii(isAscii(bytes))
+    , m_ascii(allAscii(bytes))
 {
     if (m_ascii)
         return;

@@ -19,6 +19,8 @@ public:
 
     explicit CharText(std::string_view bytes);
 
+    // True when every byte is ASCII, so characters and bytes are one.
+    bool isAscii() const noexcept { return m_ascii; }
     std::size_t size() const noexcept { return m_ascii ? m_bytes.size() : m_chars.size(); }
     // The character at 0-based index i (i < size()).
     char32_t at(std::size_t i) const noexcept

@@ -58,6 +58,8 @@ void AppendUtf8(std::string &out, char32_t c)
 std::string LocaleToUtf8(std::string_view text)
 {
     const CharText chars(text);
+    if (chars.isAscii())
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < chars.size(); ++i) {

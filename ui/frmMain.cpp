@@ -3,9 +3,9 @@
 #include "ColourValue.h"
 #include "FlexGrid.h"
 #include "QtOpenFileDialog.h"
-#include "frmAbout.h"
 #include "Status.h"
 #include "Twips.h"
+#include "frmAbout.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
