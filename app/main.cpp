@@ -24,5 +24,5 @@ int main(int argc, char **argv)
 
     tessarin::frmMain window(QCoreApplication::applicationDirPath());
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -13,7 +13,7 @@ namespace tessarin {
 class OutputBuffer
 {
 public:
-    explicit OutputBuffer(int fd, std::size_t capacity = 64 * 1024);
+    explicit OutputBuffer(int fd, std::size_t capacity = std::size_t{64} * 1024);
     ~OutputBuffer();
     OutputBuffer(const OutputBuffer &) = delete;
     OutputBuffer &operator=(const OutputBuffer &) = delete;

@@ -70,7 +70,7 @@ void ProgressLine::draw(std::string_view path)
     m_shown = true;
 }
 
-void ProgressLine::writeAll(std::string_view bytes)
+void ProgressLine::writeAll(std::string_view bytes) const
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());

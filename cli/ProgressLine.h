@@ -30,7 +30,7 @@ public:
 
 private:
     void draw(std::string_view path);
-    void writeAll(std::string_view bytes);
+    void writeAll(std::string_view bytes) const;
 
     RowSink &m_inner;
     int m_fd;

@@ -3,7 +3,7 @@
 #include "CharText.h"
 
 #include <cstdio>
-#include <wchar.h>
+#include <wchar.h> // NOLINT(modernize-deprecated-headers): wcwidth is POSIX, declared here and not by <cwchar>
 #include <cwctype>
 #include <vector>
 

@@ -19,7 +19,7 @@ std::string Utf8ToLocale(std::string_view utf8)
     if (LocaleIsUtf8())
         return std::string(utf8);
     iconv_t cd = iconv_open(nl_langinfo(CODESET), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's own failure value
         return std::string(utf8);
     std::string out(utf8.size() * 4 + 8, '\0');
     char *in = const_cast<char *>(utf8.data());

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth fonts-wqy-microhei imagemagick
   nlohmann-json3-dev libxml2-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-tidy
   hyperfine mtree-netbsd time strace
 )
 

@@ -68,9 +68,9 @@ public:
 
 } // namespace
 
-frmMain::frmMain(const QString &executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
+frmMain::frmMain(QString executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_executableFolder(executableFolder)
+    , m_executableFolder(std::move(executableFolder))
     , m_cdl(std::move(cdl))
 {
     createControls();

@@ -30,7 +30,7 @@ public:
     // executableFolder is the folder holding the tool's executable, as text.
     // Without a dialog the window browses with a Qt file dialog of its own.
     explicit frmMain(
-        const QString &executableFolder, std::unique_ptr<OpenFileDialog> cdl = nullptr, QWidget *parent = nullptr);
+        QString executableFolder, std::unique_ptr<OpenFileDialog> cdl = nullptr, QWidget *parent = nullptr);
     ~frmMain() override;
 
     void CheckFile(const std::string &fileName) { m_engine->CheckFile(fileName); }

@@ -9,7 +9,7 @@
 namespace tessarin {
 
 namespace {
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 }
 
 LineStream::LineStream(int fd, std::string pathForErrors)

@@ -68,6 +68,7 @@ void PosixProgramLauncher::Launch(const std::string &command)
     words.push_back(program);
     words.insert(words.end(), parts.arguments.begin(), parts.arguments.end());
     std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
     for (std::string &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
