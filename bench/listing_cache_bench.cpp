@@ -70,6 +70,9 @@ const std::vector<Shape> kShapes = {
     { "k16", "108-file folders x 300, 16 probes each", 300, 108, 16, false },
     { "k32", "108-file folders x 300, 32 probes each", 300, 108, 32, false },
     { "k64", "108-file folders x 300, 64 probes each", 300, 108, 64, false },
+    { "k128", "108-file folders x 300, 128 probes each", 300, 108, 128, false },
+    { "k512", "108-file folders x 300, 512 probes each", 300, 108, 512, false },
+    { "k1024", "108-file folders x 300, 1024 probes each", 300, 108, 1024, false },
     { "k10-10", "10-file folders x 3,000, all 10 probed", 3000, 10, 10, false },
 };
 
@@ -218,7 +221,7 @@ std::vector<std::string> splitList(const std::string &text)
 int usage()
 {
     std::fputs("usage: listing_cache_bench [--dir DIR] [--reps N] [--shapes a,b,c,c-all,d,k2,...] "
-               "[--policy PROBES,ENTRIES] [--only one-probe|listings|floor]\n",
+               "[--policy PROBES,PER-ENTRY] [--only one-probe|listings|floor]\n",
         stderr);
     return 2;
 }
@@ -245,12 +248,12 @@ int main(int argc, char **argv)
         else if (arg == "--only")
             only = argv[++i];
         else if (arg == "--policy") {
-            // PROBES,ENTRIES: the threshold's two figures, to measure others.
+            // PROBES,PER-ENTRY: the threshold's two figures, to measure others.
             const std::vector<std::string> figures = splitList(argv[++i]);
             if (figures.size() != 2)
                 return usage();
             g_policy.probesBeforeListing = static_cast<std::uint32_t>(std::atoi(figures[0].c_str()));
-            g_policy.entriesPerProbe = static_cast<std::uint32_t>(std::atoi(figures[1].c_str()));
+            g_policy.probesPerEntry = static_cast<std::uint32_t>(std::atoi(figures[1].c_str()));
         } else
             return usage();
     }

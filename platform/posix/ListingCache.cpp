@@ -85,7 +85,7 @@ FolderRead readFolder(
 
 ListingCache::Policy ListingCache::Policy::Measured()
 {
-    return Policy { 16, 8, 1u << 17, 4096 };
+    return Policy { 256, 2, 1u << 17, 4096 };
 }
 
 ListingCache::Policy ListingCache::Policy::Eager()

@@ -24,10 +24,12 @@ public:
         // Plain probes into a folder that no count listed before listing it is
         // considered; 0 lists at the first probe.
         std::uint32_t probesBeforeListing;
-        // Then a folder that seems to hold more entries than this many per probe
-        // so far waits for more probes: listing a big folder for a few names costs
-        // more than their stat calls. 0 skips the estimate.
-        std::uint32_t entriesPerProbe;
+        // Then the folder waits until its probes reach this many per entry it
+        // seems to hold (guessed from its size, never low). A listing costs about
+        // a fifth of a stat call per entry, so at 2 it adds at most a tenth to
+        // what the probes have cost already, whether or not more probes follow.
+        // 0 skips the estimate.
+        std::uint32_t probesPerEntry;
         // The most names held at once over all listings; a folder with more is never kept.
         std::size_t maxNamesHeld;
         // The most folders known at once (listed or only counted probes).

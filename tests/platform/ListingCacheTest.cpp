@@ -128,18 +128,24 @@ TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
 {
     for (int i = 0; i < 3000; ++i)
         tree.file("big/file-with-a-name-" + std::to_string(i) + ".dat");
-    const ListingCache::Policy policy { 4, 8, 1u << 17, 4096 };
+    const ListingCache::Policy policy { 4, 1, 1u << 17, 4096 };
     PosixServices services(ProbeMode::FromListings, policy, &exact);
     const RunMemoryScope run(services.runMemory());
+    const ListingCache::Counters &counters = services.cache().counters();
     const std::string big = tree.rootText() + "\\big\\file-with-a-name-";
-    for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(services.search().FindFirstFile(big + std::to_string(i) + ".dat"),
-            "file-with-a-name-" + std::to_string(i) + ".dat");
-    EXPECT_EQ(services.cache().counters().listings, 0u);
-    for (int i = 40; i < 3000; ++i)
-        ASSERT_FALSE(services.search().FindFirstFile(big + std::to_string(i) + ".dat").empty());
-    EXPECT_EQ(services.cache().counters().listings, 1u);
-    EXPECT_LT(services.cache().counters().statCalls, 1500u);
+    // The folder's size never guesses fewer entries than it holds, so it is
+    // listed only once there have been at least as many probes as entries.
+    int probes = 0;
+    for (; counters.listings == 0 && probes < 100000; ++probes) {
+        const std::string name = "file-with-a-name-" + std::to_string(probes % 3000) + ".dat";
+        ASSERT_EQ(services.search().FindFirstFile(big + std::to_string(probes % 3000) + ".dat"), name);
+    }
+    EXPECT_EQ(counters.listings, 1u);
+    EXPECT_GE(probes, 3000);
+    const std::uint64_t statsSoFar = counters.statCalls;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(services.search().FindFirstFile(big + std::to_string(i) + ".dat").empty());
+    EXPECT_EQ(counters.statCalls, statsSoFar);
 }
 
 TEST_F(ListingCacheTest, AMissingFolderAnswersWithoutCalls)
