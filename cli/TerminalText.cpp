@@ -2,10 +2,10 @@
 
 #include "CharText.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <wchar.h> // NOLINT(modernize-deprecated-headers): wcwidth is POSIX, declared here and not by <cwchar>
 #include <cwctype>
-#include <vector>
 
 namespace tessarin {
 
@@ -48,26 +48,35 @@ Piece pieceOf(const CharText &text, std::size_t i)
 
 std::string TerminalText(std::string_view localeText, std::size_t maxColumns)
 {
-    const CharText text(localeText);
-    std::vector<Piece> pieces;
-    pieces.reserve(text.size());
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        pieces.push_back(pieceOf(text, i));
-        total += pieces.back().width;
-    }
-    const bool cut = total > maxColumns;
-    const std::size_t budget = !cut ? total : maxColumns > kEllipsis.size() ? maxColumns - kEllipsis.size() : 0;
+    // Only a prefix can be shown: every character takes a column or more
+    // (rare zero-width ones aside) and at most four bytes, so a text of any
+    // length costs memory in proportion to the columns, not to the text.
+    const std::size_t prefixBytes = maxColumns < SIZE_MAX / 8 ? 4 * maxColumns + 16 : SIZE_MAX;
+    const bool longer = localeText.size() > prefixBytes;
+    const CharText text(localeText.substr(0, prefixBytes));
+    const std::size_t budget = maxColumns > kEllipsis.size() ? maxColumns - kEllipsis.size() : 0;
     std::string shown;
-    shown.reserve(localeText.size() + kEllipsis.size());
     std::size_t columns = 0;
-    for (const Piece &piece : pieces) {
-        if (columns + piece.width > budget)
+    std::size_t cutBytes = 0; // the part of shown that fits with the ellipsis after it
+    std::size_t cutColumns = 0;
+    bool cut = longer;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Piece piece = pieceOf(text, i);
+        if (columns + piece.width > maxColumns) {
+            cut = true;
             break;
+        }
         shown.append(piece.escape.empty() ? piece.bytes : std::string_view(piece.escape));
         columns += piece.width;
+        if (columns <= budget) {
+            cutBytes = shown.size();
+            cutColumns = columns;
+        }
     }
-    if (cut && columns + kEllipsis.size() <= maxColumns)
+    if (!cut)
+        return shown;
+    shown.resize(cutBytes);
+    if (cutColumns + kEllipsis.size() <= maxColumns)
         shown.append(kEllipsis);
     return shown;
 }

@@ -18,6 +18,7 @@ struct FormatError
 };
 
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
+constexpr std::size_t kStopTextBytes = 4096;  // of the line kept for diagnostics
 
 // InStr: 1-based position of c at or after the 1-based start, 0 if none.
 std::int32_t inStr(const CharText &text, std::int32_t start, char32_t c)
@@ -79,11 +80,11 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
                 handleLine(lineText, currentFolder, filePath);
         }
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop{error.reason, m_lineNumber, lineText, {}};
+        m_lastStop = ManifestStop{error.reason, m_lineNumber, lineText.substr(0, kStopTextBytes), {}};
     } catch (const PlatformError &error) {
         m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
     } catch (const std::exception &error) {
-        m_lastStop = ManifestStop{StopReason::CheckFailed, m_lineNumber, lineText, error.what()};
+        m_lastStop = ManifestStop{StopReason::CheckFailed, m_lineNumber, lineText.substr(0, kStopTextBytes), error.what()};
     }
     if (!m_lastStop)
         return;

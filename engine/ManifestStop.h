@@ -22,7 +22,7 @@ struct ManifestStop
 {
     StopReason reason = StopReason::Unreadable;
     std::int64_t lineNumber = 0; // 1-based, every line counted; 0 when unreadable
-    std::string lineText;        // the line as read; empty when unreadable
+    std::string lineText;        // the line as read (its first 4 KiB); empty when unreadable
     std::string detail;          // the system's own words, for an unreadable file or a failed check
 };
 
