@@ -43,8 +43,15 @@ private:
 std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &path)
 {
     const std::string native = ToNativePath(path);
-    // O_NONBLOCK keeps the open of a FIFO without a writer from hanging.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // A pipe is opened as any reader opens one: waiting for its writer, whose
+    // lines then follow. Anything else is opened without blocking, so that a
+    // device that would never deliver a line is turned away below.
+    struct stat named { };
+    const bool pipe = ::stat(native.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    int fd = -1;
+    do {
+        fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw PlatformError(kindOf(errno), path, errno);
     struct stat st { };
