@@ -50,6 +50,8 @@ int RunCheckCommand(const CommandLine &line)
     CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
+    // Ctrl-C also ends a wait on a pipe that has gone quiet.
+    services.SetInterruptCheck(InterruptRequested);
 
     sink->Begin({line.root, line.path, isList});
     RunSummary summary;

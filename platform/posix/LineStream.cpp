@@ -12,9 +12,10 @@ namespace {
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 }
 
-LineStream::LineStream(int fd, std::string pathForErrors)
+LineStream::LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted)
     : m_fd(fd)
     , m_path(std::move(pathForErrors))
+    , m_interrupted(std::move(interrupted))
     , m_buffer(kChunk)
 {
 }
@@ -30,8 +31,13 @@ bool LineStream::fill()
         return false;
     for (;;) {
         const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
+            if (m_interrupted && m_interrupted()) {
+                m_eof = true;
+                return false;
+            }
             continue;
+        }
         if (n < 0)
             throw PlatformError(PlatformError::Kind::Unreadable, m_path, errno);
         m_pos = 0;

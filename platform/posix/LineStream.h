@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace tessarin {
 class LineStream final : public TextStream
 {
 public:
-    LineStream(int fd, std::string pathForErrors);
+    // interrupted, when given, is asked when a read is interrupted by a signal:
+    // true ends the stream there.
+    LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted = {});
     ~LineStream() override;
     LineStream(const LineStream &) = delete;
     LineStream &operator=(const LineStream &) = delete;
@@ -24,6 +27,7 @@ private:
 
     int m_fd;
     std::string m_path;
+    std::function<bool()> m_interrupted;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;

@@ -51,7 +51,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
     int fd = -1;
     do {
         fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
-    } while (fd < 0 && errno == EINTR);
+    } while (fd < 0 && errno == EINTR && !(m_interrupted && m_interrupted()));
     if (fd < 0)
         throw PlatformError(kindOf(errno), path, errno);
     struct stat st { };
@@ -66,7 +66,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
         throw PlatformError(PlatformError::Kind::Unreadable, path, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<LineStream>(fd, path);
+    return std::make_unique<LineStream>(fd, path, m_interrupted);
 }
 
 bool PosixFileSystem::FolderExists(const std::string &path)

@@ -2,6 +2,8 @@
 
 #include "FileSystem.h"
 
+#include <functional>
+
 namespace tessarin {
 
 class ListingCache;
@@ -16,12 +18,17 @@ public:
     {
     }
 
+    // Asked when a wait on a pipe is interrupted by a signal: true ends the
+    // wait, and the stream, as if the pipe had ended.
+    void SetInterruptCheck(std::function<bool()> interrupted) { m_interrupted = std::move(interrupted); }
+
     std::unique_ptr<TextStream> OpenTextStream(const std::string &path) override;
     bool FolderExists(const std::string &path) override;
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
 
 private:
     ListingCache *m_cache;
+    std::function<bool()> m_interrupted;
 };
 
 } // namespace tessarin

@@ -226,11 +226,9 @@ TEST(TerminalInterrupt, CtrlCEndsTheRunWithTheSummarySoFar)
         shown = checker.WaitForTerminal(" checked, ", 20ms);
     }
     ASSERT_TRUE(shown) << checker.Terminal();
+    // The reader is waiting on a pipe that stays open and quiet: Ctrl-C must
+    // end that wait at once, not at a next line or an end that never come.
     checker.Interrupt();
-    // The reader waits for the next line; it must stop there, not at the end
-    // of the manifest, which never comes: the FIFO stays open.
-    std::this_thread::sleep_for(100ms);
-    manifest.Write(lines(line, 20));
     const ProcessResult r = checker.Finish(kPatience);
     EXPECT_EQ(r.exitCode, 130) << checker.Terminal();
     const nlohmann::json doc = nlohmann::json::parse(r.out);
