@@ -76,6 +76,7 @@ int RunCheckCommand(const CommandLine &line)
             c = '\n';
     }
     end.interrupted = InterruptRequested();
+    end.error = listError;
     sink->End(end);
     const bool written = out.Flush();
     out.SetBeforeWrite(nullptr); // the progress line goes before the buffer does

@@ -114,6 +114,11 @@ void AppendJsonEnd(std::string &out, const RunEnd &end)
     AppendJsonMember(out, "summary", end.summary);
     out += ',';
     AppendJsonMember(out, "interrupted", end.interrupted);
+    out += ',';
+    if (end.error.empty())
+        out += "\"error\":null";
+    else
+        AppendJsonMember(out, "error", end.error);
 }
 
 } // namespace tessarin

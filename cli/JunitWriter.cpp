@@ -19,6 +19,7 @@ void JunitWriter::Begin(const RunSource &source)
     AppendXmlText(m_scratch, source.path, true);
     m_scratch += "\"/>\n</properties>\n";
     m_out.Write(m_scratch);
+    m_path = source.path;
     m_begun = true;
 }
 
@@ -44,7 +45,17 @@ void JunitWriter::End(const RunEnd &end)
 {
     if (!m_begun)
         Begin({});
-    m_scratch.assign("<system-out>");
+    m_scratch.clear();
+    // A list that could not be read is a failed check of its own, so that a
+    // dashboard shows it rather than an empty, passing suite.
+    if (!end.error.empty()) {
+        m_scratch += "<testcase classname=\"tessarin-check\" name=\"";
+        AppendXmlText(m_scratch, m_path, true);
+        m_scratch += "\"><error type=\"unreadable\" message=\"";
+        AppendXmlText(m_scratch, end.error, true);
+        m_scratch += "\"/></testcase>\n";
+    }
+    m_scratch += "<system-out>";
     AppendXmlText(m_scratch, end.summary, false);
     m_scratch += "</system-out>\n";
     if (end.interrupted)

@@ -23,6 +23,7 @@ public:
 private:
     OutputBuffer &m_out;
     std::string m_scratch;
+    std::string m_path; // the manifest or list, for a test case of its own
     bool m_begun = false;
 };
 

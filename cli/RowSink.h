@@ -21,6 +21,7 @@ struct RunEnd
     std::int64_t errors = 0;
     std::string summary;       // the engine's summary, its lines joined by "\n"
     bool interrupted = false;  // ended early on the user's request
+    std::string error;         // why the list could not be read to its end; empty when it was
 };
 
 // Receives each result row the moment the ledger completes it, and keeps

@@ -3,6 +3,8 @@
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <nlohmann/json.hpp>
 
 namespace tessarin::test {
@@ -56,7 +58,26 @@ TEST(ListCommand, UnreadableListIsAClearError)
         EXPECT_EQ(r.err, "tessarin-check: cannot read the list: " + list + ": " + reason + "\n");
         const auto json = RunProcess(kChecker, {"--format", "json", "--list", tree.rootText(), list});
         EXPECT_EQ(json.exitCode, 2);
-        EXPECT_TRUE(nlohmann::json::parse(json.out).at("rows").empty());
+        const nlohmann::json doc = nlohmann::json::parse(json.out);
+        EXPECT_TRUE(doc.at("rows").empty());
+        EXPECT_EQ(doc.at("error"), list + ": " + reason);
+        // A dashboard reading the JUnit report sees the failure, not an empty suite.
+        const auto junit = RunProcess(kChecker, {"--format", "junit", "--list", tree.rootText(), list});
+        EXPECT_EQ(junit.exitCode, 2);
+        xmlDocPtr report = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "report.xml", nullptr,
+                                         XML_PARSE_NONET);
+        ASSERT_NE(report, nullptr) << junit.out;
+        std::string message;
+        for (xmlNodePtr suite = xmlDocGetRootElement(report)->children; suite; suite = suite->next)
+            for (xmlNodePtr test = suite->children; test; test = test->next)
+                for (xmlNodePtr error = test->children; error; error = error->next)
+                    if (error->type == XML_ELEMENT_NODE && xmlStrEqual(error->name, BAD_CAST "error")) {
+                        xmlChar *text = xmlGetProp(error, BAD_CAST "message");
+                        message = reinterpret_cast<const char *>(text);
+                        xmlFree(text);
+                    }
+        xmlFreeDoc(report);
+        EXPECT_EQ(message, list + ": " + reason);
     }
 }
 
