@@ -19,8 +19,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     guard.Started();
     QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
-    // The title of message boxes that name none of their own.
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarin"));
+    // The title of message boxes that name none of their own. Not the display
+    // name: Qt would append that to every window's title.
+    QCoreApplication::setApplicationName(QStringLiteral("Tessarin"));
 
     tessarin::frmMain window(QCoreApplication::applicationDirPath());
     window.show();
