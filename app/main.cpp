@@ -3,6 +3,8 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,13 @@ int main(int argc, char **argv)
     // The title of message boxes that name none of their own. Not the display
     // name: Qt would append that to every window's title.
     QCoreApplication::setApplicationName(QStringLiteral("Tessarin"));
+
+    // The tool speaks Simplified Chinese whatever the locale: Qt's own dialogs
+    // (the file dialog, the message box's button) too, where Debian's
+    // translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     tessarin::frmMain window(QCoreApplication::applicationDirPath());
     window.show();

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick
   nlohmann-json3-dev libxml2-dev
   clang-14 libclang-rt-14-dev clang-tidy
