@@ -149,7 +149,7 @@ void oneRun(Fixture &f, bool asList)
             std::abort();
         if (summary.red != (ledger.intErrorCount() > 0))
             std::abort();
-        tee.End({ledger.intOkCount(), ledger.intErrorCount(), summary.text, false});
+        tee.End({ledger.intOkCount(), ledger.intErrorCount(), summary.text, false, {}});
     }
     const std::string jsonText = readBack(jsonFd);
     const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
