@@ -79,6 +79,10 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
             if (!IsBlankLine(lineText))
                 handleLine(lineText, currentFolder, filePath);
         }
+    } catch (const LineTooLongError &) {
+        // The line being read counts, though it was never handed out.
+        ++m_lineNumber;
+        m_lastStop = ManifestStop{StopReason::LineTooLong, m_lineNumber, lineText.substr(0, kStopTextBytes), {}};
     } catch (const FormatError &error) {
         m_lastStop = ManifestStop{error.reason, m_lineNumber, lineText.substr(0, kStopTextBytes), {}};
     } catch (const PlatformError &error) {

@@ -21,6 +21,8 @@ const char *Describe(StopReason reason)
         return "the count is outside -32768..32767";
     case StopReason::FileLineTooShort:
         return "the file line is shorter than 21 characters";
+    case StopReason::LineTooLong:
+        return "the line is longer than 1 MiB";
     case StopReason::CheckFailed:
         return "a check failed";
     }

@@ -15,6 +15,7 @@ enum class StopReason {
     CountNotANumber,    // the count text is no number
     CountOutOfRange,    // the count lies outside -32768..32767
     FileLineTooShort,   // a file line shorter than 21 characters
+    LineTooLong,        // a line longer than any manifest line can sensibly be
     CheckFailed,        // an entry check passed an error back
 };
 

@@ -2,9 +2,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace tessarin {
+
+// No manifest or list line comes near this length (a path is at most a few
+// KiB), so reading stops at a longer one rather than hold a line of any length.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
+class LineTooLongError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A manifest or list opened for reading, line by line.
 class TextStream
@@ -12,7 +23,9 @@ class TextStream
 public:
     virtual ~TextStream() = default;
     // Reads the next line without its line end (CR LF, LF or a CR alone).
-    // Returns false at the end of the stream; throws PlatformError on a read failure.
+    // Returns false at the end of the stream; throws PlatformError on a read
+    // failure and LineTooLongError, with the line's first kMaxLineBytes in
+    // line, past that length.
     virtual bool ReadLine(std::string &line) = 0;
 };
 

@@ -10,4 +10,11 @@ namespace tessarin {
 // becomes "/". Everything else passes unchanged.
 std::string ToNativePath(std::string_view systemPath);
 
+// A path holding a NUL byte names nothing: the kernel would read it only up
+// to the NUL, and so answer for another, shorter path.
+inline bool NamesNothing(std::string_view nativePath)
+{
+    return nativePath.find('\0') != std::string_view::npos;
+}
+
 } // namespace tessarin

@@ -1,5 +1,6 @@
 #include "posix/CachedDirectorySearch.h"
 
+#include "NativePath.h"
 #include "WildcardPattern.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ constexpr std::int64_t kBytesPerEntryGuess = 16;
 bool listingCannotSettle(const SearchTarget &target)
 {
     const std::string &name = target.name;
-    return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX || target.native.size() >= PATH_MAX;
+    return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX || target.native.size() >= PATH_MAX
+        || NamesNothing(target.native);
 }
 
 } // namespace

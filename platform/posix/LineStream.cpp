@@ -79,10 +79,18 @@ bool LineStream::ReadLine(std::string &line)
             line.append(begin, left);
             m_pos = m_end;
             any = true;
+            if (line.size() > kMaxLineBytes) {
+                line.resize(kMaxLineBytes);
+                throw LineTooLongError(m_path + ": a line longer than 1 MiB");
+            }
             continue;
         }
         line.append(begin, static_cast<std::size_t>(stop - begin));
         m_pos += static_cast<std::size_t>(stop - begin) + 1;
+        if (line.size() > kMaxLineBytes) {
+            line.resize(kMaxLineBytes);
+            throw LineTooLongError(m_path + ": a line longer than 1 MiB");
+        }
         m_skipLf = *stop == '\r';
         return true;
     }

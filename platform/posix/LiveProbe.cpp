@@ -37,7 +37,7 @@ bool IsAbsence(int errorNumber)
 std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber)
 {
     struct stat st { };
-    const int err = ::stat(target.native.c_str(), &st) == 0 ? 0 : errno;
+    const int err = NamesNothing(target.native) ? ENOENT : ::stat(target.native.c_str(), &st) == 0 ? 0 : errno;
     if (errorNumber != nullptr)
         *errorNumber = err;
     if (err != 0) {
@@ -50,6 +50,8 @@ std::string ProbeNameLive(const SearchTarget &target, const std::string &pathFor
 
 std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors)
 {
+    if (NamesNothing(target.native))
+        return {};
     DirectoryStream folder(target.folder);
     if (!folder.isOpen() && IsAbsence(folder.error()))
         return {};

@@ -43,6 +43,8 @@ private:
 std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &path)
 {
     const std::string native = ToNativePath(path);
+    if (NamesNothing(native))
+        throw PlatformError(PlatformError::Kind::NotFound, path, ENOENT);
     // A pipe is opened as any reader opens one: waiting for its writer, whose
     // lines then follow. Anything else is opened without blocking, so that a
     // device that would never deliver a line is turned away below.
@@ -52,8 +54,10 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
     do {
         fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
     } while (fd < 0 && errno == EINTR && !(m_interrupted && m_interrupted()));
-    if (fd < 0)
-        throw PlatformError(kindOf(errno), path, errno);
+    if (fd < 0) {
+        const int err = errno;
+        throw PlatformError(kindOf(err), path, err);
+    }
     struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
@@ -71,16 +75,21 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
 
 bool PosixFileSystem::FolderExists(const std::string &path)
 {
+    const std::string native = ToNativePath(path);
     struct stat st { };
-    return ::stat(ToNativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !NamesNothing(native) && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
 {
     std::string native = ToNativePath(path);
+    if (NamesNothing(native))
+        throw PlatformError(PlatformError::Kind::NotFound, path, ENOENT);
     struct stat st { };
-    if (::stat(native.c_str(), &st) != 0)
-        throw PlatformError(kindOf(errno), path, errno);
+    if (::stat(native.c_str(), &st) != 0) {
+        const int err = errno;
+        throw PlatformError(kindOf(err), path, err);
+    }
     if (!S_ISDIR(st.st_mode))
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
     return std::make_unique<PosixFolder>(std::move(native), m_cache);

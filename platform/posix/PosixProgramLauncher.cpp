@@ -1,6 +1,6 @@
 #include "posix/PosixProgramLauncher.h"
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "LaunchError.h"
 #include "NativePath.h"
 #include "posix/ExecutableSearch.h"
@@ -54,7 +54,7 @@ void PosixProgramLauncher::Launch(const std::string &command)
 {
     if (command.find('\0') != std::string::npos)
         throw LaunchError(command, EINVAL);
-    const CommandLine parts = SplitCommandLine(command, namesFile);
+    const CommandParts parts = SplitCommandLine(command, namesFile);
     if (parts.program.empty())
         throw LaunchError(command, ENOENT);
     const std::string program = ToNativePath(parts.program);

@@ -1,6 +1,6 @@
 // Taking a command apart without a shell, and starting real programs with it:
 // detached, in their own session, with nothing left to reap.
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "LaunchError.h"
 #include "TempTree.h"
 #include "posix/PosixProgramLauncher.h"
@@ -63,7 +63,7 @@ class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase>
 TEST_P(SplitCommandLineTest, Splits)
 {
     const SplitCase &c = GetParam();
-    const CommandLine parts
+    const CommandParts parts
         = SplitCommandLine(c.command, [&](const std::string &candidate) { return c.programs.count(candidate) > 0; });
     EXPECT_EQ(parts.program, c.program);
     EXPECT_EQ(parts.arguments, c.arguments);

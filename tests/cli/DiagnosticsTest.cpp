@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reasons, StopDiagnostics,
     testing::Values(
         StopCase{"NoAngleBracket", "<?xml?>\r\nplain text\r\n", "line 2: the line has no \"<\": plain text", 2},
-        // A line of many megabytes is cut like any other.
-        StopCase{"HugeLine", std::string(20 << 20, 'x') + "\n", "line 1: the line has no \"<\": " + k80, 1},
+        // A line of many megabytes stops the reading and is cut like any other.
+        StopCase{"HugeLine", std::string(20 << 20, 'x') + "\n", "line 1: the line is longer than 1 MiB: " + k80, 1},
         StopCase{"OneQuoteOnly", "<FolerName name='bin>\n",
                  "line 1: the folder name has no closing quote: <FolerName name='bin>", 1},
         StopCase{"CountNotANumber", "<?xml?>\r\n\r\n<FolerName name='x' count='y'>\r\n",

@@ -12,6 +12,8 @@
 namespace tessarin::test {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string S = "(文件个数)";
 
 struct ReaderCase
@@ -162,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"PositionsCountCharacters",
                    {"<fileName>中文\\说明.txt</fileName>", "<fileName>中文</file>"},
                    {{"OK", R"(\\中文\说明.txt)"}, {"ERROR", "@(第2行格式错误)"}}},
+        // The kernel would read a path only up to a NUL: such a path names nothing.
+        ReaderCase{"NulByteNamesNothing",
+                   {"<FolerName name='bin\0z' count='2'>"s, "</folerName>", "<fileName>a.txt\0x</fileName>"s},
+                   {{"ERROR", "\\bin\0z"s}, {"ERROR", "\\\\a.txt\0x"s}}},
         ReaderCase{"UndecodableByteReachesFileSystem", {"<fileName>\xff.dat</fileName>"},
                    {{"OK", "\\\\\xff.dat"}}},
         ReaderCase{"NameQuoteBeyond32767",
@@ -219,6 +225,23 @@ TEST(ManifestReaderFile, StopNamesLineAndReason)
     EXPECT_EQ(stop->lineNumber, 3);
     EXPECT_EQ(stop->reason, StopReason::CountNotANumber);
     EXPECT_EQ(stop->lineText, "<FolerName name='x' count='y'>");
+}
+
+// A line longer than any manifest line can be stops the reading there, so a
+// file without line ends is not held whole.
+TEST(ManifestReaderFile, OverlongLineEndsReading)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    const std::string manifest =
+        tree.file("m.xml", "<fileName>a.txt</fileName>\n<" + std::string(3 << 20, 'x') + "\n<fileName>a.txt</fileName>\n")
+            .string();
+    EngineHarness harness;
+    harness.engine.Run(tree.rootText(), manifest);
+    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"OK", R"(\\a.txt)"}, {"ERROR", manifest + "(第2行格式错误)"}}));
+    ASSERT_TRUE(harness.engine.Reader().LastStop().has_value());
+    EXPECT_EQ(harness.engine.Reader().LastStop()->reason, StopReason::LineTooLong);
+    EXPECT_EQ(harness.engine.Reader().LastStop()->lineNumber, 2);
 }
 
 // A manifest far larger than one read chunk, with a CR LF split across chunks.

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CommandParts.h"
 
 namespace tessarin {
 
@@ -40,9 +40,9 @@ std::vector<std::string> splitArguments(std::string_view text)
 
 } // namespace
 
-CommandLine SplitCommandLine(std::string_view command, const std::function<bool(const std::string &)> &namesProgram)
+CommandParts SplitCommandLine(std::string_view command, const std::function<bool(const std::string &)> &namesProgram)
 {
-    CommandLine result;
+    CommandParts result;
     const std::size_t start = skipBlanks(command, 0);
     if (start == command.size())
         return result;

@@ -8,7 +8,7 @@
 namespace tessarin {
 
 // A command text taken apart into the program to start and its arguments.
-struct CommandLine
+struct CommandParts
 {
     std::string program;
     std::vector<std::string> arguments;
@@ -20,6 +20,6 @@ struct CommandLine
 // at the closing quote. An unquoted one may hold spaces: the longest run of
 // leading words that namesProgram accepts is the program, otherwise the first
 // word is. An empty or blank command gives an empty program.
-CommandLine SplitCommandLine(std::string_view command, const std::function<bool(const std::string &)> &namesProgram);
+CommandParts SplitCommandLine(std::string_view command, const std::function<bool(const std::string &)> &namesProgram);
 
 } // namespace tessarin
