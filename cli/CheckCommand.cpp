@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include "CheckEngine.h"
+#include "Complain.h"
 #include "Interrupt.h"
 #include "OutputBuffer.h"
 #include "ProgressLine.h"
@@ -13,21 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <unistd.h>
 
 namespace tessarin {
-
-namespace {
-
-void complain(const std::string &text)
-{
-    const std::string line = "tessarin-check: " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-} // namespace
 
 int RunCheckCommand(const CommandLine &line)
 {
@@ -81,19 +71,18 @@ int RunCheckCommand(const CommandLine &line)
     const bool written = out.Flush();
     out.SetBeforeWrite(nullptr); // the progress line goes before the buffer does
     if (!written) {
-        complain(std::string("stdout: ") + std::strerror(out.Error()));
+        Complain(std::string("stdout: ") + std::strerror(out.Error()));
         return kExitUsage;
     }
 
-    constexpr std::size_t kUncut = std::numeric_limits<std::size_t>::max();
     if (!isList && engine.Reader().LastStop())
-        complain(DescribeStop(line.path, *engine.Reader().LastStop()));
+        Complain(DescribeStop(line.path, *engine.Reader().LastStop()));
     if (!listError.empty()) {
-        complain("cannot read the list: " + TerminalText(listError, kUncut));
+        Complain("cannot read the list: " + TerminalText(listError));
         return kExitUsage;
     }
     if (end.interrupted) {
-        complain("interrupted");
+        Complain("interrupted");
         return kExitInterrupted;
     }
     return end.errors > 0 ? kExitErrors : kExitClean;

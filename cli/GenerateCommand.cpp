@@ -1,28 +1,16 @@
 #include "GenerateCommand.h"
 
 #include "CheckCommand.h"
+#include "Complain.h"
 #include "ManifestGenerator.h"
 #include "OutputBuffer.h"
 #include "TerminalText.h"
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <unistd.h>
 
 namespace tessarin {
-
-namespace {
-
-constexpr std::size_t kUncut = std::numeric_limits<std::size_t>::max();
-
-void complain(const std::string &text)
-{
-    const std::string line = "tessarin-check: " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-} // namespace
 
 int RunGenerateCommand(const CommandLine &line)
 {
@@ -30,14 +18,14 @@ int RunGenerateCommand(const CommandLine &line)
     try {
         manifest = GenerateManifest(line.root);
     } catch (const GenerationError &error) {
-        complain(TerminalText(error.path(), kUncut) + ": " + error.reason() + "; no manifest written");
+        Complain(TerminalText(error.path()) + ": " + error.reason() + "; no manifest written");
         return kExitUsage;
     }
     for (const std::string &path : manifest.wildcardFiles)
-        complain("warning: " + TerminalText(path, kUncut) +
+        Complain("warning: " + TerminalText(path) +
                  ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
     if (manifest.otherEntries > 0)
-        complain("warning: " + std::to_string(manifest.otherEntries) +
+        Complain("warning: " + std::to_string(manifest.otherEntries) +
                  (manifest.otherEntries == 1 ? " entry that is" : " entries that are") +
                  " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
                  " each still counts in its folder's file count");
@@ -45,7 +33,7 @@ int RunGenerateCommand(const CommandLine &line)
     OutputBuffer out(STDOUT_FILENO);
     out.Write(manifest.text);
     if (!out.Flush()) {
-        complain(std::string("stdout: ") + std::strerror(out.Error()));
+        Complain(std::string("stdout: ") + std::strerror(out.Error()));
         return kExitUsage;
     }
     return kExitClean;

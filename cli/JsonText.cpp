@@ -7,8 +7,6 @@ namespace tessarin {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 bool needsEscape(char c)
 {
     return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
@@ -64,8 +62,8 @@ void AppendJsonString(std::string &out, std::string_view localeText)
                 appendEscaped(out, static_cast<char>(c));
             else if (c < 0x80)
                 out += static_cast<char>(c);
-            else if (c >= CharText::kUndecodedBase && c <= CharText::kUndecodedBase + 0xFF)
-                AppendUtf8(out, kReplacement); // a byte that does not decode
+            else if (CharText::IsUndecoded(c))
+                AppendUtf8(out, kReplacementCharacter); // a byte that does not decode
             else
                 AppendUtf8(out, c);
         }

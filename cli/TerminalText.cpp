@@ -23,7 +23,7 @@ struct Piece
 Piece pieceOf(const CharText &text, std::size_t i)
 {
     const char32_t c = text.at(i);
-    const bool undecoded = c >= CharText::kUndecodedBase && c <= CharText::kUndecodedBase + 0xFF;
+    const bool undecoded = CharText::IsUndecoded(c);
     const bool control = !undecoded && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || std::iswcntrl(static_cast<wint_t>(c)));
     Piece piece;
     if (undecoded || control) {

@@ -11,6 +11,7 @@ namespace tessarin {
 // are shown as \xNN (\u+NNNN past 0xFF) so they cannot move the cursor or
 // change colours, wide characters count two columns, and a text that does
 // not fit is cut and ends in "...".
-std::string TerminalText(std::string_view localeText, std::size_t maxColumns);
+inline constexpr std::size_t kNoColumnLimit = static_cast<std::size_t>(-1);
+std::string TerminalText(std::string_view localeText, std::size_t maxColumns = kNoColumnLimit);
 
 } // namespace tessarin

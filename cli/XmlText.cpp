@@ -35,7 +35,7 @@ void AppendXmlText(std::string &out, std::string_view localeText, bool attribute
         default:
             break;
         }
-        const bool undecoded = c >= CharText::kUndecodedBase && c <= CharText::kUndecodedBase + 0xFF;
+        const bool undecoded = CharText::IsUndecoded(c);
         if (undecoded || c < 0x20 || c == 0xFFFE || c == 0xFFFF)
             AppendUtf8(out, kReplacementCharacter);
         else

@@ -69,33 +69,33 @@ void ManifestReader::recordStop(const std::string &strFileXML, const std::string
 void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
 {
     m_lastStop.reset();
-    m_lineNumber = 0;
+    std::int64_t lineNumber = 0; // every line counts, empty ones too
     std::string lineText;
     try {
         const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(strFileXML);
         std::string currentFolder;
         while (!cancelRequested() && stream->ReadLine(lineText)) {
-            ++m_lineNumber;
+            ++lineNumber;
             if (!IsBlankLine(lineText))
                 handleLine(lineText, currentFolder, filePath);
         }
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
-        ++m_lineNumber;
-        m_lastStop = ManifestStop{StopReason::LineTooLong, m_lineNumber, lineText.substr(0, kStopTextBytes), {}};
+        ++lineNumber;
+        m_lastStop = ManifestStop{StopReason::LineTooLong, lineNumber, lineText.substr(0, kStopTextBytes), {}};
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop{error.reason, m_lineNumber, lineText.substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop{error.reason, lineNumber, lineText.substr(0, kStopTextBytes), {}};
     } catch (const PlatformError &error) {
         m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
     } catch (const std::exception &error) {
-        m_lastStop = ManifestStop{StopReason::CheckFailed, m_lineNumber, lineText.substr(0, kStopTextBytes), error.what()};
+        m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText.substr(0, kStopTextBytes), error.what()};
     }
     if (!m_lastStop)
         return;
     if (m_lastStop->reason == StopReason::Unreadable)
         recordStop(strFileXML, m_texts.unreadable);
     else
-        recordStop(strFileXML, m_texts.linePrefix + std::to_string(m_lineNumber) + m_texts.lineSuffix);
+        recordStop(strFileXML, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
 }
 
 void ManifestReader::handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath)

@@ -43,7 +43,6 @@ private:
     const EngineTexts &m_texts;
     std::optional<ManifestStop> m_lastStop;
     std::function<bool()> m_cancelRequested;
-    std::int64_t m_lineNumber = 0;
 };
 
 // True for an empty line or one of blanks and tabs only.

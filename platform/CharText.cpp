@@ -129,7 +129,7 @@ bool CharText::equalsIgnoringCase(std::size_t pos, std::u32string_view word) con
     if (pos > size() || size() - pos < word.size())
         return false;
     const auto upper = [](char32_t c) {
-        return (c >= kUndecodedBase && c <= kUndecodedBase + 0xFF) ? c : static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
+        return IsUndecoded(c) ? c : static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
     };
     for (std::size_t k = 0; k < word.size(); ++k) {
         const char32_t c = at(pos + k);

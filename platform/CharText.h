@@ -16,6 +16,8 @@ class CharText
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr char32_t kUndecodedBase = 0xDC00; // + the byte, as in surrogate escapes
+    // True for the character that stands for a byte that does not decode.
+    static constexpr bool IsUndecoded(char32_t c) noexcept { return c >= kUndecodedBase && c <= kUndecodedBase + 0xFF; }
 
     explicit CharText(std::string_view bytes);
 

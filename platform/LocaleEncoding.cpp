@@ -64,7 +64,7 @@ std::string LocaleToUtf8(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars.at(i);
-        const bool undecoded = c >= CharText::kUndecodedBase && c <= CharText::kUndecodedBase + 0xFF;
+        const bool undecoded = CharText::IsUndecoded(c);
         AppendUtf8(out, undecoded ? kReplacementCharacter : c);
     }
     return out;

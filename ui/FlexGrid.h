@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultGrid.h"
+#include "ResultLedger.h"
 
 #include <QTableView>
 #include <cstdint>
@@ -23,7 +24,7 @@ class FlexGrid final : public QTableView, public ResultGrid {
 public:
     // The height every row starts with: the result rows' height, so that a
     // grid of results needs no per-row sizes in the view.
-    static constexpr std::int32_t kDefaultRowHeight = 270;
+    static constexpr std::int32_t kDefaultRowHeight = ResultLedger::kResultRowHeight;
     static constexpr std::int32_t kDefaultColWidth = 960;
 
     FlexGrid(int cols, int rows, QWidget *parent = nullptr);

@@ -42,14 +42,6 @@ void FlexGridModel::SetText(int row, int col, const std::string &text)
     cellChanged(row, col, Qt::DisplayRole);
 }
 
-std::optional<std::uint32_t> FlexGridModel::BackColour(int row, int col) const
-{
-    const std::uint32_t back = cell(row, col).back;
-    if (back == kDefaultColour)
-        return std::nullopt;
-    return back;
-}
-
 void FlexGridModel::SetBackColour(int row, int col, std::uint32_t colour)
 {
     cell(row, col).back = colour & 0x00FFFFFFu;

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,6 @@ public:
 
     const std::string &Text(int row, int col) const { return cell(row, col).text; }
     void SetText(int row, int col, const std::string &text);
-    // Empty while the cell shows the grid's default colour.
-    std::optional<std::uint32_t> BackColour(int row, int col) const;
     void SetBackColour(int row, int col, std::uint32_t colour);
     std::int32_t RowHeight(int row) const { return m_rowHeights[std::size_t(row)]; }
     void SetRowHeight(int row, std::int32_t twips) { m_rowHeights[std::size_t(row)] = twips; }

@@ -93,11 +93,6 @@ ListingCache::Policy ListingCache::Policy::Eager()
     return Policy { 0, 0, 1u << 17, 4096 };
 }
 
-ListingCache::ListingCache()
-    : ListingCache(Policy::Measured())
-{
-}
-
 ListingCache::ListingCache(Policy policy, ListingSource *source)
     : m_policy(policy)
     , m_source(source != nullptr ? source : &m_defaultSource)
@@ -245,7 +240,6 @@ void ListingCache::ListForProbes(FolderRecord &record, const std::string &native
 bool ListingCache::NamesAreExact(FolderRecord &record, const std::string &nativeFolder)
 {
     if (record.exactNames < 0) {
-        ++m_counters.nameChecks;
         record.exactNames = m_source->NamesAreExact(nativeFolder) ? 1 : 0;
     }
     return record.exactNames > 0;

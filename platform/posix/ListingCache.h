@@ -64,12 +64,10 @@ public:
         std::uint64_t listings = 0; // folders read
         std::uint64_t statCalls = 0; // stat-like calls made for probes
         std::uint64_t fromListing = 0; // probes answered with no call
-        std::uint64_t nameChecks = 0; // folders asked whether their names are exact
         std::size_t namesHeld = 0;
         std::size_t peakNamesHeld = 0;
     };
 
-    ListingCache();
     explicit ListingCache(Policy policy, ListingSource *source = nullptr);
     ListingCache(const ListingCache &) = delete;
     ListingCache &operator=(const ListingCache &) = delete;

@@ -113,7 +113,7 @@ TEST_F(CheckRunTest, AnyNonzeroStatusIsOk)
     EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"ERROR", "x"}}));
 }
 
-// Past the old 32,766-result limit every result is recorded and counted.
+// Far past 32,767 results every one is recorded and counted: the counters are 64-bit.
 TEST_F(CheckRunTest, NoLimitOnResultsPerRun)
 {
     std::string content = "<?xml version='1.0'?>\r\n";
