@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <wchar.h> // NOLINT(modernize-deprecated-headers): wcwidth is POSIX, declared here and not by <cwchar>
 #include <cwctype>
+#include <wchar.h> // NOLINT(modernize-deprecated-headers): wcwidth is POSIX, declared here and not by <cwchar>
 
 namespace tessarin {
 

@@ -17,6 +17,10 @@ EntryChecks::EntryChecks(ResultLedger &ledger, FileSystem &fileSystem, Directory
 
 std::string EntryChecks::RelativePath(const std::string &path) const
 {
+    const std::string &root = m_ledger.strRootPath();
+    // The paths the reader builds begin with the root itself.
+    if (m_ledger.RootCutsByBytes() && path.compare(0, root.size(), root) == 0)
+        return path.substr(root.size());
     const CharText full(path);
     const std::size_t rootLength = m_ledger.RootLength();
     if (full.size() < rootLength)

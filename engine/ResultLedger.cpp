@@ -2,6 +2,7 @@
 
 #include "CharText.h"
 #include "CheckError.h"
+#include "LocaleEncoding.h"
 
 namespace tessarin {
 
@@ -21,7 +22,14 @@ ResultLedger::ResultLedger(ResultGrid &grid)
 void ResultLedger::SetRootPath(const std::string &root)
 {
     m_strRootPath = root;
-    m_rootLength = CharText(root).size();
+    const CharText chars(root);
+    m_rootLength = chars.size();
+    m_rootCutsByBytes = chars.isAscii();
+    if (!m_rootCutsByBytes && LocaleIsUtf8()) {
+        m_rootCutsByBytes = true;
+        for (std::size_t i = 0; i < chars.size() && m_rootCutsByBytes; ++i)
+            m_rootCutsByBytes = !CharText::IsUndecoded(chars.at(i));
+    }
 }
 
 void ResultLedger::StartRun()

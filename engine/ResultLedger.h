@@ -28,6 +28,10 @@ public:
     void SetRootPath(const std::string &root);
     // The root's length in characters, which every relative path drops.
     std::size_t RootLength() const noexcept { return m_rootLength; }
+    // True when the root is whole characters of a self-synchronising text
+    // (UTF-8 or ASCII): a path that begins with its bytes then begins with
+    // its characters, and cutting it needs no decoding.
+    bool RootCutsByBytes() const noexcept { return m_rootCutsByBytes; }
     std::int64_t intOkCount() const noexcept { return m_intOkCount; }
     std::int64_t intErrorCount() const noexcept { return m_intErrorCount; }
 
@@ -35,6 +39,7 @@ private:
     ResultGrid &m_grid;
     std::string m_strRootPath;
     std::size_t m_rootLength = 0;
+    bool m_rootCutsByBytes = true;
     std::int64_t m_intOkCount = 0;
     std::int64_t m_intErrorCount = 0;
 };

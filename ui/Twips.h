@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <cstdint>
 
 namespace tessarin {
@@ -12,6 +14,18 @@ inline constexpr std::int32_t kTwipsPerPixel = 15;
 constexpr int TwipsToPixels(std::int32_t twips)
 {
     return int((std::int64_t(twips) + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+
+// A design rectangle in twips, in logical pixels.
+inline QRect TwipsRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// A design point in twips, in logical pixels.
+inline QPoint TwipsPoint(std::int32_t x, std::int32_t y)
+{
+    return QPoint(TwipsToPixels(x), TwipsToPixels(y));
 }
 
 } // namespace tessarin

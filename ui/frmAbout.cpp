@@ -16,16 +16,6 @@ namespace tessarin {
 
 namespace {
 
-constexpr int px(int twips)
-{
-    return TwipsToPixels(twips);
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
 QLabel *makeLabel(const char *name, const QString &text, const QRect &geometry, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -82,27 +72,27 @@ void frmAbout::CreateControls()
     // Fixed dialog frame with a close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The stored place of the client area, not centred on anything.
-    setGeometry(twipsRect(2340, 1935, 4695, 2700));
-    setFixedSize(px(4695), px(2700));
+    setGeometry(TwipsRect(2340, 1935, 4695, 2700));
+    setFixedSize(TwipsToPixels(4695), TwipsToPixels(2700));
 
-    m_lblTitle = makeLabel("lblTitle", QStringLiteral("Tessarin"), twipsRect(480, 240, 3885, 480), this);
+    m_lblTitle = makeLabel("lblTitle", QStringLiteral("Tessarin"), TwipsRect(480, 240, 3885, 480), this);
     setTextBlack(m_lblTitle);
-    m_lblVersion = makeLabel("lblVersion", QStringLiteral("Version：2004"), twipsRect(480, 780, 3885, 225), this);
+    m_lblVersion = makeLabel("lblVersion", QStringLiteral("Version：2004"), TwipsRect(480, 780, 3885, 225), this);
     m_lblDescription = makeLabel("lblDescription",
                                  QStringLiteral("功能：主要是针对程序安装后文件的检查。") + QString(11, u' ')
                                      + QStringLiteral("联系：support@example.org"),
-                                 twipsRect(480, 1200, 3885, 525), this);
+                                 TwipsRect(480, 1200, 3885, 525), this);
     setTextBlack(m_lblDescription);
 
     // The grey line over the white one draws an etched rule; the later child lies on top.
-    m_line1White = new LineControl(QStringLiteral("Line1"), 0, QPoint(px(105), px(1980)), QPoint(px(4440), px(1980)),
+    m_line1White = new LineControl(QStringLiteral("Line1"), 0, TwipsPoint(105, 1980), TwipsPoint(4440, 1980),
                                    Qt::white, 2, this);
-    m_line1Grey = new LineControl(QStringLiteral("Line1"), 1, QPoint(px(120), px(1965)), QPoint(px(4440), px(1965)),
+    m_line1Grey = new LineControl(QStringLiteral("Line1"), 1, TwipsPoint(120, 1965), TwipsPoint(4440, 1965),
                                   QColor(128, 128, 128), 1, this);
 
-    m_cmdOK = makeButton("cmdOK", QStringLiteral("关闭"), twipsRect(720, 2160, 1260, 345), this);
+    m_cmdOK = makeButton("cmdOK", QStringLiteral("关闭"), TwipsRect(720, 2160, 1260, 345), this);
     m_cmdOK->setDefault(true);
-    m_cmdSysInfo = makeButton("cmdSysInfo", QStringLiteral("&系统..."), twipsRect(3000, 2160, 1245, 345), this);
+    m_cmdSysInfo = makeButton("cmdSysInfo", QStringLiteral("&系统..."), TwipsRect(3000, 2160, 1245, 345), this);
     setTabOrder(m_cmdOK, m_cmdSysInfo);
     m_cmdOK->setFocus();
 

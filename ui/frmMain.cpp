@@ -22,7 +22,7 @@ namespace {
 // Places a control from its design position and size in twips.
 void place(QWidget *control, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {
-    control->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    control->setGeometry(TwipsRect(left, top, width, height));
 }
 
 QLabel *makeLabel(QWidget *container, const char *objectName, const QString &caption)

@@ -2,8 +2,8 @@
 // in-memory registry, a real folder for the viewer file and a recording launcher.
 #include "FakeRegistry.h"
 #include "FakeServices.h"
-#include "TempTree.h"
 #include "SystemInfoLauncher.h"
+#include "TempTree.h"
 #include "posix/PosixDirectorySearch.h"
 
 #include <functional>
