@@ -4,12 +4,12 @@
 #include "Complain.h"
 #include "Interrupt.h"
 #include "OutputBuffer.h"
+#include "Platform.h"
 #include "ProgressLine.h"
 #include "StopDiagnostic.h"
 #include "StreamingGrid.h"
 #include "Terminal.h"
 #include "TerminalText.h"
-#include "posix/PosixServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,12 +36,12 @@ int RunCheckCommand(const CommandLine &line)
     }
 
     StreamingGrid grid(*sink);
-    PosixServices services;
-    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
+    const std::unique_ptr<CheckServices> services = MakeCheckServices();
+    CheckEngine engine(grid, services->fileSystem(), services->search(), services->runMemory());
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
     // Ctrl-C also ends a wait on a pipe that has gone quiet.
-    services.SetInterruptCheck(InterruptRequested);
+    services->SetInterruptCheck(InterruptRequested);
 
     sink->Begin({line.root, line.path, isList});
     RunSummary summary;

@@ -4,7 +4,7 @@
 #include "NativePath.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
-#include "posix/FolderEntries.h"
+#include "FolderEntries.h"
 
 #include <algorithm>
 #include <cstring>

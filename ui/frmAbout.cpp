@@ -3,9 +3,7 @@
 #include "LineControl.h"
 #include "QtMessageBox.h"
 #include "Twips.h"
-#include "posix/PosixDirectorySearch.h"
-#include "posix/PosixProgramLauncher.h"
-#include "posix/PosixRegistry.h"
+#include "Platform.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,9 +44,9 @@ QPushButton *makeButton(const char *name, const QString &caption, const QRect &g
 } // namespace
 
 frmAbout::frmAbout()
-    : m_ownRegistry(std::make_unique<PosixRegistry>())
-    , m_ownLauncher(std::make_unique<PosixProgramLauncher>())
-    , m_ownSearch(std::make_unique<PosixDirectorySearch>())
+    : m_ownRegistry(MakeRegistry())
+    , m_ownLauncher(MakeProgramLauncher())
+    , m_ownSearch(MakeDirectorySearch())
     , m_ownMessageBox(std::make_unique<QtMessageBox>(this))
     , m_sysInfo(*m_ownRegistry, *m_ownLauncher, *m_ownSearch, *m_ownMessageBox)
 {

@@ -76,8 +76,9 @@ frmMain::frmMain(QString executableFolder, std::unique_ptr<OpenFileDialog> cdl, 
     createControls();
     if (!m_cdl)
         m_cdl = std::make_unique<QtOpenFileDialog>(this);
-    m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services.fileSystem(), m_services.search(),
-                                            m_services.runMemory());
+    m_services = MakeCheckServices();
+    m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services->fileSystem(), m_services->search(),
+                                            m_services->runMemory());
     Form_Load();
 }
 

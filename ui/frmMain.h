@@ -2,7 +2,7 @@
 
 #include "CheckEngine.h"
 #include "OpenFileDialog.h"
-#include "posix/PosixServices.h"
+#include "Platform.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -80,7 +80,7 @@ private:
     QPushButton *m_btnAbout = nullptr;
     std::unique_ptr<OpenFileDialog> m_cdl;
 
-    PosixServices m_services;
+    std::unique_ptr<CheckServices> m_services;
     std::unique_ptr<CheckEngine> m_engine;
 };
 

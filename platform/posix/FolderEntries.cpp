@@ -1,7 +1,8 @@
-#include "posix/FolderEntries.h"
+#include "FolderEntries.h"
 
 #include "PlatformError.h"
 #include "posix/DirectoryStream.h"
+#include "posix/EntryType.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+enum class EntryType {
+    RegularFile, // an ordinary file, directly or through a link
+    Folder, // a folder, directly or through a link
+    Other, // devices, sockets, FIFOs, broken or looping links
+};
+
+struct FolderEntry
+{
+    std::string name;
+    EntryType type; // as the checks see it: after following links
+};
+
+struct FolderContents
+{
+    // Together they tell a folder reached twice (through links) from two
+    // folders: device and inode, or volume and file index.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::vector<FolderEntry> entries; // in listing order, without "." and ".."
+};
+
+// Lists a folder (a native path) once, typing each entry the way the counts
+// and the directory search do. Throws PlatformError when the folder cannot be
+// opened or listed.
+FolderContents ListFolderEntries(const std::string &nativePath);
+
+} // namespace tessarin

@@ -1,0 +1,71 @@
+// The composition root of the POSIX build.
+#include "Platform.h"
+#include "posix/PosixDirectorySearch.h"
+#include "posix/PosixProgramLauncher.h"
+#include "posix/PosixRegistry.h"
+#include "posix/PosixServices.h"
+
+#include <unistd.h>
+#include <vector>
+
+namespace tessarin {
+
+namespace {
+
+class PosixCheckServices final : public CheckServices
+{
+public:
+    FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
+    DirectorySearch &search() noexcept override { return m_services.search(); }
+    RunMemory *runMemory() noexcept override { return m_services.runMemory(); }
+    void SetInterruptCheck(std::function<bool()> interrupted) override
+    {
+        m_services.SetInterruptCheck(std::move(interrupted));
+    }
+
+private:
+    PosixServices m_services;
+};
+
+} // namespace
+
+std::unique_ptr<CheckServices> MakeCheckServices()
+{
+    return std::make_unique<PosixCheckServices>();
+}
+
+std::unique_ptr<Registry> MakeRegistry()
+{
+    return std::make_unique<PosixRegistry>();
+}
+
+std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
+{
+    return std::make_unique<PosixProgramLauncher>();
+}
+
+std::unique_ptr<DirectorySearch> MakeDirectorySearch()
+{
+    return std::make_unique<PosixDirectorySearch>();
+}
+
+std::string ExecutableFolder()
+{
+    // The link's target, in the bytes the kernel holds, however long.
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            const std::string path(buffer.data(), static_cast<std::size_t>(length));
+            const std::size_t slash = path.rfind('/');
+            if (slash == std::string::npos)
+                return {};
+            return slash == 0 ? std::string("/") : path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace tessarin
