@@ -18,9 +18,9 @@ const char kUsage[] =
     "  --format FORMAT   text (the default), json, jsonl or junit\n"
     "  --version         print the version\n"
     "  --help            print this text\n"
+    "The manifest format, the output fields and examples: man tessarin-check\n"
     "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
-    "(an unreadable list, a tree --generate cannot describe), 130 interrupted.\n"
-    "The manifest format, the output fields and examples: man tessarin-check\n";
+    "(an unreadable list, a tree --generate cannot describe), 130 interrupted.\n";
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
 {
