@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libxml2-dev
   clang-14 libclang-rt-14-dev clang-tidy
   hyperfine mtree-netbsd time strace
+  dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
 )
 
 missing=()

@@ -1,4 +1,5 @@
 // tessarin-check as a user runs it: output, summary and exit status.
+#include "ProjectVersion.h"
 #include "RunProcess.h"
 #include "TempTree.h"
 
@@ -74,6 +75,21 @@ TEST(CheckerUsage, BadArgumentsExitTwo)
     const auto help = RunProcess(kChecker, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: tessarin-check", 0), 0u);
+}
+
+TEST(CheckerUsage, VersionIsTheProjectsAndHelpNamesTheManPage)
+{
+    // --version wins over whatever else is on the line, as --help does.
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"--version", "root", "manifest"}, {"--format=json", "--version"}}) {
+        const auto r = RunProcess(kChecker, args);
+        EXPECT_EQ(r.exitCode, 0) << testing::PrintToString(args);
+        EXPECT_EQ(r.out, std::string("tessarin-check ") + kProjectVersion + "\n") << testing::PrintToString(args);
+        EXPECT_EQ(r.err, "");
+    }
+    const auto help = RunProcess(kChecker, {"--help"});
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("man tessarin-check"), std::string::npos) << help.out;
 }
 
 TEST(CheckerUsage, DoubleDashEndsOptions)
