@@ -17,7 +17,8 @@ const char kUsage[] =
     "  --generate ROOT   print a manifest of the tree under ROOT\n"
     "  --format FORMAT   text (the default), json, jsonl or junit\n"
     "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
-    "(an unreadable list, a tree --generate cannot describe), 130 interrupted.\n";
+    "(an unreadable list, a tree --generate cannot describe), 128 + the signal's\n"
+    "number when a signal ended the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
 {

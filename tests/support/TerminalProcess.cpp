@@ -114,6 +114,12 @@ void TerminalProcess::Interrupt()
         throw std::runtime_error("cannot type on the terminal");
 }
 
+void TerminalProcess::Signal(int signal)
+{
+    if (::kill(m_pid, signal) != 0)
+        throw std::runtime_error("cannot send the signal");
+}
+
 ProcessResult TerminalProcess::Finish(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

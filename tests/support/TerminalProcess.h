@@ -34,6 +34,8 @@ public:
     bool WaitForTerminal(std::string_view needle, std::chrono::milliseconds timeout);
     // Types Ctrl-C.
     void Interrupt();
+    // Sends the program a signal, as kill does.
+    void Signal(int signal);
     // Waits for the end, collecting everything: out and err hold the streams
     // that went to pipes. Kills the program after the timeout (exit code -1).
     ProcessResult Finish(std::chrono::milliseconds timeout);
