@@ -5,16 +5,16 @@
 #include "TerminalProcess.h"
 
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
+#include <cwchar>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <wchar.h>
 
 namespace tessarin::test {
 namespace {
@@ -38,7 +38,7 @@ public:
     }
     ~FedManifest() { Close(); }
     const std::string &path() const { return m_path; }
-    void Write(const std::string &text)
+    void Write(const std::string &text) const
     {
         ASSERT_EQ(::write(m_fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
@@ -187,7 +187,7 @@ TEST(TerminalProgress, SharesATerminalWithTheRows)
     const std::string prefix = "共检查文件数为：";
     const std::size_t summaryAt = rows.rfind(prefix);
     ASSERT_NE(summaryAt, std::string::npos) << rows;
-    const int total = std::atoi(rows.c_str() + summaryAt + prefix.size());
+    const int total = std::stoi(rows.substr(summaryAt + prefix.size()));
     std::string expected;
     for (int i = 0; i < total; ++i)
         expected += "OK\t\\\\a.txt\n";
