@@ -6,7 +6,7 @@
 #
 # An input's first byte picks the locale (UTF-8, GBK or GB18030, made by
 # scripts/install-deps.sh), so every run covers them all. A line about 1 MiB
-# long costs as much as a thousand short inputs, so five sixths of the time go
+# long costs as much as hundreds of short inputs, so five sixths of the time go
 # to short lines and the rest to long ones, each with seeds of its own.
 # To replay an artifact: TESSARIN_FUZZ_LINES=short|long, as its name says.
 set -euo pipefail

@@ -13,7 +13,7 @@
 //             distance from the limit (little-endian), and the text up to the
 //             first LF is PREFIX \x01 FILLER \x01 SUFFIX (or FILLER alone),
 //             the filler repeated until the line has that length.
-// The rest is the manifest as it is. A long line costs a thousand short
+// The rest is the manifest as it is. A long line costs hundreds of short
 // inputs, so TESSARIN_FUZZ_LINES=short takes bit 2 as clear and =long as set;
 // scripts/run-fuzz.sh gives each its share of the time.
 #include "CheckEngine.h"
