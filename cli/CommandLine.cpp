@@ -20,7 +20,8 @@ const char kUsage[] =
     "  --help            print this text\n"
     "The manifest format, the output fields and examples: man tessarin-check\n"
     "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
-    "(an unreadable list, a tree --generate cannot describe), 130 interrupted.\n";
+    "(an unreadable list, a tree --generate cannot describe), 128 + the signal's\n"
+    "number when a signal ended the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
 {
