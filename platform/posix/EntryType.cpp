@@ -43,7 +43,7 @@ bool SettlesAsOther(int statError)
     return statError == ENOENT || statError == ENOTDIR || statError == ELOOP;
 }
 
-int TypeReachedEntry(int dirFd, const char *name, unsigned char reportedType, bool &reached, EntryType &type,
+int TypeReachedEntryByCalls(int dirFd, const char *name, unsigned char reportedType, bool &reached, EntryType &type,
     std::uint64_t *statCalls, int *typeStatError)
 {
     int err = 0;

@@ -36,8 +36,22 @@ bool SettlesAsOther(int statError);
 // has got past its permissions yet; while none has, the entry is looked up.
 // statCalls, when given, counts the calls made; typeStatError, when given,
 // receives the errno of a failed stat that still settled the type.
-int TypeReachedEntry(int dirFd, const char *name, unsigned char reportedType, bool &reached, EntryType &type,
-    std::uint64_t *statCalls = nullptr, int *typeStatError = nullptr);
+int TypeReachedEntryByCalls(int dirFd, const char *name, unsigned char reportedType, bool &reached, EntryType &type,
+    std::uint64_t *statCalls, int *typeStatError);
+
+// Every entry of a counted folder passes here; most need no call at all.
+inline int TypeReachedEntry(int dirFd, const char *name, unsigned char reportedType, bool &reached, EntryType &type,
+    std::uint64_t *statCalls = nullptr, int *typeStatError = nullptr)
+{
+    if (!reached || NeedsStat(reportedType))
+        return TypeReachedEntryByCalls(dirFd, name, reportedType, reached, type, statCalls, typeStatError);
+    type = reportedType == DT_REG ? EntryType::RegularFile
+        : reportedType == DT_DIR  ? EntryType::Folder
+                                  : EntryType::Other;
+    if (typeStatError != nullptr)
+        *typeStatError = 0;
+    return 0;
+}
 
 inline bool IsDotOrDotDot(const char *name)
 {

@@ -102,7 +102,7 @@ ListingCache::Policy ListingCache::Policy::Eager()
 ListingCache::ListingCache(Policy policy, ListingSource *source, ListingClock *clock)
     : m_policy(policy)
     , m_source(source != nullptr ? source : &m_defaultSource)
-    , m_clock(clock != nullptr ? clock : &m_defaultClock)
+    , m_clock(clock)
 {
 }
 
@@ -156,22 +156,19 @@ ListingCache::FolderRecord *ListingCache::Find(const std::string &nativeFolder)
         m_last = &*found->second;
         m_lastFolder = nativeFolder;
     }
-    expireIfOld(*m_last);
+    if (!young(*m_last))
+        expire(*m_last);
     return m_last;
 }
 
 void ListingCache::stamp(FolderRecord &record)
 {
-    record.listedAt = m_clock->NowMilliseconds();
+    record.listedAt = now();
     record.listedAfterWaits = InputWaits();
 }
 
-void ListingCache::expireIfOld(FolderRecord &record)
+void ListingCache::expire(FolderRecord &record)
 {
-    if (record.state != FolderState::Listed && record.state != FolderState::Absent)
-        return;
-    if (record.listedAfterWaits == InputWaits() && m_clock->NowMilliseconds() - record.listedAt <= kMaxListingAgeMs)
-        return;
     ++m_counters.expired;
     drop(record);
     forget(record);
@@ -181,7 +178,7 @@ void ListingCache::expireIfOld(FolderRecord &record)
 
 // Back to counting probes, as a folder never listed; it is listed again once
 // enough arrive, so an old listing costs no more than the probes it stood for.
-void ListingCache::forget(FolderRecord &record)
+void ListingCache::forget(FolderRecord &record) const
 {
     record.state = FolderState::Unlisted;
     record.probes = 0;

@@ -79,6 +79,7 @@ public:
         std::size_t peakNamesHeld = 0;
     };
 
+    // clock, when given, stands in for the system's monotonic clock.
     explicit ListingCache(Policy policy, ListingSource *source = nullptr, ListingClock *clock = nullptr);
     ListingCache(const ListingCache &) = delete;
     ListingCache &operator=(const ListingCache &) = delete;
@@ -135,8 +136,15 @@ private:
 
     void clear();
     void stamp(FolderRecord &record);
-    void expireIfOld(FolderRecord &record);
-    void forget(FolderRecord &record);
+    // A listing answers while it is younger than the bound and no wait for
+    // input came after it. Inline: every probe answered from a listing asks.
+    bool young(const FolderRecord &record) const
+    {
+        return (record.state != FolderState::Listed && record.state != FolderState::Absent)
+            || (record.listedAfterWaits == InputWaits() && now() - record.listedAt <= kMaxListingAgeMs);
+    }
+    void expire(FolderRecord &record);
+    void forget(FolderRecord &record) const;
     void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing);
     void drop(FolderRecord &record);
     void trimFolders();
@@ -145,8 +153,9 @@ private:
     Policy m_policy;
     ListingSource m_defaultSource;
     ListingSource *m_source;
-    MonotonicClock m_defaultClock;
-    ListingClock *m_clock;
+    std::int64_t now() const { return m_clock != nullptr ? m_clock->NowMilliseconds() : MonotonicMilliseconds(); }
+
+    ListingClock *m_clock; // nullptr: the system's monotonic clock
     std::atomic<std::uint64_t> m_inputWaits { 0 };
     int m_depth = 0;
     RecordList m_records; // most recently used first

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace tessarin {
 
@@ -14,10 +15,17 @@ public:
 };
 
 // The system's monotonic clock at the resolution of its tick: a bound of a
-// second needs no finer one, and reading it costs no system call.
-class MonotonicClock final : public ListingClock {
-public:
-    std::int64_t NowMilliseconds() override;
-};
+// second needs no finer one, and reading it costs no system call. Inline, as
+// every probe answered from a listing reads it.
+inline std::int64_t MonotonicMilliseconds() noexcept
+{
+    timespec now { };
+#ifdef CLOCK_MONOTONIC_COARSE
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+#else
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+#endif
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 } // namespace tessarin

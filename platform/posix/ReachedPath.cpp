@@ -52,7 +52,7 @@ ReachedPath::~ReachedPath()
         ::close(m_dirFd);
 }
 
-int StatPath(const std::string &nativePath, struct stat &st)
+int StatLongPath(const std::string &nativePath, struct stat &st)
 {
     const ReachedPath path(nativePath);
     if (path.error() != 0)
@@ -60,7 +60,7 @@ int StatPath(const std::string &nativePath, struct stat &st)
     return ::fstatat(path.dirFd(), path.rest(), &st, 0) == 0 ? 0 : errno;
 }
 
-int OpenPath(const std::string &nativePath, int flags)
+int OpenLongPath(const std::string &nativePath, int flags)
 {
     const ReachedPath path(nativePath);
     if (path.error() != 0) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -30,11 +33,25 @@ private:
     int m_error = 0;
 };
 
-// stat of the path, links followed: 0 or the errno of the failure.
-int StatPath(const std::string &nativePath, struct stat &st);
+int StatLongPath(const std::string &nativePath, struct stat &st);
+int OpenLongPath(const std::string &nativePath, int flags);
+
+// stat of the path, links followed: 0 or the errno of the failure. Every file
+// probe makes one, so a path of common length goes straight to the kernel.
+inline int StatPath(const std::string &nativePath, struct stat &st)
+{
+    if (nativePath.size() >= PATH_MAX)
+        return StatLongPath(nativePath, st);
+    return ::stat(nativePath.c_str(), &st) == 0 ? 0 : errno;
+}
 
 // open(2) of the path with the given flags (O_CLOEXEC added): a descriptor, or
 // -1 with errno set.
-int OpenPath(const std::string &nativePath, int flags);
+inline int OpenPath(const std::string &nativePath, int flags)
+{
+    if (nativePath.size() >= PATH_MAX)
+        return OpenLongPath(nativePath, flags);
+    return ::open(nativePath.c_str(), flags | O_CLOEXEC);
+}
 
 } // namespace tessarin
