@@ -43,6 +43,9 @@ private:
             return ListFolderEntries(path);
         } catch (const PlatformError &error) {
             const int err = error.errorNumber();
+            // An entry the listing names but the platform will not let us reach.
+            if (error.path() != path)
+                throw GenerationError(error.path(), std::string("cannot be reached: ") + std::strerror(err));
             throw GenerationError(path, err == ENOTDIR ? "not a folder"
                                         : err != 0      ? std::string("cannot be listed: ") + std::strerror(err)
                                                         : "cannot be listed");

@@ -29,7 +29,8 @@ struct FolderContents
 
 // Lists a folder (a native path) once, typing each entry the way the counts
 // and the directory search do. Throws PlatformError when the folder cannot be
-// opened or listed.
+// opened or listed (naming the folder), or an entry cannot be reached (naming
+// the entry).
 FolderContents ListFolderEntries(const std::string &nativePath);
 
 } // namespace tessarin

@@ -1,7 +1,9 @@
 #include "posix/CachedDirectorySearch.h"
 
 #include "NativePath.h"
+#include "PlatformError.h"
 #include "WildcardPattern.h"
+#include "posix/ReachedPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +25,7 @@ constexpr std::int64_t kBytesPerEntryGuess = 16;
 bool listingCannotSettle(const SearchTarget &target)
 {
     const std::string &name = target.name;
-    return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX || target.native.size() >= PATH_MAX
-        || NamesNothing(target.native);
+    return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX || NamesNothing(target.native);
 }
 
 } // namespace
@@ -67,7 +68,7 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
         record.sized = true;
         ++m_cache.counters().statCalls;
         struct stat st { };
-        if (::stat(target.folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (StatPath(target.folder, st) == 0 && S_ISDIR(st.st_mode)) {
             const std::int64_t guess = static_cast<std::int64_t>(st.st_size) / kBytesPerEntryGuess;
             const std::int64_t needed = guess * policy.probesPerEntry;
             if (needed > record.probes) {
@@ -165,19 +166,31 @@ std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const
         if (!WildcardMatch(target.name, name))
             continue;
         ListedType type = listing.Type(i);
-        if (type == ListedType::Unresolved) {
-            // The stat call the listing's own pass would have made; a failure is no match.
-            ++m_cache.counters().statCalls;
-            std::string entryPath = target.folder;
-            entryPath.append("/").append(name);
-            struct stat st { };
-            if (::stat(entryPath.c_str(), &st) != 0)
+        const bool unresolved = type == ListedType::Unresolved;
+        if (type != ListedType::RegularFile && !unresolved)
+            continue;
+        // An unresolved entry needs the stat call the listing's own pass would
+        // have made; a listed file needs one while no lookup has shown the
+        // folder can be searched, as the probe of a plain name would.
+        if (!unresolved && record->searchable)
+            return std::string(name);
+        ++m_cache.counters().statCalls;
+        std::string entryPath = target.folder;
+        entryPath.append("/").append(name);
+        struct stat st { };
+        const int err = StatPath(entryPath, st);
+        if (err == 0 || err == ENOENT)
+            record->searchable = true;
+        if (err != 0) {
+            // A link that cannot be followed is no match; a file that cannot be reached fails the search.
+            if (unresolved || IsAbsence(err))
                 continue;
-            type = S_ISREG(st.st_mode) ? ListedType::RegularFile
-                : S_ISDIR(st.st_mode)  ? ListedType::Folder
-                                       : ListedType::Other;
-            listing.SetType(i, type);
+            throw PlatformError(PlatformError::Kind::Unreadable, path, err);
         }
+        type = S_ISREG(st.st_mode) ? ListedType::RegularFile
+            : S_ISDIR(st.st_mode)  ? ListedType::Folder
+                                   : ListedType::Other;
+        listing.SetType(i, type);
         if (type == ListedType::RegularFile)
             return std::string(name);
     }

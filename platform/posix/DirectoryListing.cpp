@@ -10,8 +10,12 @@ EntryCounts ListDirectory(const std::string &nativePath)
 {
     DirectoryStream folder(nativePath);
     EntryCounts counts;
+    bool reached = false;
     while (const dirent *entry = folder.Next()) {
-        if (ResolveEntryType(folder.fd(), *entry) == EntryType::Folder)
+        EntryType type = EntryType::Other;
+        if (const int err = TypeReachedEntry(folder.fd(), entry->d_name, entry->d_type, reached, type))
+            throw PlatformError(PlatformError::Kind::Unreadable, nativePath, err);
+        if (type == EntryType::Folder)
             ++counts.folders;
         else
             ++counts.files;

@@ -1,6 +1,7 @@
 #include "posix/DirectoryStream.h"
 
 #include "posix/EntryType.h"
+#include "posix/ReachedPath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +11,7 @@ namespace tessarin {
 
 DirectoryStream::DirectoryStream(const std::string &nativePath)
 {
-    m_fd = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_fd = OpenPath(nativePath, O_RDONLY | O_DIRECTORY);
     if (m_fd < 0) {
         m_error = errno;
         return;

@@ -1,5 +1,6 @@
 #include "posix/EntryType.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -7,13 +8,13 @@ namespace tessarin {
 
 EntryType ResolveEntryType(int dirFd, const dirent &entry)
 {
-    bool statFailed = false;
-    return ResolveReportedType(dirFd, entry.d_name, entry.d_type, statFailed);
+    int statError = 0;
+    return ResolveReportedType(dirFd, entry.d_name, entry.d_type, statError);
 }
 
-EntryType ResolveReportedType(int dirFd, const char *name, unsigned char reportedType, bool &statFailed)
+EntryType ResolveReportedType(int dirFd, const char *name, unsigned char reportedType, int &statError)
 {
-    statFailed = false;
+    statError = 0;
     switch (reportedType) {
     case DT_REG:
         return EntryType::RegularFile;
@@ -27,7 +28,7 @@ EntryType ResolveReportedType(int dirFd, const char *name, unsigned char reporte
     }
     struct stat st { };
     if (::fstatat(dirFd, name, &st, 0) != 0) {
-        statFailed = true;
+        statError = errno;
         return EntryType::Other;
     }
     if (S_ISREG(st.st_mode))
@@ -35,6 +36,39 @@ EntryType ResolveReportedType(int dirFd, const char *name, unsigned char reporte
     if (S_ISDIR(st.st_mode))
         return EntryType::Folder;
     return EntryType::Other;
+}
+
+bool SettlesAsOther(int statError)
+{
+    return statError == ENOENT || statError == ENOTDIR || statError == ELOOP;
+}
+
+int TypeReachedEntryByCalls(int dirFd, const char *name, unsigned char reportedType, bool &reached, EntryType &type,
+    std::uint64_t *statCalls, int *typeStatError)
+{
+    int err = 0;
+    type = ResolveReportedType(dirFd, name, reportedType, err);
+    if (typeStatError != nullptr)
+        *typeStatError = err;
+    if (NeedsStat(reportedType)) {
+        if (statCalls != nullptr)
+            ++*statCalls;
+        if (err != 0 && !SettlesAsOther(err))
+            return err;
+        reached = true;
+        return 0;
+    }
+    if (!reached) {
+        // Listing needs the folder's read permission, a lookup its search
+        // permission; without the latter nothing listed can be reached.
+        if (statCalls != nullptr)
+            ++*statCalls;
+        struct stat st { };
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
+            return errno;
+        reached = true;
+    }
+    return 0;
 }
 
 } // namespace tessarin

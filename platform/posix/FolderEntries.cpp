@@ -24,8 +24,13 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     FolderContents contents;
     contents.device = static_cast<std::uint64_t>(st.st_dev);
     contents.inode = static_cast<std::uint64_t>(st.st_ino);
-    while (const dirent *entry = folder.Next())
-        contents.entries.push_back({entry->d_name, ResolveEntryType(folder.fd(), *entry)});
+    bool reached = false;
+    while (const dirent *entry = folder.Next()) {
+        EntryType type = EntryType::Other;
+        if (const int err = TypeReachedEntry(folder.fd(), entry->d_name, entry->d_type, reached, type))
+            throw PlatformError(PlatformError::Kind::Unreadable, nativePath + "/" + entry->d_name, err);
+        contents.entries.push_back({entry->d_name, type});
+    }
     if (folder.error() != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, folder.error());
     return contents;

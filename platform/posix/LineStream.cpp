@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace tessarin {
@@ -12,10 +13,12 @@ namespace {
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 }
 
-LineStream::LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted)
+LineStream::LineStream(
+    int fd, std::string pathForErrors, std::function<bool()> interrupted, std::function<void()> beforeWait)
     : m_fd(fd)
     , m_path(std::move(pathForErrors))
     , m_interrupted(std::move(interrupted))
+    , m_beforeWait(std::move(beforeWait))
     , m_buffer(kChunk)
 {
 }
@@ -29,6 +32,11 @@ bool LineStream::fill()
 {
     if (m_eof)
         return false;
+    if (m_beforeWait) {
+        pollfd ready { m_fd, POLLIN, 0 };
+        if (::poll(&ready, 1, 0) == 0)
+            m_beforeWait();
+    }
     for (;;) {
         const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
         if (n < 0 && errno == EINTR) {

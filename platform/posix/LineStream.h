@@ -14,8 +14,10 @@ class LineStream final : public TextStream
 {
 public:
     // interrupted, when given, is asked when a read is interrupted by a signal:
-    // true ends the stream there.
-    LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted = {});
+    // true ends the stream there. beforeWait, when given, is called before a
+    // read that has to wait for its input (a pipe whose writer is behind).
+    LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted = {},
+        std::function<void()> beforeWait = {});
     ~LineStream() override;
     LineStream(const LineStream &) = delete;
     LineStream &operator=(const LineStream &) = delete;
@@ -28,6 +30,7 @@ private:
     int m_fd;
     std::string m_path;
     std::function<bool()> m_interrupted;
+    std::function<void()> m_beforeWait;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;

@@ -32,12 +32,14 @@ struct FolderRead {
     int error = 0; // errno of the open or the listing, 0 when read to the end
     bool openFailed = false;
     bool tooLarge = false; // more names than may be held: the listing is incomplete
+    bool reached = false; // a lookup in the folder got past its permissions
     std::unique_ptr<FolderListing> listing = std::make_unique<FolderListing>();
     EntryCounts counts;
 };
 
 // One pass over the folder. With resolve, links and untyped entries get their
-// stat call now (the count needs them); without, they stay Unresolved until probed.
+// stat call now (the count needs them, and fails on one it cannot make);
+// without, they stay Unresolved until probed.
 FolderRead readFolder(
     const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
 {
@@ -52,17 +54,21 @@ FolderRead readFolder(
     while (const dirent *entry = folder.Next()) {
         const unsigned char reported = source.ReportedType(*entry);
         ListedType listed = ListedType::Unresolved;
-        if (resolve || (reported != DT_LNK && reported != DT_UNKNOWN)) {
-            if (reported == DT_LNK || reported == DT_UNKNOWN)
-                ++statCalls;
-            bool statFailed = false;
-            const EntryType type = ResolveReportedType(fd, entry->d_name, reported, statFailed);
+        if (resolve) {
+            EntryType type = EntryType::Other;
+            int statError = 0;
+            read.error = TypeReachedEntry(fd, entry->d_name, reported, read.reached, type, &statCalls, &statError);
+            if (read.error != 0)
+                return read;
             if (type == EntryType::Folder)
                 ++read.counts.folders;
             else
                 ++read.counts.files;
             // A failed stat is asked again when probed, for its exact error.
-            listed = statFailed ? ListedType::Unresolved : listedTypeOf(type);
+            listed = statError != 0 ? ListedType::Unresolved : listedTypeOf(type);
+        } else if (!NeedsStat(reported)) {
+            int unused = 0;
+            listed = listedTypeOf(ResolveReportedType(fd, entry->d_name, reported, unused));
         }
         if (read.tooLarge)
             continue;
@@ -93,9 +99,10 @@ ListingCache::Policy ListingCache::Policy::Eager()
     return Policy { 0, 0, 1u << 17, 4096 };
 }
 
-ListingCache::ListingCache(Policy policy, ListingSource *source)
+ListingCache::ListingCache(Policy policy, ListingSource *source, ListingClock *clock)
     : m_policy(policy)
     , m_source(source != nullptr ? source : &m_defaultSource)
+    , m_clock(clock)
 {
 }
 
@@ -139,17 +146,44 @@ std::string ListingCache::KeyOf(std::string_view nativeFolder)
 ListingCache::FolderRecord *ListingCache::Find(const std::string &nativeFolder)
 {
     // Probes come folder by folder: the last one used is the likely one.
-    if (m_last != nullptr && m_lastFolder == nativeFolder)
-        return m_last;
-    if (m_index.empty())
-        return nullptr;
-    const auto found = m_index.find(KeyOf(nativeFolder));
-    if (found == m_index.end())
-        return nullptr;
-    m_records.splice(m_records.begin(), m_records, found->second);
-    m_last = &*found->second;
-    m_lastFolder = nativeFolder;
+    if (m_last == nullptr || m_lastFolder != nativeFolder) {
+        if (m_index.empty())
+            return nullptr;
+        const auto found = m_index.find(KeyOf(nativeFolder));
+        if (found == m_index.end())
+            return nullptr;
+        m_records.splice(m_records.begin(), m_records, found->second);
+        m_last = &*found->second;
+        m_lastFolder = nativeFolder;
+    }
+    if (!young(*m_last))
+        expire(*m_last);
     return m_last;
+}
+
+void ListingCache::stamp(FolderRecord &record)
+{
+    record.listedAt = now();
+    record.listedAfterWaits = InputWaits();
+}
+
+void ListingCache::expire(FolderRecord &record)
+{
+    ++m_counters.expired;
+    drop(record);
+    forget(record);
+    // What a lookup once showed of the folder's permissions is as old.
+    record.searchable = false;
+}
+
+// Back to counting probes, as a folder never listed; it is listed again once
+// enough arrive, so an old listing costs no more than the probes it stood for.
+void ListingCache::forget(FolderRecord &record) const
+{
+    record.state = FolderState::Unlisted;
+    record.probes = 0;
+    record.probesNeeded = m_policy.probesBeforeListing;
+    record.sized = false;
 }
 
 ListingCache::FolderRecord *ListingCache::Make(const std::string &nativeFolder)
@@ -205,10 +239,7 @@ void ListingCache::trimNames(const FolderRecord &keep)
         if (&*it == &keep || !it->listing)
             continue;
         drop(*it);
-        it->state = FolderState::Unlisted;
-        it->probes = 0;
-        it->probesNeeded = m_policy.probesBeforeListing;
-        it->sized = false;
+        forget(*it);
     }
 }
 
@@ -218,6 +249,7 @@ void ListingCache::hold(FolderRecord &record, std::unique_ptr<FolderListing> lis
     m_counters.namesHeld += listing->Size();
     record.listing = std::move(listing);
     record.state = FolderState::Listed;
+    stamp(record);
     trimNames(record);
     m_counters.peakNamesHeld = std::max(m_counters.peakNamesHeld, m_counters.namesHeld);
 }
@@ -229,6 +261,7 @@ void ListingCache::ListForProbes(FolderRecord &record, const std::string &native
     if (read.openFailed && IsAbsence(read.error)) {
         drop(record);
         record.state = FolderState::Absent;
+        stamp(record);
     } else if (read.error != 0 || read.tooLarge) {
         drop(record);
         record.state = FolderState::Live;
@@ -254,6 +287,7 @@ EntryCounts ListingCache::CountFolder(const std::string &nativePath)
     if (read.error != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
     FolderRecord *record = Make(nativePath);
+    record->searchable = record->searchable || read.reached;
     if (read.tooLarge) {
         drop(*record);
         record->state = FolderState::Live;

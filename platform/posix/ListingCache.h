@@ -3,8 +3,10 @@
 #include "RunMemory.h"
 #include "posix/DirectoryListing.h"
 #include "posix/FolderListing.h"
+#include "posix/ListingClock.h"
 #include "posix/ListingSource.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -18,8 +20,14 @@ namespace tessarin {
 // folder already listed need no stat call each. Outside a run it holds nothing
 // and answers nothing. It holds the folders used last, within a bound on the
 // names held, so its memory follows the folders still being probed, not the tree.
+// A listing answers only while it is young: taken less than kMaxListingAgeMs
+// ago and since the last wait for manifest input, so a file removed during a
+// run is seen missing at the latest a second later, however slowly the
+// manifest arrives.
 class ListingCache final : public RunMemory {
 public:
+    static constexpr std::int64_t kMaxListingAgeMs = 1000;
+
     struct Policy {
         // Plain probes into a folder that no count listed before listing it is
         // considered; 0 lists at the first probe.
@@ -56,6 +64,8 @@ public:
         bool sized = false;
         bool searchable = false; // a lookup in the folder was seen to get past its permissions
         std::int8_t exactNames = -1; // -1 not asked yet
+        std::int64_t listedAt = 0; // when the answer of Listed or Absent was taken
+        std::uint64_t listedAfterWaits = 0; // the input waits there had been by then
         std::unique_ptr<FolderListing> listing;
     };
 
@@ -64,11 +74,13 @@ public:
         std::uint64_t listings = 0; // folders read
         std::uint64_t statCalls = 0; // stat-like calls made for probes
         std::uint64_t fromListing = 0; // probes answered with no call
+        std::uint64_t expired = 0; // listings dropped for their age
         std::size_t namesHeld = 0;
         std::size_t peakNamesHeld = 0;
     };
 
-    explicit ListingCache(Policy policy, ListingSource *source = nullptr);
+    // clock, when given, stands in for the system's monotonic clock.
+    explicit ListingCache(Policy policy, ListingSource *source = nullptr, ListingClock *clock = nullptr);
     ListingCache(const ListingCache &) = delete;
     ListingCache &operator=(const ListingCache &) = delete;
 
@@ -76,13 +88,20 @@ public:
     void EndRun() override;
     bool InRun() const noexcept { return m_depth > 0; }
 
+    // Told when the manifest's reader is about to wait for input that has not
+    // arrived: the tree may change meanwhile, so no listing taken before
+    // answers after it. Any thread may watch InputWaits().
+    void NoteInputWait() noexcept { m_inputWaits.fetch_add(1, std::memory_order_relaxed); }
+    std::uint64_t InputWaits() const noexcept { return m_inputWaits.load(std::memory_order_relaxed); }
+
     // The folder key: the native folder text with repeated separators made one
     // and a trailing one dropped, which changes nothing in how the kernel
     // resolves it. ".", ".." and links are left for the kernel.
     static std::string KeyOf(std::string_view nativeFolder);
 
     // The record of a folder, marked as used last, or nullptr when it has none
-    // or outside a run. Valid until the next call that makes or lists a record.
+    // or outside a run; a listing grown too old is dropped first, leaving the
+    // folder Unlisted. Valid until the next call that makes or lists a record.
     FolderRecord *Find(const std::string &nativeFolder);
     // The same, made when new; nullptr only outside a run.
     FolderRecord *Make(const std::string &nativeFolder);
@@ -116,6 +135,16 @@ private:
     using RecordList = std::list<FolderRecord>;
 
     void clear();
+    void stamp(FolderRecord &record);
+    // A listing answers while it is younger than the bound and no wait for
+    // input came after it. Inline: every probe answered from a listing asks.
+    bool young(const FolderRecord &record) const
+    {
+        return (record.state != FolderState::Listed && record.state != FolderState::Absent)
+            || (record.listedAfterWaits == InputWaits() && now() - record.listedAt <= kMaxListingAgeMs);
+    }
+    void expire(FolderRecord &record);
+    void forget(FolderRecord &record) const;
     void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing);
     void drop(FolderRecord &record);
     void trimFolders();
@@ -124,6 +153,10 @@ private:
     Policy m_policy;
     ListingSource m_defaultSource;
     ListingSource *m_source;
+    std::int64_t now() const { return m_clock != nullptr ? m_clock->NowMilliseconds() : MonotonicMilliseconds(); }
+
+    ListingClock *m_clock; // nullptr: the system's monotonic clock
+    std::atomic<std::uint64_t> m_inputWaits { 0 };
     int m_depth = 0;
     RecordList m_records; // most recently used first
     std::unordered_map<std::string, RecordList::iterator> m_index;

@@ -1,5 +1,7 @@
 #include "posix/ListingSource.h"
 
+#include "posix/ReachedPath.h"
+
 #ifdef __linux__
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -27,9 +29,9 @@ namespace {
 
 // Folders on these file systems can be made to fold letter case, one folder at
 // a time; the folder's flags tell.
-bool foldsCase(const std::string &nativeFolder)
+bool foldsCase(int folderFd)
 {
-    const int fd = ::open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return true;
     int flags = 0;
@@ -39,15 +41,10 @@ bool foldsCase(const std::string &nativeFolder)
     return known && (flags & FS_CASEFOLD_FL) != 0;
 }
 
-} // namespace
-
-bool ListingSource::NamesAreExact(const std::string &nativeFolder)
+// Only file systems known to compare names byte for byte; network, FUSE,
+// FAT-like and the rest may fold case or normalise, so their misses are asked.
+bool namesAreExactOn(const struct statfs &info, int folderFd)
 {
-    struct statfs info { };
-    if (::statfs(nativeFolder.c_str(), &info) != 0)
-        return false;
-    // Only file systems known to compare names byte for byte; network, FUSE,
-    // FAT-like and the rest may fold case or normalise, so their misses are asked.
     switch (static_cast<unsigned long>(info.f_type)) {
     case BTRFS_SUPER_MAGIC:
         return true;
@@ -55,10 +52,24 @@ bool ListingSource::NamesAreExact(const std::string &nativeFolder)
     case F2FS_SUPER_MAGIC:
     case TMPFS_MAGIC:
     case OVERLAYFS_SUPER_MAGIC:
-        return !foldsCase(nativeFolder);
+        return !foldsCase(folderFd);
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool ListingSource::NamesAreExact(const std::string &nativeFolder)
+{
+    const int folder = OpenPath(nativeFolder, O_PATH | O_DIRECTORY);
+    if (folder < 0)
+        return false;
+    struct statfs info { };
+    const bool known = ::fstatfs(folder, &info) == 0;
+    const bool exact = known && namesAreExactOn(info, folder);
+    ::close(folder);
+    return exact;
 }
 
 #else
@@ -71,3 +82,4 @@ bool ListingSource::NamesAreExact(const std::string &)
 #endif
 
 } // namespace tessarin
+

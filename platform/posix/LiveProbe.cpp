@@ -5,6 +5,7 @@
 #include "WildcardPattern.h"
 #include "posix/DirectoryStream.h"
 #include "posix/EntryType.h"
+#include "posix/ReachedPath.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -37,7 +38,7 @@ bool IsAbsence(int errorNumber)
 std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber)
 {
     struct stat st { };
-    const int err = NamesNothing(target.native) ? ENOENT : ::stat(target.native.c_str(), &st) == 0 ? 0 : errno;
+    const int err = NamesNothing(target.native) ? ENOENT : StatPath(target.native, st);
     if (errorNumber != nullptr)
         *errorNumber = err;
     if (err != 0) {
@@ -56,9 +57,26 @@ std::string FindByPatternLive(const SearchTarget &target, const std::string &pat
     if (!folder.isOpen() && IsAbsence(folder.error()))
         return {};
     while (const dirent *entry = folder.Next()) {
-        if (WildcardMatch(target.name, entry->d_name)
-            && ResolveEntryType(folder.fd(), *entry) == EntryType::RegularFile)
-            return entry->d_name;
+        if (!WildcardMatch(target.name, entry->d_name))
+            continue;
+        if (NeedsStat(entry->d_type)) {
+            // A link that cannot be followed is no match, as in the count.
+            if (ResolveEntryType(folder.fd(), *entry) == EntryType::RegularFile)
+                return entry->d_name;
+            continue;
+        }
+        if (entry->d_type != DT_REG)
+            continue;
+        // The listing names a file; only a lookup shows it can be reached, as
+        // the probe of a plain name would.
+        struct stat st { };
+        if (::fstatat(folder.fd(), entry->d_name, &st, 0) == 0) {
+            if (S_ISREG(st.st_mode))
+                return entry->d_name;
+            continue;
+        }
+        if (!IsAbsence(errno))
+            throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, errno);
     }
     if (folder.error() != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, folder.error());

@@ -5,6 +5,7 @@
 #include "posix/DirectoryListing.h"
 #include "posix/LineStream.h"
 #include "posix/ListingCache.h"
+#include "posix/ReachedPath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -91,7 +92,11 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
         if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
             (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            return std::make_unique<LineStream>(fd, path, m_interrupted);
+            // While a pipe's writer is behind, the tree may change under the listings.
+            std::function<void()> beforeWait;
+            if (m_cache != nullptr && pipe)
+                beforeWait = [cache = m_cache] { cache->NoteInputWait(); };
+            return std::make_unique<LineStream>(fd, path, m_interrupted, std::move(beforeWait));
         }
         ::close(fd);
         if (attempt == kOpenAttempts - 1)
@@ -104,7 +109,7 @@ bool PosixFileSystem::FolderExists(const std::string &path)
 {
     const std::string native = ToNativePath(path);
     struct stat st { };
-    return !NamesNothing(native) && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !NamesNothing(native) && StatPath(native, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
@@ -113,10 +118,8 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
     if (NamesNothing(native))
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOENT);
     struct stat st { };
-    if (::stat(native.c_str(), &st) != 0) {
-        const int err = errno;
+    if (const int err = StatPath(native, st))
         throw PlatformError(kindOf(err), path, err);
-    }
     if (!S_ISDIR(st.st_mode))
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
     return std::make_unique<PosixFolder>(std::move(native), m_cache);

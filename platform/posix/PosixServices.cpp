@@ -2,9 +2,9 @@
 
 namespace tessarin {
 
-PosixServices::PosixServices(ProbeMode mode, ListingCache::Policy policy, ListingSource *source)
+PosixServices::PosixServices(ProbeMode mode, ListingCache::Policy policy, ListingSource *source, ListingClock *clock)
     : m_mode(mode)
-    , m_cache(policy, source)
+    , m_cache(policy, source, clock)
     , m_fileSystem(mode == ProbeMode::FromListings ? &m_cache : nullptr)
     , m_cachedSearch(m_cache)
 {

@@ -21,7 +21,8 @@ enum class ProbeMode {
 class PosixServices {
 public:
     explicit PosixServices(ProbeMode mode = ProbeMode::FromListings,
-        ListingCache::Policy policy = ListingCache::Policy::Measured(), ListingSource *source = nullptr);
+        ListingCache::Policy policy = ListingCache::Policy::Measured(), ListingSource *source = nullptr,
+        ListingClock *clock = nullptr);
     PosixServices(const PosixServices &) = delete;
     PosixServices &operator=(const PosixServices &) = delete;
 

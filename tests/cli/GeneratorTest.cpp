@@ -131,6 +131,30 @@ TEST(GeneratorCommand, PrintedManifestChecksClean)
     }
 }
 
+// Deeper than one system call can name: described and checked in full, and a
+// list names the bottom file by its whole path.
+TEST(GeneratorCommand, DeepTreeRoundTrip)
+{
+    TempTree tree;
+    const std::string chain = tree.deepFolders("deep", std::string(100, 'n'), 6500);
+    tree.fileAt(chain + "/bottom.txt");
+    const auto generated = RunProcess(kChecker, {"--generate", tree.rootText()});
+    ASSERT_EQ(generated.exitCode, 0) << generated.err;
+    EXPECT_EQ(generated.err, "");
+    EXPECT_NE(generated.out.find("<fileName>bottom.txt</fileName>"), std::string::npos);
+    TempTree manifests;
+    const auto checked = RunProcess(kChecker, {tree.rootText(), manifests.file("tree.xml", generated.out).string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    const auto folders = static_cast<std::size_t>(std::count(chain.begin(), chain.end(), '/')) + 1;
+    EXPECT_NE(checked.out.find("共检查文件数为：" + std::to_string(folders + 1)), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find("ERROR"), std::string::npos);
+    const auto listed = RunProcess(kChecker, {"--list", tree.rootText(),
+                                              manifests.file("list.txt", chain + "/bottom.txt\n" + chain + "/none\n").string()});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_EQ(listed.out.substr(0, 3), "OK\t");
+    EXPECT_NE(listed.out.find("\nERROR\t"), std::string::npos);
+}
+
 TEST(GeneratorCommand, PrintsRootFilesFirstThenFoldersInByteOrder)
 {
     TempTree tree;

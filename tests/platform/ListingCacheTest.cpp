@@ -5,7 +5,13 @@
 #include "TempTree.h"
 #include "posix/PosixServices.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tessarin::test {
 namespace {
@@ -185,6 +191,113 @@ TEST_F(ListingCacheTest, ListingsLastOneRun)
     tree.file("bin/added.dll");
     EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "共检查文件数为：2");
     EXPECT_EQ(services.cache().counters().namesHeld, 0u);
+}
+
+// A clock the test moves by hand.
+class HandClock final : public ListingClock {
+public:
+    std::int64_t NowMilliseconds() override { return now; }
+    std::int64_t now = 1'000'000;
+};
+
+struct ChangeCase {
+    const char *name;
+    bool countFirst; // bin's count lists it; else the probe itself does
+    ListingCache::Policy policy;
+    std::function<void(const TempTree &)> change;
+    std::string probe; // below the root
+    std::string answer; // after the change
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ListingAgeTest : public ListingCacheTest, public testing::WithParamInterface<ChangeCase> { };
+
+// A change after a folder was listed: the listing goes on answering for the
+// bound's length, and not a moment longer.
+TEST_P(ListingAgeTest, AChangeIsSeenOnceTheListingIsOlderThanTheBound)
+{
+    const ChangeCase &c = GetParam();
+    HandClock clock;
+    PosixServices services(ProbeMode::FromListings, c.policy, &exact, &clock);
+    const RunMemoryScope run(services.runMemory());
+    const std::string probe = tree.rootText() + "\\" + c.probe;
+    if (c.countFirst) {
+        ASSERT_EQ(services.fileSystem().GetFolder(bin())->FilesCount(), 5);
+    }
+    const std::string before = services.search().FindFirstFile(probe);
+    ASSERT_NE(before, c.answer);
+    c.change(tree);
+    const std::uint64_t listings = services.cache().counters().listings;
+    clock.now += ListingCache::kMaxListingAgeMs;
+    services.search().FindFirstFile(probe);
+    EXPECT_EQ(services.cache().counters().listings, listings) << "listed again within the bound";
+    clock.now += 1;
+    EXPECT_EQ(services.search().FindFirstFile(probe), c.answer);
+    EXPECT_EQ(services.cache().counters().expired, 1u);
+}
+
+const ListingCache::Policy kEager = ListingCache::Policy::Eager();
+const ListingCache::Policy kMeasured = ListingCache::Policy::Measured();
+
+INSTANTIATE_TEST_SUITE_P(Changes, ListingAgeTest,
+    testing::Values(
+        ChangeCase { "FileRemoved", true, kEager,
+            [](const TempTree &t) { std::filesystem::remove(t.root() / "bin/core.dll"); }, "bin\\core.dll", "" },
+        ChangeCase { "FileRemovedProbedLive", true, kMeasured,
+            [](const TempTree &t) { std::filesystem::remove(t.root() / "bin/core.dll"); }, "bin\\core.dll", "" },
+        ChangeCase { "FileBecameFolder", true, kEager,
+            [](const TempTree &t) {
+                std::filesystem::remove(t.root() / "bin/core.dll");
+                t.folder("bin/core.dll");
+            },
+            "bin\\core.dll", "" },
+        ChangeCase { "FileAdded", true, kEager, [](const TempTree &t) { t.file("bin/new.dll"); }, "bin\\new.dll",
+            "new.dll" },
+        ChangeCase { "PatternAfterRemoval", true, kEager,
+            [](const TempTree &t) { std::filesystem::remove(t.root() / "bin/core.dll"); }, "bin\\c*.dll", "" },
+        ChangeCase { "FolderRemoved", true, kEager,
+            [](const TempTree &t) { std::filesystem::remove_all(t.root() / "bin"); }, "bin\\demo.exe", "" },
+        ChangeCase { "FolderCreatedAfterAMiss", false, kEager, [](const TempTree &t) { t.file("none/x.txt"); },
+            "none\\x.txt", "x.txt" }),
+    [](const testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
+
+// With the manifest on a pipe, a run lasts as long as its writer takes: no
+// listing taken before the reader had to wait answers after the wait.
+TEST_F(ListingCacheTest, AWaitForManifestInputRetiresTheListings)
+{
+    TempTree manifests;
+    const std::string fifo = (manifests.root() / "m.xml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing, so that the reader's open does not wait for a writer.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const auto write = [writer](const std::string &text) {
+        ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
+    write(joinLines({ "<?xml version='1.0'?>", "<FolerName name='bin' count='5'>", "<fileName>demo.exe</fileName>" }));
+
+    PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &exact);
+    MemoryGrid grid;
+    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
+    std::thread run([&] { engine.Run(tree.rootText(), fifo); });
+    // The reader has read all there is, counted bin and is waiting for more.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (services.cache().InputWaits() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(services.cache().InputWaits(), 1u);
+    std::filesystem::remove(tree.root() / "bin/core.dll");
+    write(joinLines({ "<fileName>core.dll</fileName>", "</folerName>" }));
+    ::close(writer);
+    run.join();
+    EXPECT_EQ(grid.row(1).cells[1].text, "OK");
+    EXPECT_EQ(grid.row(2).cells[0].text, "\\bin\\demo.exe");
+    EXPECT_EQ(grid.row(2).cells[1].text, "OK");
+    EXPECT_EQ(grid.row(3).cells[0].text, "\\bin\\core.dll");
+    EXPECT_EQ(grid.row(3).cells[1].text, "ERROR");
 }
 
 // A run over many folders holds only the folders probed last, within the bound.

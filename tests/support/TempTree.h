@@ -7,7 +7,8 @@
 
 namespace tessarin::test {
 
-// A real folder tree under a fresh temporary folder, removed again at the end.
+// A real folder tree under a fresh temporary folder, removed again at the end,
+// whatever its depth and whatever permissions a test gave its folders.
 class TempTree
 {
 public:
@@ -26,6 +27,13 @@ public:
                                std::optional<std::filesystem::perms> perms = std::nullopt) const;
     std::filesystem::path folder(std::string_view relative) const;
     std::filesystem::path symlink(std::string_view relative, std::string_view target) const;
+    // A chain of folders below relative, each named component, until the
+    // chain's own path passes minBytes: deeper than one system call can name,
+    // so it is made from descriptors. Returns the chain's path below the
+    // root, "/" between components, and leaves file(s) below it to fileAt.
+    std::string deepFolders(std::string_view relative, std::string_view component, std::size_t minBytes) const;
+    // Creates a file at a path below the root of any length.
+    void fileAt(std::string_view relative) const;
 
 private:
     std::filesystem::path m_root;
