@@ -122,6 +122,7 @@ void ListingCache::EndRun()
 void ListingCache::clear()
 {
     m_index.clear();
+    m_held.clear();
     m_records.clear();
     m_last = nullptr;
     m_lastFolder.clear();
@@ -154,6 +155,8 @@ ListingCache::FolderRecord *ListingCache::Find(const std::string &nativeFolder)
             return nullptr;
         m_records.splice(m_records.begin(), m_records, found->second);
         m_last = &*found->second;
+        if (m_last->listing)
+            m_held.splice(m_held.begin(), m_held, m_last->heldAt);
         m_lastFolder = nativeFolder;
     }
     if (!young(*m_last))
@@ -229,17 +232,17 @@ void ListingCache::drop(FolderRecord &record)
     if (record.listing) {
         m_counters.namesHeld -= record.listing->Size();
         record.listing.reset();
+        m_held.erase(record.heldAt);
     }
 }
 
 void ListingCache::trimNames(const FolderRecord &keep)
 {
     // Oldest first; a dropped listing leaves its folder to be counted again.
-    for (auto it = m_records.rbegin(); it != m_records.rend() && m_counters.namesHeld > m_policy.maxNamesHeld; ++it) {
-        if (&*it == &keep || !it->listing)
-            continue;
-        drop(*it);
-        forget(*it);
+    while (m_counters.namesHeld > m_policy.maxNamesHeld && !m_held.empty() && m_held.back() != &keep) {
+        FolderRecord &oldest = *m_held.back();
+        drop(oldest);
+        forget(oldest);
     }
 }
 
@@ -248,6 +251,8 @@ void ListingCache::hold(FolderRecord &record, std::unique_ptr<FolderListing> lis
     drop(record);
     m_counters.namesHeld += listing->Size();
     record.listing = std::move(listing);
+    m_held.push_front(&record);
+    record.heldAt = m_held.begin();
     record.state = FolderState::Listed;
     stamp(record);
     trimNames(record);

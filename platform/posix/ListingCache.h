@@ -67,6 +67,7 @@ public:
         std::int64_t listedAt = 0; // when the answer of Listed or Absent was taken
         std::uint64_t listedAfterWaits = 0; // the input waits there had been by then
         std::unique_ptr<FolderListing> listing;
+        std::list<FolderRecord *>::iterator heldAt; // its place among the held listings, while it has one
     };
 
     // The calls made and saved, for the tests and the benchmark.
@@ -159,6 +160,9 @@ private:
     std::atomic<std::uint64_t> m_inputWaits { 0 };
     int m_depth = 0;
     RecordList m_records; // most recently used first
+    // The records holding a listing, most recently used first: trimming the
+    // names held walks only these, however many folders are tracked.
+    std::list<FolderRecord *> m_held;
     std::unordered_map<std::string, RecordList::iterator> m_index;
     FolderRecord *m_last = nullptr;
     std::string m_lastFolder; // the native text m_last was found by
