@@ -161,9 +161,9 @@ void ManifestReader::handleLine(const std::string &line, std::string &currentFol
         if (length < 21)
             throw FormatError{StopReason::FileLineTooShort};
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
-        std::string path;
-        path.reserve(filePath.size() + currentFolder.size() + 1 + name.size());
-        path.append(filePath).append(currentFolder).append("\\").append(name);
+        // One buffer for every file line's path: its capacity outlives the line.
+        std::string &path = m_filePath;
+        path.assign(filePath).append(currentFolder).append("\\").append(name);
         m_checks.CheckFile(path);
     }
 }

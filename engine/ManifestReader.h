@@ -43,6 +43,7 @@ private:
     const EngineTexts &m_texts;
     std::optional<ManifestStop> m_lastStop;
     std::function<bool()> m_cancelRequested;
+    std::string m_filePath; // the path of the file line being checked
 };
 
 // True for an empty line or one of blanks and tabs only.

@@ -133,8 +133,21 @@ bool CharText::equalsIgnoringCase(std::size_t pos, std::u32string_view word) con
     };
     for (std::size_t k = 0; k < word.size(); ++k) {
         const char32_t c = at(pos + k);
+        const char32_t w = word[k];
         // Equal characters upper-case alike; only a difference needs the locale's case rules.
-        if (c != word[k] && upper(c) != upper(word[k]))
+        if (c == w)
+            continue;
+        if (c < 0x80 && w < 0x80) {
+            // Between ASCII characters every locale agrees but on the dotted and
+            // dotless i (Turkish): "i" upper-cases to U+0130 there, not to "I".
+            const char32_t lc = c | 0x20;
+            const bool letter = lc >= U'a' && lc <= U'z';
+            if (!letter || lc != (w | 0x20))
+                return false;
+            if (lc != U'i')
+                continue;
+        }
+        if (upper(c) != upper(w))
             return false;
     }
     return true;

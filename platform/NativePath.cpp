@@ -9,13 +9,20 @@ namespace tessarin {
 
 std::string ToNativePath(std::string_view systemPath)
 {
-    std::string native(systemPath);
+    std::string native;
+    AssignNativePath(native, systemPath);
+    return native;
+}
+
+void AssignNativePath(std::string &native, std::string_view systemPath)
+{
+    native.assign(systemPath);
     if (native.find('\\') == std::string::npos)
-        return native;
+        return;
     // In UTF-8 (and ASCII) a "\" byte is always the character itself.
     if (LocaleIsUtf8()) {
         std::replace(native.begin(), native.end(), '\\', '/');
-        return native;
+        return;
     }
     const CharText text(systemPath);
     std::size_t byte = 0;
@@ -25,7 +32,6 @@ std::string ToNativePath(std::string_view systemPath)
             native[byte] = '/';
         byte += width;
     }
-    return native;
 }
 
 } // namespace tessarin

@@ -37,10 +37,10 @@ CachedDirectorySearch::CachedDirectorySearch(ListingCache &cache)
 
 std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
 {
-    const SearchTarget target = SplitSearchPath(path);
-    if (HasWildcards(target.name))
-        return findPattern(target, path);
-    return findName(target, path);
+    SplitSearchPath(path, m_target);
+    if (HasWildcards(m_target.name))
+        return findPattern(m_target, path);
+    return findName(m_target, path);
 }
 
 std::string CachedDirectorySearch::probeLive(

@@ -26,6 +26,7 @@ private:
     bool countProbe(ListingCache::FolderRecord &record, const SearchTarget &target);
 
     ListingCache &m_cache;
+    SearchTarget m_target; // the path being probed; kept so its buffers are reused
 };
 
 } // namespace tessarin

@@ -9,6 +9,59 @@
 
 namespace tessarin {
 
+#ifdef __linux__
+
+namespace {
+
+// As glibc's own readdir buffer: a folder of a few hundred names in one call.
+constexpr long kBufferBytes = 32768;
+
+} // namespace
+
+DirectoryStream::DirectoryStream(const std::string &nativePath)
+{
+    m_fd = OpenPath(nativePath, O_RDONLY | O_DIRECTORY);
+    if (m_fd < 0)
+        m_error = errno;
+}
+
+DirectoryStream::~DirectoryStream()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+const dirent *DirectoryStream::Next()
+{
+    if (m_fd < 0)
+        return nullptr;
+    for (;;) {
+        if (m_at >= m_filled) {
+            if (m_ended)
+                return nullptr;
+            // new[] aligns for any fundamental type, a dirent's too; on 64-bit
+            // Linux a dirent is laid out as the kernel's dirent64.
+            static_assert(sizeof(dirent) == sizeof(dirent64) && alignof(dirent) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+            if (!m_buffer)
+                m_buffer.reset(new char[kBufferBytes]);
+            const ssize_t got = ::getdents64(m_fd, m_buffer.get(), kBufferBytes);
+            if (got <= 0) {
+                m_ended = true;
+                m_error = got < 0 ? errno : 0;
+                return nullptr;
+            }
+            m_filled = got;
+            m_at = 0;
+        }
+        const auto *entry = reinterpret_cast<const dirent *>(m_buffer.get() + m_at);
+        m_at += entry->d_reclen;
+        if (!IsDotOrDotDot(entry->d_name))
+            return entry;
+    }
+}
+
+#else
+
 DirectoryStream::DirectoryStream(const std::string &nativePath)
 {
     m_fd = OpenPath(nativePath, O_RDONLY | O_DIRECTORY);
@@ -45,5 +98,7 @@ const dirent *DirectoryStream::Next()
             return entry;
     }
 }
+
+#endif
 
 } // namespace tessarin

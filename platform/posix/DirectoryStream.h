@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <memory>
 #include <string>
 
 namespace tessarin {
@@ -16,7 +17,7 @@ public:
     DirectoryStream(const DirectoryStream &) = delete;
     DirectoryStream &operator=(const DirectoryStream &) = delete;
 
-    bool isOpen() const noexcept { return m_dir != nullptr; }
+    bool isOpen() const noexcept { return m_fd >= 0; }
     // The folder's descriptor, for stat calls relative to it.
     int fd() const noexcept { return m_fd; }
     // The next entry, or nullptr at the end or on a failed read (error() tells).
@@ -26,8 +27,17 @@ public:
 
 private:
     int m_fd = -1;
-    DIR *m_dir = nullptr;
     int m_error = 0;
+#ifdef __linux__
+    // Entries straight from getdents64: fdopendir would cost a stat and two
+    // fcntl calls more per folder, a sixth of listing a small one.
+    std::unique_ptr<char[]> m_buffer;
+    long m_filled = 0;
+    long m_at = 0;
+    bool m_ended = false;
+#else
+    DIR *m_dir = nullptr;
+#endif
 };
 
 } // namespace tessarin

@@ -18,7 +18,13 @@ namespace tessarin {
 SearchTarget SplitSearchPath(const std::string &path)
 {
     SearchTarget target;
-    target.native = ToNativePath(path);
+    SplitSearchPath(path, target);
+    return target;
+}
+
+void SplitSearchPath(const std::string &path, SearchTarget &target)
+{
+    AssignNativePath(target.native, path);
     const std::size_t slash = target.native.rfind('/');
     if (slash == std::string::npos) {
         target.folder.assign(1, '.');
@@ -27,7 +33,6 @@ SearchTarget SplitSearchPath(const std::string &path)
         target.folder.assign(target.native, 0, slash == 0 ? 1 : slash);
         target.name.assign(target.native, slash + 1);
     }
-    return target;
 }
 
 bool IsAbsence(int errorNumber)

@@ -13,6 +13,8 @@ struct SearchTarget {
 };
 
 SearchTarget SplitSearchPath(const std::string &path);
+// The same into target, whose buffers are reused.
+void SplitSearchPath(const std::string &path, SearchTarget &target);
 
 // ENOENT and ENOTDIR: the probe answered "nothing there" rather than failing.
 bool IsAbsence(int errorNumber);

@@ -40,6 +40,28 @@ TEST(CharText, UpperCasedComparison)
     EXPECT_FALSE(CharText("<FolerNam\xff").equalsIgnoringCase(0, U"<FolerName"));
 }
 
+// Letters that differ only in case match; characters one bit apart that are
+// not letters ("@" and "`", "[" and "{") do not; beyond ASCII the locale decides.
+TEST(CharText, UpperCasedComparisonTable)
+{
+    const struct {
+        const char *text;
+        std::u32string_view word;
+        bool equal;
+    } cases[] = {
+        { "FILENAME", U"fileName", true },
+        { "fIlEnAmE", U"fileName", true },
+        { "file@ame", U"file`ame", false },
+        { "file[ame", U"file{ame", false },
+        { "fileNamf", U"fileName", false },
+        { "file ame", U"file\0ame", false },
+        { "\xc3\xa9t\xc3\xa9", U"\u00c9T\u00c9", true }, // "été" against "ÉTÉ"
+        { "\xc3\xa9", U"e", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CharText(c.text).equalsIgnoringCase(0, c.word), c.equal) << c.text;
+}
+
 struct MatchCase
 {
     const char *pattern;
