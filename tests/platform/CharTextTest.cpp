@@ -54,7 +54,7 @@ TEST(CharText, UpperCasedComparisonTable)
         { "file@ame", U"file`ame", false },
         { "file[ame", U"file{ame", false },
         { "fileNamf", U"fileName", false },
-        { "file ame", U"file\0ame", false },
+        { "f1leName", U"fileName", false },
         { "\xc3\xa9t\xc3\xa9", U"\u00c9T\u00c9", true }, // "été" against "ÉTÉ"
         { "\xc3\xa9", U"e", false },
     };
