@@ -64,13 +64,13 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
     if (record.probes < record.probesNeeded)
         return false;
     const ListingCache::Policy &policy = m_cache.policy();
-    if (!record.sized && policy.probesPerEntry > 0) {
+    if (!record.sized && policy.entriesPerProbe > 0) {
         record.sized = true;
         ++m_cache.counters().statCalls;
         struct stat st { };
         if (StatPath(target.folder, st) == 0 && S_ISDIR(st.st_mode)) {
             const std::int64_t guess = static_cast<std::int64_t>(st.st_size) / kBytesPerEntryGuess;
-            const std::int64_t needed = guess * policy.probesPerEntry;
+            const std::int64_t needed = guess / policy.entriesPerProbe;
             if (needed > record.probes) {
                 record.probesNeeded = static_cast<std::uint32_t>(std::min<std::int64_t>(needed, UINT32_MAX));
                 return false;

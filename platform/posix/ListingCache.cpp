@@ -91,7 +91,7 @@ FolderRead readFolder(
 
 ListingCache::Policy ListingCache::Policy::Measured()
 {
-    return Policy { 256, 2, 1u << 17, 4096 };
+    return Policy { 256, 5, 1u << 17, 4096 };
 }
 
 ListingCache::Policy ListingCache::Policy::Eager()
@@ -187,6 +187,11 @@ void ListingCache::forget(FolderRecord &record) const
     record.probes = 0;
     record.probesNeeded = m_policy.probesBeforeListing;
     record.sized = false;
+    // Its last listing told how many names it holds: no guess needed.
+    if (record.listedEntries > 0 && m_policy.entriesPerProbe > 0) {
+        record.sized = true;
+        record.probesNeeded = std::max(record.probesNeeded, record.listedEntries / m_policy.entriesPerProbe);
+    }
 }
 
 ListingCache::FolderRecord *ListingCache::Make(const std::string &nativeFolder)
@@ -250,6 +255,7 @@ void ListingCache::hold(FolderRecord &record, std::unique_ptr<FolderListing> lis
 {
     drop(record);
     m_counters.namesHeld += listing->Size();
+    record.listedEntries = static_cast<std::uint32_t>(listing->Size());
     record.listing = std::move(listing);
     m_held.push_front(&record);
     record.heldAt = m_held.begin();

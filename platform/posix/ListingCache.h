@@ -32,12 +32,13 @@ public:
         // Plain probes into a folder that no count listed before listing it is
         // considered; 0 lists at the first probe.
         std::uint32_t probesBeforeListing;
-        // Then the folder waits until its probes reach this many per entry it
-        // seems to hold (guessed from its size, never low). A listing costs about
-        // a fifth of a stat call per entry, so at 2 it adds at most a tenth to
-        // what the probes have cost already, whether or not more probes follow.
-        // 0 skips the estimate.
-        std::uint32_t probesPerEntry;
+        // Then the folder is listed once its probes reach one for this many
+        // entries it holds: a listing costs about a fifth of a stat call an
+        // entry, so at 5 the listing costs no more than the probes so far,
+        // which stand for the stats still to come. The entries are guessed
+        // from the folder's size in bytes (never low) until a listing has
+        // counted them. 0 skips the estimate.
+        std::uint32_t entriesPerProbe;
         // The most names held at once over all listings; a folder with more is never kept.
         std::size_t maxNamesHeld;
         // The most folders known at once (listed or only counted probes).
@@ -62,6 +63,7 @@ public:
         std::uint32_t probes = 0;
         std::uint32_t probesNeeded = 0;
         bool sized = false;
+        std::uint32_t listedEntries = 0; // names its last listing held, once it had one
         bool searchable = false; // a lookup in the folder was seen to get past its permissions
         std::int8_t exactNames = -1; // -1 not asked yet
         std::int64_t listedAt = 0; // when the answer of Listed or Absent was taken

@@ -154,6 +154,41 @@ TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
     EXPECT_EQ(counters.statCalls, statsSoFar);
 }
 
+// A folder no count lists, probed once a name: listed once the probes so far
+// would pay for its listing, and once its listing is retired, listed again
+// after as many probes as its counted names call for, with no guess.
+TEST_F(ListingCacheTest, ManyProbesListAFolderNoCountLists)
+{
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i)
+        tree.file("many/file-with-a-name-" + std::to_string(i) + ".dat");
+    const ListingCache::Policy policy = ListingCache::Policy::Measured();
+    PosixServices services(ProbeMode::FromListings, policy, &exact);
+    const RunMemoryScope run(services.runMemory());
+    const ListingCache::Counters &counters = services.cache().counters();
+    const std::string many = tree.rootText() + "\\many\\file-with-a-name-";
+    const auto probe = [&](int i) {
+        ASSERT_EQ(services.search().FindFirstFile(many + std::to_string(i) + ".dat"),
+            "file-with-a-name-" + std::to_string(i) + ".dat");
+    };
+    int probes = 0;
+    for (; probes < kFiles && counters.listings == 0; ++probes)
+        probe(probes);
+    EXPECT_EQ(counters.listings, 1u);
+    EXPECT_LT(probes, kFiles);
+    const std::uint64_t statsSoFar = counters.statCalls;
+    for (int i = probes; i < kFiles; ++i)
+        probe(i);
+    EXPECT_EQ(counters.statCalls, statsSoFar);
+
+    services.cache().NoteInputWait();
+    int again = 0;
+    for (; again < kFiles && counters.listings == 1; ++again)
+        probe(again);
+    EXPECT_EQ(counters.listings, 2u);
+    EXPECT_EQ(again, static_cast<int>(kFiles / policy.entriesPerProbe));
+}
+
 TEST_F(ListingCacheTest, AMissingFolderAnswersWithoutCalls)
 {
     PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Eager(), &exact);
