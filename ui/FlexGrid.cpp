@@ -152,7 +152,10 @@ void FlexGrid::SetRowHeight(std::int64_t row, std::int32_t twips)
         return;
     }
     // Rows of the default height cost the view nothing; only other heights
-    // are handed to it one by one.
+    // are handed to it one by one, and those of rows it has not been told of
+    // yet when it is.
+    if (r >= m_model->RowsTold())
+        return;
     if (verticalHeader()->sectionSize(r - 1) != pixels)
         verticalHeader()->resizeSection(r - 1, pixels);
 }
@@ -164,6 +167,30 @@ void FlexGrid::SetColWidth(std::int32_t col, std::int32_t twips)
         throw InvalidArgumentError("column width " + std::to_string(twips) + " is negative");
     m_colWidths[std::size_t(c)] = twips;
     horizontalHeader()->resizeSection(c, TwipsToPixels(twips));
+}
+
+FlexGrid::Batch::Batch(FlexGrid &grid)
+    : m_grid(grid)
+{
+    m_grid.m_model->BeginBatch();
+}
+
+FlexGrid::Batch::~Batch()
+{
+    m_grid.endBatch();
+}
+
+void FlexGrid::endBatch()
+{
+    const int firstNew = m_model->RowsTold();
+    m_model->EndBatch();
+    const int defaultPixels = TwipsToPixels(kDefaultRowHeight);
+    QHeaderView *rowHeights = verticalHeader();
+    for (int r = firstNew; r < m_model->RowsTold(); ++r) {
+        const int pixels = TwipsToPixels(m_model->RowHeight(r));
+        if (pixels != defaultPixels)
+            rowHeights->resizeSection(r - 1, pixels);
+    }
 }
 
 void FlexGrid::SetText(const std::string &text)

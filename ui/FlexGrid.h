@@ -39,6 +39,21 @@ public:
     void SetText(const std::string &text) override;
     void SetCellBackColor(std::uint32_t colour) override;
 
+    // For the length of a scope, the grid keeps what it is given and tells
+    // its view once, at the end (see FlexGridModel::BeginBatch). A check run
+    // never returns to the event loop before its summary, so nothing shows
+    // rows arriving one by one anyway.
+    class Batch {
+    public:
+        explicit Batch(FlexGrid &grid);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        FlexGrid &m_grid;
+    };
+
     int Cols() const;
     // The current cell, which SetText and SetCellBackColor write.
     std::int64_t Row() const noexcept { return m_row; }
@@ -51,6 +66,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void endBatch();
     int checkedRow(std::int64_t row) const;
     int checkedCol(std::int32_t col) const;
 

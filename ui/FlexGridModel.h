@@ -31,6 +31,18 @@ public:
     std::int32_t RowHeight(int row) const { return m_rowHeights[std::size_t(row)]; }
     void SetRowHeight(int row, std::int32_t twips) { m_rowHeights[std::size_t(row)] = twips; }
 
+    // Between these the model keeps what it is given and tells its views
+    // nothing; the end tells them once: one insertion of the rows added and
+    // one change over the rows they already had. A run adds a row with four
+    // calls, and telling each to the view and both headers cost more than
+    // the checks. Views see the rows they were told of; removals are told
+    // at once. Calls nest.
+    void BeginBatch() noexcept { ++m_batchDepth; }
+    void EndBatch();
+    // The rows the views were told of, header row included; the first one
+    // new to them.
+    int RowsTold() const noexcept { return m_rowsTold; }
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -59,6 +71,10 @@ private:
     std::int32_t m_defaultRowHeight;
     std::vector<Cell> m_cells; // row-major
     std::vector<std::int32_t> m_rowHeights; // twips
+    int m_rowsTold; // rows the views know of, header row included
+    int m_batchDepth = 0;
+    int m_changedFirst = 0; // rows the views know of changed in a batch; none when last < first
+    int m_changedLast = -1;
 };
 
 } // namespace tessarin

@@ -179,6 +179,7 @@ void frmMain::btnOk_Click()
     RunSummary summary;
     {
         BusyCursor busy;
+        const FlexGrid::Batch batch(*m_MSFlexGridResult);
         summary = m_engine->Run(toEngineText(m_txtPath->text()), toEngineText(m_txtXML->text()));
     }
     if (summary.red) {

@@ -77,10 +77,14 @@ int main(int argc, char **argv)
         tessarin::ResultLedger ledger(*grid);
         QElapsedTimer clock;
         clock.start();
-        ledger.StartRun();
-        for (int i = 1; i <= fill; ++i)
-            ledger.AddResultRow(i % 10 ? tessarin::kStatusTrue : tessarin::kStatusFalse,
-                "\\d" + std::to_string(i / 108) + "\\f" + std::to_string(i % 108));
+        {
+            // As the window's click does: the view is told once, at the end.
+            const tessarin::FlexGrid::Batch batch(*grid);
+            ledger.StartRun();
+            for (int i = 1; i <= fill; ++i)
+                ledger.AddResultRow(i % 10 ? tessarin::kStatusTrue : tessarin::kStatusFalse,
+                    "\\d" + std::to_string(i / 108) + "\\f" + std::to_string(i % 108));
+        }
         const double filled = double(clock.nsecsElapsed()) / 1e6;
         settle();
         window.repaint();
