@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -154,6 +155,43 @@ TEST(FlexGridTest, TakesOneHundredThousandRows)
     EXPECT_EQ(grid.rowAt(grid.viewport()->height() - 1), 99'999);
     EXPECT_EQ(cellData(grid, 100'000, 0, Qt::DisplayRole).toString(), QStringLiteral("\\bin\\file100000"));
     EXPECT_EQ(cellData(grid, 100'000, 1, Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+}
+
+// In a batch the view keeps the rows it was told of, whatever is written;
+// the batch's end tells it of the rest at once, heights included, and a
+// removal within the batch is told as it happens.
+TEST(FlexGridTest, ABatchTellsTheViewOnceAtItsEnd)
+{
+    FlexGrid grid(2, 3);
+    writeCell(grid, 1, 0, "old", kColourWhite);
+    QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(grid.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    {
+        const FlexGrid::Batch batch(grid);
+        grid.SetRows(2);
+        EXPECT_EQ(removed.count(), 1);
+        EXPECT_EQ(grid.model()->rowCount(), 1);
+        grid.SetRows(1001);
+        for (int row = 1; row <= 1000; ++row) {
+            writeCell(grid, row, 0, "\\f" + std::to_string(row), row % 2 ? kColourWhite : kColourRed);
+            grid.SetRowHeight(row, row == 500 ? 540 : FlexGrid::kDefaultRowHeight);
+        }
+        EXPECT_EQ(grid.model()->rowCount(), 1);
+        EXPECT_EQ(grid.Rows(), 1001);
+        EXPECT_EQ(grid.TextMatrix(1000, 0), "\\f1000");
+        EXPECT_EQ(inserted.count(), 0);
+        EXPECT_EQ(changed.count(), 0);
+    }
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 999);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(grid.model()->rowCount(), 1000);
+    EXPECT_EQ(cellData(grid, 1, 0, Qt::DisplayRole).toString(), QStringLiteral("\\f1"));
+    EXPECT_EQ(cellData(grid, 1000, 0, Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(grid.rowHeight(499), 36);
+    EXPECT_EQ(grid.rowHeight(500), 18);
 }
 
 TEST(FlexGridTest, PaintsCellsLinesAndTheAreaBeyond)
