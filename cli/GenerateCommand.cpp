@@ -31,7 +31,7 @@ int RunGenerateCommand(const CommandLine &line)
                  " each still counts in its folder's file count");
 
     OutputBuffer out(STDOUT_FILENO);
-    out.Write(manifest.text);
+    manifest.Write([&](std::string_view text) { out.Write(text); });
     if (!out.Flush()) {
         Complain(std::string("stdout: ") + std::strerror(out.Error()));
         return kExitUsage;

@@ -32,7 +32,6 @@ public:
     void Root(const std::string &nativeRoot)
     {
         const FolderContents contents = list(nativeRoot);
-        m_result.text.append(ManifestLines::kFirstLine).append(ManifestLines::kLineEnd);
         body(contents, nativeRoot);
     }
 
@@ -57,11 +56,6 @@ private:
         return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
     }
 
-    void line(const std::string &text)
-    {
-        m_result.text.append(text).append(ManifestLines::kLineEnd);
-    }
-
     void body(const FolderContents &contents, const std::string &path)
     {
         m_ancestors.push_back({contents.device, contents.inode});
@@ -83,7 +77,7 @@ private:
                 throw GenerationError(child(path, *name), problem);
             if (HasWildcards(*name))
                 m_result.wildcardFiles.push_back(child(path, *name));
-            line(ManifestLines::File(*name));
+            m_result.AddFile(*name);
         }
         for (const std::string *name : folders) {
             const std::string folderPath = child(path, *name);
@@ -99,9 +93,9 @@ private:
                 throw GenerationError(folderPath, problem);
             if (const char *problem = ManifestLines::FolderNameProblem(*name, count))
                 throw GenerationError(folderPath, problem);
-            line(ManifestLines::FolderOpen(*name, count));
+            m_result.AddFolderOpen(*name, count);
             body(inner, folderPath);
-            line(std::string(ManifestLines::kFolderClose));
+            m_result.AddFolderClose();
         }
         m_ancestors.pop_back();
     }
@@ -111,6 +105,76 @@ private:
 };
 
 } // namespace
+
+// Records go into chunks of about this many bytes; a chunk is never grown,
+// so the whole is never copied.
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+void GeneratedManifest::add(char kind, std::string_view name, std::string_view count)
+{
+    const std::size_t bytes = 1 + name.size() + 1 + (count.empty() ? 0 : count.size() + 1);
+    if (m_chunks.empty() || m_chunks.back().size() + bytes > m_chunks.back().capacity()) {
+        m_chunks.emplace_back();
+        m_chunks.back().reserve(std::max(kChunkBytes, bytes));
+    }
+    std::string &chunk = m_chunks.back();
+    chunk.push_back(kind);
+    chunk.append(name).push_back('\0'); // no file name holds a NUL
+    if (!count.empty())
+        chunk.append(count).push_back('\0');
+}
+
+void GeneratedManifest::AddFile(std::string_view name)
+{
+    add('f', name, {});
+}
+
+void GeneratedManifest::AddFolderOpen(std::string_view name, std::int64_t count)
+{
+    add('d', name, std::to_string(count));
+}
+
+void GeneratedManifest::AddFolderClose()
+{
+    add('c', {}, {});
+}
+
+void GeneratedManifest::Write(const std::function<void(std::string_view)> &write) const
+{
+    std::string text;
+    text.append(ManifestLines::kFirstLine).append(ManifestLines::kLineEnd);
+    for (const std::string &chunk : m_chunks) {
+        for (std::size_t at = 0; at < chunk.size();) {
+            const char kind = chunk[at++];
+            const std::size_t nameEnd = chunk.find('\0', at);
+            const std::string_view name(chunk.data() + at, nameEnd - at);
+            at = nameEnd + 1;
+            if (kind == 'f') {
+                text.append(ManifestLines::File(name));
+            } else if (kind == 'd') {
+                const std::size_t countEnd = chunk.find('\0', at);
+                text.append(ManifestLines::FolderOpen(name, std::stoll(chunk.substr(at, countEnd - at))));
+                at = countEnd + 1;
+            } else {
+                text.append(ManifestLines::kFolderClose);
+            }
+            text.append(ManifestLines::kLineEnd);
+            if (text.size() >= kChunkBytes / 16) {
+                write(text);
+                text.clear();
+            }
+        }
+    }
+    if (!text.empty())
+        write(text);
+}
+
+std::string GeneratedManifest::Text() const
+{
+    std::string text;
+    Write([&](std::string_view part) { text.append(part); });
+    return text;
+}
 
 GenerationError::GenerationError(std::string path, std::string reason)
     : std::runtime_error(path + ": " + reason)

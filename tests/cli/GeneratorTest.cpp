@@ -102,11 +102,11 @@ TEST_P(GeneratorRoundTrip, CheckingAgainstTheGeneratedManifestFindsEverythingOk)
     EXPECT_EQ(static_cast<int>(manifest.wildcardFiles.size()), expected.wildcardFiles);
     EXPECT_EQ(manifest.otherEntries, 0);
     TempTree manifests;
-    const std::string path = manifests.file("tree.xml", manifest.text).string();
+    const std::string path = manifests.file("tree.xml", manifest.Text()).string();
     EngineHarness harness;
     const RunSummary summary = harness.engine.Run(tree.rootText(), path);
-    EXPECT_FALSE(harness.engine.Reader().LastStop().has_value()) << manifest.text;
-    EXPECT_EQ(okRowTexts(harness.rows()), expected.rows) << manifest.text;
+    EXPECT_FALSE(harness.engine.Reader().LastStop().has_value()) << manifest.Text();
+    EXPECT_EQ(okRowTexts(harness.rows()), expected.rows) << manifest.Text();
     EXPECT_FALSE(summary.red);
 }
 
@@ -122,7 +122,7 @@ TEST(GeneratorCommand, PrintedManifestChecksClean)
         fillFolder(tree, "", "", 0, rng, expected);
         const auto generated = RunProcess(kChecker, {"--generate", tree.rootText()});
         ASSERT_EQ(generated.exitCode, 0) << generated.err;
-        EXPECT_EQ(generated.out, GenerateManifest(tree.rootText()).text);
+        EXPECT_EQ(generated.out, GenerateManifest(tree.rootText()).Text());
         TempTree manifests;
         const std::string path = manifests.file("tree.xml", generated.out).string();
         const auto checked = RunProcess(kChecker, {tree.rootText(), path});
