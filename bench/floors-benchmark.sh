@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Times tessarin-check against two floors at every size, in one run:
+#   walker         (bench/walker.c) lists every folder with getdents64, nothing more;
+#   listing floor  (bench/listing-floor.c) reads the same manifest, lists each
+#                  counted folder into a hash set, answers the file lines from it
+#                  and writes the same rows.
+# Trees of 100, 1,000 and 10,000 folders of 100 empty files (10,100, 101,000 and
+# 1,010,000 checks), the standard 300 folders of 108 (32,700 checks), and one
+# folder of 100,000 files whose manifest has no count line.
+#
+#   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--out DIR]
+#     --rounds N  hyperfine rounds per tree, the order turned each round (default 5)
+#     --runs N    timed runs per command in each round (default 3)
+#     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
+#                 ten million free inodes, see df -i)
+#     --out DIR   where the figures go (default build/release/bench/floors)
+#
+# Ratios pair the commands within each round and take the median over rounds.
+# Needs hyperfine, jq and GNU time (scripts/install-deps.sh installs them).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source=$(cd "$here/.." && pwd)
+rounds=5
+runs=3
+sizes="4 5 6"
+out=$source/build/release/bench/floors
+
+usage()
+{
+    sed -n '11,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+while [ $# -gt 0 ]; do
+    case $1 in
+    --rounds) rounds=${2-}; shift 2 ;;
+    --runs) runs=${2-}; shift 2 ;;
+    --sizes) sizes=${2-}; shift 2 ;;
+    --out) out=${2-}; shift 2 ;;
+    *) usage ;;
+    esac
+done
+[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ ]] || usage
+
+cd "$source"
+cmake --preset release >/dev/null
+cmake --build --preset release --target tessarin-check -j 6 >/dev/null
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+check=$source/build/release/cli/tessarin-check
+cc -O2 -std=c11 -Wall -Wextra -Wpedantic -pthread -o "$out/walker" "$here/walker.c"
+cc -O2 -std=c11 -Wall -Wextra -Wpedantic -o "$out/listing-floor" "$here/listing-floor.c"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-floors.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# name, folders, files, extra make-tree options
+trees=()
+for s in $sizes; do
+    trees+=("1e$s $((10 ** (s - 2))) 100 -")
+done
+trees+=("std 300 108 -" "one 1 100000 --no-counts")
+
+# Median of a JSON array of numbers on stdin.
+median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end'; }
+
+results=$out/results.tsv
+: >"$results"
+for t in "${trees[@]}"; do
+    read -r name folders files opts <<<"$t"
+    [ "$opts" = - ] && opts=
+    tree=$work/$name
+    echo "== $name: $folders folders of $files files" >&2
+    # shellcheck disable=SC2086
+    "$here/make-tree.sh" --folders "$folders" --files "$files" $opts "$tree" "$tree.xml"
+    "$check" "$tree" "$tree.xml" >"$work/rows.check"
+    "$out/listing-floor" "$tree" "$tree.xml" >"$work/rows.floor"
+    cmp -s "$work/rows.check" "$work/rows.floor" || { echo "$name: the listing floor's rows differ" >&2; exit 1; }
+    checks=$(grep -c -E '^(OK|ERROR)'$'\t' "$work/rows.check" || true)
+
+    names=(check floor walker)
+    commands=("'$check' '$tree' '$tree.xml'" "'$out/listing-floor' '$tree' '$tree.xml'" "'$out/walker' '$tree'")
+    rm -f "$work"/round-*.json
+    for ((r = 0; r < rounds; r++)); do
+        args=(-N --style none --warmup 1 --runs "$runs" --export-json "$work/round-$r.json")
+        for j in 0 1 2; do
+            i=$(((j + r) % 3))
+            args+=(-n "${names[$i]}" "${commands[$i]}")
+        done
+        hyperfine "${args[@]}" >/dev/null
+    done
+    perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/round-*.json)
+    ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/round-*.json; }
+    vsFloor=$(jq 'map(.check / .floor)' <<<"$perRound" | median)
+    vsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)
+    peak=$( { /usr/bin/time -f '%M' "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+    floorPeak=$( { /usr/bin/time -f '%M' "$out/listing-floor" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms check)" "$(ms floor)" "$(ms walker)" \
+        "$vsFloor" "$vsWalker" "$peak" "$floorPeak" >>"$results"
+    rm -rf "$tree" "$tree.xml"
+done
+
+{
+    echo "| tree | checks | tessarin-check | listing floor | walker | check / floor | check / walker | tenfold step | peak check / floor |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    awk -F'\t' '{
+        step = "";
+        if ($1 ~ /^1e/ && prev != "") step = sprintf("%.1fx", $3 / prev);
+        if ($1 ~ /^1e/) prev = $3;
+        label = $1 == "std" ? "300 x 108" : $1 == "one" ? "1 x 100,000, no count" : "checks " $1;
+        printf "| %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx | %s | %.1f / %.1f MiB |\n",
+            label, $2, $3, $4, $5, $6, $7, step, $8 / 1024, $9 / 1024 }' "$results"
+} | tee "$out/summary.md"
