@@ -5,6 +5,7 @@
 #include "PlatformError.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 
 namespace tessarin {
@@ -19,6 +20,8 @@ struct FormatError
 
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
 constexpr std::size_t kStopTextBytes = 4096;  // of the line kept for diagnostics
+// Lines read ahead at most; fewer when the stream holds fewer.
+constexpr std::size_t kLinesAhead = 4096;
 
 // InStr: 1-based position of c at or after the 1-based start, 0 if none.
 std::int32_t inStr(const CharText &text, std::int32_t start, char32_t c)
@@ -74,10 +77,41 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     try {
         const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(strFileXML);
         std::string currentFolder;
-        while (!cancelRequested() && stream->ReadLine(lineText)) {
+        // Lines read ahead of their checks, so that the file system can list
+        // their counted folders meanwhile: only lines the stream holds
+        // already, so reading ahead never waits for input nor fails.
+        std::deque<std::string> ahead;
+        std::string aheadFolder;
+        bool readingAhead = m_fileSystem.ListsAhead();
+        const auto nameAhead = [&](const std::string &line) {
+            if (IsBlankLine(line))
+                return;
+            try {
+                handleLine(line, aheadFolder, filePath, LineUse::Ahead);
+            } catch (const FormatError &) {
+                readingAhead = false; // the checks stop at this line too
+            } catch (const std::exception &) {
+                readingAhead = false;
+            }
+        };
+        while (!cancelRequested()) {
+            if (ahead.empty()) {
+                if (!stream->ReadLine(lineText))
+                    break;
+                if (readingAhead)
+                    nameAhead(lineText);
+            } else {
+                lineText = std::move(ahead.front());
+                ahead.pop_front();
+            }
             ++lineNumber;
+            while (readingAhead && ahead.size() < kLinesAhead && stream->LineBuffered()) {
+                ahead.emplace_back();
+                stream->ReadLine(ahead.back());
+                nameAhead(ahead.back());
+            }
             if (!IsBlankLine(lineText))
-                handleLine(lineText, currentFolder, filePath);
+                handleLine(lineText, currentFolder, filePath, LineUse::Check);
         }
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
@@ -98,7 +132,8 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         recordStop(strFileXML, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
 }
 
-void ManifestReader::handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath)
+void ManifestReader::handleLine(
+    const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use)
 {
     const CharText text(line);
     const auto length = static_cast<std::int64_t>(text.size());
@@ -144,7 +179,10 @@ void ManifestReader::handleLine(const std::string &line, std::string &currentFol
             case CountParse::Ok:
                 break;
             }
-            m_checks.CheckFileCount(filePath + currentFolder, expected);
+            if (use == LineUse::Ahead)
+                m_fileSystem.ListAhead(filePath + currentFolder);
+            else
+                m_checks.CheckFileCount(filePath + currentFolder, expected);
         }
     }
 
@@ -157,7 +195,7 @@ void ManifestReader::handleLine(const std::string &line, std::string &currentFol
     }
 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
-    if (text.equalsIgnoringCase(1, U"fileName")) {
+    if (use == LineUse::Check && text.equalsIgnoringCase(1, U"fileName")) {
         if (length < 21)
             throw FormatError{StopReason::FileLineTooShort};
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));

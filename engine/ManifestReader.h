@@ -33,7 +33,10 @@ public:
     void SetCancelCheck(std::function<bool()> cancelRequested) { m_cancelRequested = std::move(cancelRequested); }
 
 private:
-    void handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath);
+    // Check: the line's checks are made. Ahead: the line is read ahead of the
+    // checks, and only its count, if any, is named to the file system.
+    enum class LineUse : std::uint8_t { Check, Ahead };
+    void handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use);
     void recordStop(const std::string &strFileXML, const std::string &suffix);
     bool cancelRequested() const { return m_cancelRequested && m_cancelRequested(); }
 

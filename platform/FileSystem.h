@@ -27,6 +27,9 @@ public:
     // failure and LineTooLongError, with the line's first kMaxLineBytes in
     // line, past that length.
     virtual bool ReadLine(std::string &line) = 0;
+    // True when the next line is held already, so ReadLine returns it
+    // without reading from the source, waiting or failing.
+    virtual bool LineBuffered() const { return false; }
 };
 
 // A folder that exists; counting lists it.
@@ -53,6 +56,12 @@ public:
     virtual bool FolderExists(const std::string &path) = 0;
     // Throws PlatformError(NotFound) when no folder is at the path.
     virtual std::unique_ptr<Folder> GetFolder(const std::string &path) = 0;
+
+    // True when the service can list folders ahead of their counts, so a
+    // reader gains by naming the counts it has read ahead.
+    virtual bool ListsAhead() const { return false; }
+    // A folder whose count is likely to be asked soon; a hint that changes no answer.
+    virtual void ListAhead(const std::string & /*path*/) { }
 };
 
 } // namespace tessarin

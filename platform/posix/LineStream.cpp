@@ -104,4 +104,17 @@ bool LineStream::ReadLine(std::string &line)
     }
 }
 
+bool LineStream::LineBuffered() const
+{
+    std::size_t at = m_pos;
+    if (m_skipLf && at < m_end && m_buffer[at] == '\n')
+        ++at;
+    if (at >= m_end)
+        return false;
+    const char *begin = m_buffer.data() + at;
+    // A CR ends a line at once, even the buffer's last byte: ReadLine then
+    // leaves the LF that may follow for the next line.
+    return std::memchr(begin, '\n', m_end - at) != nullptr || std::memchr(begin, '\r', m_end - at) != nullptr;
+}
+
 } // namespace tessarin

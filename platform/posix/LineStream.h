@@ -23,6 +23,7 @@ public:
     LineStream &operator=(const LineStream &) = delete;
 
     bool ReadLine(std::string &line) override;
+    bool LineBuffered() const override;
 
 private:
     bool fill();

@@ -1,8 +1,6 @@
 #include "posix/ListingCache.h"
 
 #include "PlatformError.h"
-#include "posix/DirectoryStream.h"
-#include "posix/EntryType.h"
 #include "posix/LiveProbe.h"
 
 #include <algorithm>
@@ -12,82 +10,6 @@
 #include <unistd.h>
 
 namespace tessarin {
-
-namespace {
-
-ListedType listedTypeOf(EntryType type)
-{
-    switch (type) {
-    case EntryType::RegularFile:
-        return ListedType::RegularFile;
-    case EntryType::Folder:
-        return ListedType::Folder;
-    case EntryType::Other:
-        break;
-    }
-    return ListedType::Other;
-}
-
-struct FolderRead {
-    int error = 0; // errno of the open or the listing, 0 when read to the end
-    bool openFailed = false;
-    bool tooLarge = false; // more names than may be held: the listing is incomplete
-    bool reached = false; // a lookup in the folder got past its permissions
-    std::unique_ptr<FolderListing> listing = std::make_unique<FolderListing>();
-    EntryCounts counts;
-};
-
-// One pass over the folder. With resolve, links and untyped entries get their
-// stat call now (the count needs them, and fails on one it cannot make);
-// without, they stay Unresolved until probed.
-FolderRead readFolder(
-    const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
-{
-    FolderRead read;
-    DirectoryStream folder(nativePath);
-    if (!folder.isOpen()) {
-        read.error = folder.error();
-        read.openFailed = true;
-        return read;
-    }
-    const int fd = folder.fd();
-    while (const dirent *entry = folder.Next()) {
-        const unsigned char reported = source.ReportedType(*entry);
-        ListedType listed = ListedType::Unresolved;
-        if (resolve) {
-            EntryType type = EntryType::Other;
-            int statError = 0;
-            read.error = TypeReachedEntry(fd, entry->d_name, reported, read.reached, type, &statCalls, &statError);
-            if (read.error != 0)
-                return read;
-            if (type == EntryType::Folder)
-                ++read.counts.folders;
-            else
-                ++read.counts.files;
-            // A failed stat is asked again when probed, for its exact error.
-            listed = statError != 0 ? ListedType::Unresolved : listedTypeOf(type);
-        } else if (!NeedsStat(reported)) {
-            int unused = 0;
-            listed = listedTypeOf(ResolveReportedType(fd, entry->d_name, reported, unused));
-        }
-        if (read.tooLarge)
-            continue;
-        if (read.listing->Size() >= maxNames) {
-            read.tooLarge = true;
-            read.listing.reset();
-            if (!resolve)
-                break; // nothing more to learn from this pass
-            continue;
-        }
-        read.listing->Add(entry->d_name, listed);
-    }
-    read.error = folder.error();
-    if (read.listing)
-        read.listing->Seal();
-    return read;
-}
-
-} // namespace
 
 ListingCache::Policy ListingCache::Policy::Measured()
 {
@@ -119,6 +41,19 @@ void ListingCache::EndRun()
     clear();
 }
 
+void ListingCache::SetListAhead(unsigned threads)
+{
+    m_ahead.reset();
+    if (threads > 0)
+        m_ahead = std::make_unique<ListingAhead>(threads, *m_source, m_policy.maxNamesHeld);
+}
+
+void ListingCache::ListAhead(const std::string &nativePath)
+{
+    if (m_ahead && InRun())
+        m_ahead->Ask(nativePath, now(), InputWaits());
+}
+
 void ListingCache::clear()
 {
     m_index.clear();
@@ -128,6 +63,8 @@ void ListingCache::clear()
     m_lastFolder.clear();
     m_streak = Streak {};
     m_counters.namesHeld = 0;
+    if (m_ahead)
+        m_ahead->Clear();
 }
 
 std::string ListingCache::KeyOf(std::string_view nativeFolder)
@@ -251,7 +188,8 @@ void ListingCache::trimNames(const FolderRecord &keep)
     }
 }
 
-void ListingCache::hold(FolderRecord &record, std::unique_ptr<FolderListing> listing)
+void ListingCache::hold(
+    FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore)
 {
     drop(record);
     m_counters.namesHeld += listing->Size();
@@ -261,6 +199,10 @@ void ListingCache::hold(FolderRecord &record, std::unique_ptr<FolderListing> lis
     record.heldAt = m_held.begin();
     record.state = FolderState::Listed;
     stamp(record);
+    if (takenAt >= 0) {
+        record.listedAt = takenAt;
+        record.listedAfterWaits = waitsBefore;
+    }
     trimNames(record);
     m_counters.peakNamesHeld = std::max(m_counters.peakNamesHeld, m_counters.namesHeld);
 }
@@ -268,7 +210,7 @@ void ListingCache::hold(FolderRecord &record, std::unique_ptr<FolderListing> lis
 void ListingCache::ListForProbes(FolderRecord &record, const std::string &nativeFolder)
 {
     ++m_counters.listings;
-    FolderRead read = readFolder(nativeFolder, *m_source, false, m_policy.maxNamesHeld, m_counters.statCalls);
+    FolderRead read = ReadFolder(nativeFolder, *m_source, false, m_policy.maxNamesHeld, m_counters.statCalls);
     if (read.openFailed && IsAbsence(read.error)) {
         drop(record);
         record.state = FolderState::Absent;
@@ -277,7 +219,7 @@ void ListingCache::ListForProbes(FolderRecord &record, const std::string &native
         drop(record);
         record.state = FolderState::Live;
     } else {
-        hold(record, std::move(read.listing));
+        hold(record, std::move(read.listing), -1, 0);
     }
 }
 
@@ -293,8 +235,9 @@ EntryCounts ListingCache::CountFolder(const std::string &nativePath)
 {
     if (!InRun())
         return ListDirectory(nativePath);
-    ++m_counters.listings;
-    FolderRead read = readFolder(nativePath, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
+    std::int64_t takenAt = -1;
+    std::uint64_t waitsBefore = 0;
+    FolderRead read = readForCount(nativePath, takenAt, waitsBefore);
     if (read.error != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
     FolderRecord *record = Make(nativePath);
@@ -303,9 +246,26 @@ EntryCounts ListingCache::CountFolder(const std::string &nativePath)
         drop(*record);
         record->state = FolderState::Live;
     } else {
-        hold(*record, std::move(read.listing));
+        hold(*record, std::move(read.listing), takenAt, waitsBefore);
     }
     return read.counts;
+}
+
+FolderRead ListingCache::readForCount(const std::string &nativePath, std::int64_t &takenAt, std::uint64_t &waitsBefore)
+{
+    ++m_counters.listings;
+    if (m_ahead) {
+        std::optional<ListingAhead::Done> done = m_ahead->Take(nativePath);
+        // Older than a listing may be, or from before a wait for input: as
+        // if it had never been made.
+        if (done && done->waitsBefore == InputWaits() && now() - done->askedAt <= kMaxListingAgeMs) {
+            m_counters.statCalls += done->statCalls;
+            takenAt = done->askedAt;
+            waitsBefore = done->waitsBefore;
+            return std::move(done->read);
+        }
+    }
+    return ReadFolder(nativePath, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
 }
 
 } // namespace tessarin

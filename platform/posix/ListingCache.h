@@ -3,6 +3,7 @@
 #include "RunMemory.h"
 #include "posix/DirectoryListing.h"
 #include "posix/FolderListing.h"
+#include "posix/ListingAhead.h"
 #include "posix/ListingClock.h"
 #include "posix/ListingSource.h"
 
@@ -127,8 +128,15 @@ public:
     bool NamesAreExact(FolderRecord &record, const std::string &nativeFolder);
 
     // Counts a folder with one listing, as ListDirectory does, and within a run
-    // keeps the listing for the probes that follow.
+    // keeps the listing for the probes that follow. A listing made ahead is
+    // taken when it is young enough to answer, as any listing must be.
     EntryCounts CountFolder(const std::string &nativePath);
+
+    // Lists folders ahead on this many worker threads (0, the default: none).
+    void SetListAhead(unsigned threads);
+    bool ListsAhead() const noexcept { return m_ahead != nullptr; }
+    // Within a run, has the folder listed ahead for a count to come.
+    void ListAhead(const std::string &nativePath);
 
     const Policy &policy() const noexcept { return m_policy; }
     Counters &counters() noexcept { return m_counters; }
@@ -148,7 +156,10 @@ private:
     }
     void expire(FolderRecord &record);
     void forget(FolderRecord &record) const;
-    void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing);
+    // takenAt and waitsBefore, when takenAt is not negative, date a listing made earlier.
+    void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
+    // The folder read for a count: made ahead if it was and is young, else now.
+    FolderRead readForCount(const std::string &nativePath, std::int64_t &takenAt, std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
     void trimFolders();
     void trimNames(const FolderRecord &keep);
@@ -170,6 +181,7 @@ private:
     std::string m_lastFolder; // the native text m_last was found by
     Streak m_streak;
     Counters m_counters;
+    std::unique_ptr<ListingAhead> m_ahead;
 };
 
 } // namespace tessarin

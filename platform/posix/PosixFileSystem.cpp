@@ -125,4 +125,18 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
     return std::make_unique<PosixFolder>(std::move(native), m_cache);
 }
 
+bool PosixFileSystem::ListsAhead() const
+{
+    return m_cache != nullptr && m_cache->ListsAhead();
+}
+
+void PosixFileSystem::ListAhead(const std::string &path)
+{
+    if (m_cache == nullptr)
+        return;
+    const std::string native = ToNativePath(path);
+    if (!NamesNothing(native))
+        m_cache->ListAhead(native);
+}
+
 } // namespace tessarin

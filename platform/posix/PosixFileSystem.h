@@ -25,6 +25,8 @@ public:
     std::unique_ptr<TextStream> OpenTextStream(const std::string &path) override;
     bool FolderExists(const std::string &path) override;
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
+    bool ListsAhead() const override;
+    void ListAhead(const std::string &path) override;
 
 private:
     ListingCache *m_cache;

@@ -5,6 +5,7 @@
 #include "posix/PosixRegistry.h"
 #include "posix/PosixServices.h"
 
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +16,12 @@ namespace {
 class PosixCheckServices final : public CheckServices
 {
 public:
+    PosixCheckServices()
+    {
+        const char *threads = std::getenv("TESSARIN_LIST_AHEAD");
+        m_services.cache().SetListAhead(threads != nullptr ? unsigned(std::atoi(threads)) : 0);
+    }
+
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept override { return m_services.search(); }
     RunMemory *runMemory() noexcept override { return m_services.runMemory(); }

@@ -20,6 +20,8 @@ const char *nameOf(Backend backend)
         return "listings";
     case Backend::UntypedListings:
         return "untyped-listings";
+    case Backend::ReadAhead:
+        return "read-ahead";
     }
     return "?";
 }
@@ -88,7 +90,7 @@ TEST(RefusedFolders, NothingUnreachablePassesWhateverTheBackend)
         { "OK", "\\open\\a*" },
         { "OK", "\\empty-listed" + S },
     };
-    for (const Backend backend : { Backend::OneProbe, Backend::Listings, Backend::UntypedListings }) {
+    for (const Backend backend : { Backend::OneProbe, Backend::Listings, Backend::UntypedListings, Backend::ReadAhead }) {
         EngineHarness harness(backend);
         harness.engine.Run(refused.rootText(), manifest);
         EXPECT_EQ(harness.rows(), expected) << nameOf(backend);

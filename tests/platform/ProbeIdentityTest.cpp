@@ -187,6 +187,7 @@ struct Contender {
     const char *name;
     ListingCache::Policy policy;
     bool mixedSource;
+    unsigned aheadThreads = 0; // with threads, the counts of the next probes are named ahead
 };
 
 const std::vector<Contender> kContenders = {
@@ -196,7 +197,13 @@ const std::vector<Contender> kContenders = {
     { "tiny-memory", { 1, 0, 6, 3 }, false },
     { "mixed-types", ListingCache::Policy::Eager(), true },
     { "mixed-tiny", { 1, 0, 6, 3 }, true },
+    { "ahead", ListingCache::Policy::Measured(), false, 3 },
+    { "ahead-mixed-tiny", { 1, 0, 6, 3 }, true, 2 },
 };
+
+// How far ahead the counts are named: past probes into other folders, and
+// now and then past a count never asked for.
+constexpr int kProbesAhead = 12;
 
 TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
 {
@@ -214,16 +221,25 @@ TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
             sources.push_back(std::make_unique<MixedSource>(seed));
             contenders.push_back(std::make_unique<PosixServices>(
                 ProbeMode::FromListings, c.policy, c.mixedSource ? sources.back().get() : nullptr));
+            contenders.back()->cache().SetListAhead(c.aheadThreads);
             contenders.back()->runMemory()->BeginRun();
         }
         const std::string root = tree.rootText() + "\\";
+        std::vector<std::pair<bool, std::string>> probes; // count or not, path
         for (int p = 0; p < kProbesPerTree; ++p) {
             const bool count = random.chance(10);
-            const std::string path = root + folderText(random, made) + (count ? "" : nameText(random, made));
+            probes.emplace_back(count, root + folderText(random, made) + (count ? "" : nameText(random, made)));
+        }
+        for (int p = 0; p < kProbesPerTree; ++p) {
+            const auto &[count, path] = probes[std::size_t(p)];
             const std::string expected
                 = count ? countsOf(oneProbe.fileSystem(), path) : answerOf(oneProbe.search(), path);
+            const std::size_t next = std::size_t(p) + kProbesAhead;
+            const bool nameNext = next < probes.size() && (probes[next].first || random.chance(3));
             for (std::size_t c = 0; c < contenders.size(); ++c) {
                 PosixServices &services = *contenders[c];
+                if (nameNext && kContenders[c].aheadThreads > 0)
+                    services.fileSystem().ListAhead(probes[next].second);
                 const std::string got
                     = count ? countsOf(services.fileSystem(), path) : answerOf(services.search(), path);
                 ASSERT_EQ(got, expected) << kContenders[c].name << (count ? " count " : " probe ") << path;
@@ -268,7 +284,7 @@ TEST(ProbeIdentity, RunsOverGeneratedManifestsShowTheSameRows)
         const std::vector<ShownRow> rows = reference.rows();
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.back().text.find("格式错误"), std::string::npos) << rows.back().text;
-        for (const Backend backend : { Backend::Listings, Backend::UntypedListings }) {
+        for (const Backend backend : { Backend::Listings, Backend::UntypedListings, Backend::ReadAhead }) {
             EngineHarness harness(backend);
             const RunSummary got = harness.engine.Run(tree.rootText(), manifest);
             EXPECT_EQ(harness.rows(), reference.rows());

@@ -27,6 +27,8 @@ bool TakeBackendArgument(int &argc, char **argv)
             g_backend = Backend::Listings;
         else if (value == "untyped-listings")
             g_backend = Backend::UntypedListings;
+        else if (value == "read-ahead")
+            g_backend = Backend::ReadAhead;
         else
             return false;
         for (int j = i; j + 1 < argc; ++j)
@@ -49,6 +51,8 @@ EngineHarness::EngineHarness(Backend chosen)
     , engine(grid, services.fileSystem(), services.search(), services.runMemory())
     , open(services.runMemory())
 {
+    if (chosen == Backend::ReadAhead)
+        services.cache().SetListAhead(kReadAheadThreads);
 }
 
 std::vector<ShownRow> EngineHarness::rows() const

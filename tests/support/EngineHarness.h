@@ -13,10 +13,14 @@ namespace tessarin::test {
 
 // The search backends the engine tests run over, chosen per test process with
 // --backend=one-probe (the default), --backend=listings (every probe answered
-// from a listing) or --backend=untyped-listings (as listings, on a file system
-// that reports no entry types and may fold letter case).
-enum class Backend { OneProbe, Listings, UntypedListings };
+// from a listing), --backend=untyped-listings (as listings, on a file system
+// that reports no entry types and may fold letter case) or
+// --backend=read-ahead (as listings, counted folders listed ahead on threads).
+enum class Backend { OneProbe, Listings, UntypedListings, ReadAhead };
 Backend CurrentBackend();
+// Threads the read-ahead backend lists on: more than one, so that listings
+// finish out of order.
+inline constexpr unsigned kReadAheadThreads = 3;
 // Takes a --backend= argument out of argv; false on an unknown value.
 bool TakeBackendArgument(int &argc, char **argv);
 

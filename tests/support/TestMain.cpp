@@ -10,7 +10,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "C.UTF-8");
     testing::InitGoogleTest(&argc, argv);
     if (!tessarin::test::TakeBackendArgument(argc, argv)) {
-        std::fputs("unknown --backend= value (one-probe, listings, untyped-listings)\n", stderr);
+        std::fputs("unknown --backend= value (one-probe, listings, untyped-listings, read-ahead)\n", stderr);
         return 2;
     }
     return RUN_ALL_TESTS();

@@ -1,0 +1,73 @@
+#include "posix/FolderRead.h"
+
+#include "posix/DirectoryStream.h"
+#include "posix/EntryType.h"
+
+namespace tessarin {
+
+namespace {
+
+ListedType listedTypeOf(EntryType type)
+{
+    switch (type) {
+    case EntryType::RegularFile:
+        return ListedType::RegularFile;
+    case EntryType::Folder:
+        return ListedType::Folder;
+    case EntryType::Other:
+        break;
+    }
+    return ListedType::Other;
+}
+
+} // namespace
+
+FolderRead ReadFolder(
+    const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
+{
+    FolderRead read;
+    DirectoryStream folder(nativePath);
+    if (!folder.isOpen()) {
+        read.error = folder.error();
+        read.openFailed = true;
+        return read;
+    }
+    const int fd = folder.fd();
+    while (const dirent *entry = folder.Next()) {
+        const unsigned char reported = source.ReportedType(*entry);
+        ListedType listed = ListedType::Unresolved;
+        if (resolve) {
+            EntryType type = EntryType::Other;
+            int statError = 0;
+            read.error = TypeReachedEntry(fd, entry->d_name, reported, read.reached, type, &statCalls, &statError);
+            if (read.error != 0)
+                return read;
+            if (type == EntryType::Folder)
+                ++read.counts.folders;
+            else
+                ++read.counts.files;
+            // A failed stat is asked again when probed, for its exact error.
+            listed = statError != 0 ? ListedType::Unresolved : listedTypeOf(type);
+        } else if (!NeedsStat(reported)) {
+            int unused = 0;
+            listed = listedTypeOf(ResolveReportedType(fd, entry->d_name, reported, unused));
+        }
+        if (read.tooLarge)
+            continue;
+        if (read.listing->Size() >= maxNames) {
+            read.tooLarge = true;
+            read.listing.reset();
+            if (!resolve)
+                break; // nothing more to learn from this pass
+            continue;
+        }
+        read.listing->Add(entry->d_name, listed);
+    }
+    read.error = folder.error();
+    if (read.listing)
+        read.listing->Seal();
+    return read;
+}
+
+
+} // namespace tessarin

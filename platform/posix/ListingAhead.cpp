@@ -1,0 +1,111 @@
+#include "posix/ListingAhead.h"
+
+#include <algorithm>
+
+namespace tessarin {
+
+namespace {
+
+// Listings asked for and not yet taken, at most: enough to keep the threads
+// busy across a run of small folders, few enough that what waits to be
+// taken stays a small part of the names the cache may hold.
+constexpr std::size_t kMaxWaiting = 64;
+
+} // namespace
+
+ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames)
+    : m_source(source)
+    , m_maxNames(maxNames)
+{
+    m_threads.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+ListingAhead::~ListingAhead()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_queued.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() >= kMaxWaiting)
+            return;
+        if (std::any_of(m_entries.begin(), m_entries.end(), [&](const auto &e) { return e->path == nativePath; }))
+            return;
+        auto entry = std::make_shared<Entry>();
+        entry->path = nativePath;
+        entry->done.askedAt = now;
+        entry->done.waitsBefore = waits;
+        m_entries.push_back(entry);
+        ++m_queuedCount;
+    }
+    m_queued.notify_one();
+}
+
+void ListingAhead::dropFront()
+{
+    if (m_entries.front()->state == State::Queued)
+        --m_queuedCount;
+    // A running one is left to its thread, which alone still holds it.
+    m_entries.pop_front();
+}
+
+std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePath)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto found
+        = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto &e) { return e->path == nativePath; });
+    if (found == m_entries.end())
+        return std::nullopt;
+    while (m_entries.front()->path != nativePath)
+        dropFront();
+    const std::shared_ptr<Entry> entry = m_entries.front();
+    m_entries.pop_front();
+    if (entry->state == State::Queued) {
+        // Not begun: listing it here costs no more than waiting for a thread.
+        --m_queuedCount;
+        return std::nullopt;
+    }
+    m_finished.wait(lock, [&] { return entry->state == State::Finished; });
+    return std::move(entry->done);
+}
+
+void ListingAhead::Clear()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    while (!m_entries.empty())
+        dropFront();
+}
+
+void ListingAhead::work()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_queued.wait(lock, [&] { return m_stopping || m_queuedCount > 0; });
+        if (m_stopping)
+            return;
+        const std::shared_ptr<Entry> entry = *std::find_if(
+            m_entries.begin(), m_entries.end(), [](const auto &e) { return e->state == State::Queued; });
+        entry->state = State::Running;
+        --m_queuedCount;
+        lock.unlock();
+        std::uint64_t statCalls = 0;
+        FolderRead read = ReadFolder(entry->path, m_source, true, m_maxNames, statCalls);
+        lock.lock();
+        entry->done.read = std::move(read);
+        entry->done.statCalls = statCalls;
+        entry->state = State::Finished;
+        m_finished.notify_all();
+    }
+}
+
+} // namespace tessarin

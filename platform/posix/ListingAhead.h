@@ -1,0 +1,71 @@
+#pragma once
+
+#include "posix/FolderRead.h"
+#include "posix/ListingSource.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessarin {
+
+// Folders listed on worker threads before their counts are asked: the
+// manifest's reader names the counted folders it has read ahead, and the
+// count takes the finished listing instead of making it. Listing is
+// kernel-bound, so folders listed side by side take less time than one
+// after another, however the run reads its answers.
+class ListingAhead {
+public:
+    // A listing made ahead, with when and after how many input waits it was
+    // asked for (its work began no earlier, so its age is never understated).
+    struct Done {
+        FolderRead read;
+        std::uint64_t statCalls = 0;
+        std::int64_t askedAt = 0;
+        std::uint64_t waitsBefore = 0;
+    };
+
+    ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames);
+    ~ListingAhead();
+    ListingAhead(const ListingAhead &) = delete;
+    ListingAhead &operator=(const ListingAhead &) = delete;
+
+    // Queues the folder unless it is queued already, or too many listings
+    // are waiting to be taken.
+    void Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits);
+    // The listing of the folder if it was asked for, waiting for it to
+    // finish. Listings asked for before it and not taken are dropped: the
+    // manifest has passed them.
+    std::optional<Done> Take(const std::string &nativePath);
+    // Drops everything, for the end of a run.
+    void Clear();
+
+private:
+    enum class State : std::uint8_t { Queued, Running, Finished };
+    struct Entry {
+        std::string path;
+        State state = State::Queued;
+        Done done;
+    };
+
+    void work();
+    void dropFront();
+
+    ListingSource &m_source;
+    std::size_t m_maxNames;
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::condition_variable m_finished;
+    std::deque<std::shared_ptr<Entry>> m_entries; // in the order asked, untaken; a running one is shared with its thread
+    std::size_t m_queuedCount = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace tessarin
