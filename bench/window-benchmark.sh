@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Window benchmark: the main window's check of a 32,700-check tree, timed from
-# the click on btnOk to the written summary, beside tessarin-check on the same
-# tree in the same run; with the peak memory of both.
+# Window benchmark: the main window's check of trees of 32,700, 32,766 and
+# 101,000 rows, timed from the click on btnOk to the written summary, beside
+# tessarin-check on the same tree in alternating rounds; with the window's
+# peak memory.
 # Usage: bench/window-benchmark.sh [BUILD_DIR]   (default build/release, configured)
+#   RUNS: clicks and checker runs a round (default 21); ROUNDS: rounds (default 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -11,54 +13,43 @@ cmake --build "$build" --target tessarin-check tessarin-window-run >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-root=$work/tree
-manifest=$work/manifest.xml
-
-# 300 folders of 108 empty files: 300 count checks and 32,400 file checks.
-mkdir "$root"
-{
-  echo "<?xml version='1.0'?>"
-  for d in $(seq -f '%03g' 1 300); do
-    mkdir "$root/d$d"
-    (cd "$root/d$d" && touch $(seq -f 'f%03g' 1 108))
-    echo "<FolerName name='d$d' count='108'>"
-    seq -f '<fileName>f%03g</fileName>' 1 108
-    echo "</folerName>"
-  done
-} >"$manifest"
-
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-cli=("$build/cli/tessarin-check" "$root" "$manifest")
 window=("$build/bench/window/tessarin-window-run")
-
-checks=$("${cli[@]}" | grep -c -E '^(OK|ERROR)	' || true)
-echo "tree: $checks checks; $runs timed runs each"
-
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/cli.csv" "${cli[*]}" >/dev/null
-cli_ms=$(awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$work/cli.csv")
-
-# One process, one warm-up click, then the timed clicks; each run starts
-# from an empty grid, so every click fills all the rows again.
-window_out=$("${window[@]}" --repeat "$runs" "$root" "$manifest")
-window_ms=$(awk '/^click_to_summary_ms/ { print $3 }' <<<"$window_out")
-painted_ms=$(awk '/^click_to_painted_ms/ { print $3 }' <<<"$window_out")
-fill_ms=$("${window[@]}" --fill 32766 | awk '/^fill_ms/ { print $2 }')
+rounds=${ROUNDS:-7}
 
 peak_mb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'; }
-cli_mb=$(peak_mb "${cli[@]}")
-window_mb=$(peak_mb "${window[@]}" --repeat 1 "$root" "$manifest")
-window_many_mb=$(peak_mb "${window[@]}" --repeat "$runs" "$root" "$manifest")
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-row() { printf '  %-40s %s\n' "$1" "$2"; }
+# The standard tree, the grid's old row limit (32,766 rows: 6 folders of
+# 5,460 files) and 101,000 rows (1,000 folders of 100 files).
+echo "| tree | rows | tessarin-check | window, click to summary | window / checker | window peak memory |"
+echo "|---|---:|---:|---:|---:|---:|"
+for shape in "300 108" "6 5460" "1000 100"; do
+    read -r folders files <<<"$shape"
+    root=$work/tree-$folders
+    manifest=$root.xml
+    bench/make-tree.sh --folders "$folders" --files "$files" "$root" "$manifest"
+    cli=("$build/cli/tessarin-check" "$root" "$manifest")
+    checks=$("${cli[@]}" | grep -c -E '^(OK|ERROR)	' || true)
+    # Rounds alternate the two, so both see the same moments of a shared
+    # machine; the ratio is taken per round and its median reported.
+    : >"$work/ratios"
+    : >"$work/cli"
+    : >"$work/window"
+    for ((r = 0; r < rounds; r++)); do
+        hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$work/cli.json" "${cli[*]}" >/dev/null 2>&1
+        c=$(jq '.results[0].median * 1000' "$work/cli.json")
+        w=$("${window[@]}" --repeat "$runs" "$root" "$manifest" | awk '/^click_to_summary_ms/ { print $3 }')
+        echo "$c" >>"$work/cli"
+        echo "$w" >>"$work/window"
+        awk -v w="$w" -v c="$c" 'BEGIN { print w / c }' >>"$work/ratios"
+    done
+    printf '| %s x %s | %s | %.1f ms | %.1f ms | %.2fx | %s MB |\n' "$folders" "$files" "$checks" \
+        "$(median <"$work/cli")" "$(median <"$work/window")" "$(median <"$work/ratios")" \
+        "$(peak_mb "${window[@]}" --repeat 1 "$root" "$manifest")"
+    rm -rf "$root" "$manifest"
+done
 echo
-echo "time (median)"
-row "tessarin-check, whole process:" "$cli_ms ms"
-row "window, click to written summary:" "$window_ms ms"
-row "window, click to repainted window:" "$painted_ms ms"
-row "grid alone, 32,766 results recorded:" "$fill_ms ms"
-row "window / tessarin-check:" "$(awk -v w="$window_ms" -v c="$cli_ms" 'BEGIN { printf "%.2fx", w / c }') (target: within 2x)"
-echo "peak memory (maximum resident set)"
-row "tessarin-check:" "$cli_mb MB"
-row "window, one run:" "$window_mb MB (target: under 150 MB)"
-row "window, $runs runs in one process:" "$window_many_mb MB"
+echo "empty window, peak memory: $(peak_mb "${window[@]}" --fill 1) MB"
+echo "grid alone, 32,766 results in one batch: $("${window[@]}" --fill 32766 | awk '/^fill_ms/ { print $2 }') ms"

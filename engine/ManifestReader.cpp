@@ -5,7 +5,7 @@
 #include "PlatformError.h"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 #include <exception>
 
 namespace tessarin {
@@ -21,7 +21,7 @@ struct FormatError
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
 constexpr std::size_t kStopTextBytes = 4096;  // of the line kept for diagnostics
 // Lines read ahead at most; fewer when the stream holds fewer.
-constexpr std::size_t kLinesAhead = 4096;
+constexpr std::size_t kLinesAhead = 2048;
 
 // InStr: 1-based position of c at or after the 1-based start, 0 if none.
 std::int32_t inStr(const CharText &text, std::int32_t start, char32_t c)
@@ -80,7 +80,10 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         // Lines read ahead of their checks, so that the file system can list
         // their counted folders meanwhile: only lines the stream holds
         // already, so reading ahead never waits for input nor fails.
-        std::deque<std::string> ahead;
+        // A ring whose strings keep their buffers from line to line.
+        std::vector<std::string> ahead;
+        std::size_t aheadFirst = 0;
+        std::size_t aheadCount = 0;
         std::string aheadFolder;
         bool readingAhead = m_fileSystem.ListsAhead();
         const auto nameAhead = [&](const std::string &line) {
@@ -95,20 +98,27 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
             }
         };
         while (!cancelRequested()) {
-            if (ahead.empty()) {
+            if (aheadCount == 0) {
                 if (!stream->ReadLine(lineText))
                     break;
                 if (readingAhead)
                     nameAhead(lineText);
             } else {
-                lineText = std::move(ahead.front());
-                ahead.pop_front();
+                lineText.swap(ahead[aheadFirst]);
+                // A long line's buffer, swapped into the ring, is not kept there.
+                if (ahead[aheadFirst].capacity() > kStopTextBytes)
+                    std::string().swap(ahead[aheadFirst]);
+                aheadFirst = (aheadFirst + 1) % ahead.size();
+                --aheadCount;
             }
             ++lineNumber;
-            while (readingAhead && ahead.size() < kLinesAhead && stream->LineBuffered()) {
-                ahead.emplace_back();
-                stream->ReadLine(ahead.back());
-                nameAhead(ahead.back());
+            while (readingAhead && aheadCount < kLinesAhead && stream->LineBuffered()) {
+                if (ahead.empty())
+                    ahead.resize(kLinesAhead);
+                std::string &next = ahead[(aheadFirst + aheadCount) % ahead.size()];
+                stream->ReadLine(next);
+                ++aheadCount;
+                nameAhead(next);
             }
             if (!IsBlankLine(lineText))
                 handleLine(lineText, currentFolder, filePath, LineUse::Check);

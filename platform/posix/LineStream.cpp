@@ -112,9 +112,16 @@ bool LineStream::LineBuffered() const
     if (at >= m_end)
         return false;
     const char *begin = m_buffer.data() + at;
+    // The next LF is remembered as ReadLine remembers it, so asking before
+    // every line searches the buffer once.
+    if (!m_lfKnown || m_lf < at) {
+        const void *lf = std::memchr(begin, '\n', m_end - at);
+        m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.data()) : m_end;
+        m_lfKnown = true;
+    }
     // A CR ends a line at once, even the buffer's last byte: ReadLine then
     // leaves the LF that may follow for the next line.
-    return std::memchr(begin, '\n', m_end - at) != nullptr || std::memchr(begin, '\r', m_end - at) != nullptr;
+    return m_lf < m_end || std::memchr(begin, '\r', m_end - at) != nullptr;
 }
 
 } // namespace tessarin

@@ -36,8 +36,9 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_eof = false;
-    std::size_t m_lf = 0;  // offset of the next LF in the buffer, or m_end
-    bool m_lfKnown = false;
+    // Offset of the next LF in the buffer, or m_end; found by LineBuffered too.
+    mutable std::size_t m_lf = 0;
+    mutable bool m_lfKnown = false;
     bool m_skipLf = false; // the last line ended in CR: a LF right after it belongs to it
 };
 
