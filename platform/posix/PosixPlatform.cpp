@@ -5,7 +5,9 @@
 #include "posix/PosixRegistry.h"
 #include "posix/PosixServices.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -16,11 +18,7 @@ namespace {
 class PosixCheckServices final : public CheckServices
 {
 public:
-    PosixCheckServices()
-    {
-        const char *threads = std::getenv("TESSARIN_LIST_AHEAD");
-        m_services.cache().SetListAhead(threads != nullptr ? unsigned(std::atoi(threads)) : 0);
-    }
+    PosixCheckServices() { m_services.cache().SetListAhead(listAheadThreads()); }
 
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept override { return m_services.search(); }
@@ -31,6 +29,22 @@ public:
     }
 
 private:
+    // Two threads unless the machine has fewer cores to spare, or
+    // TESSARIN_LIST_AHEAD gives the number (0: none), for measuring. Listing
+    // a folder of a hundred files takes about as long as the reader's own
+    // work on its lines, so one thread nearly keeps up and a second covers
+    // bigger folders; with more, the reader alone sets the pace and the
+    // threads only contend for the machine.
+    static unsigned listAheadThreads()
+    {
+        if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {
+            const long n = std::strtol(given, nullptr, 10);
+            return n <= 0 ? 0 : unsigned(std::min(n, 64L));
+        }
+        const unsigned cores = std::thread::hardware_concurrency();
+        return cores <= 1 ? 0 : std::min(2u, cores - 1);
+    }
+
     PosixServices m_services;
 };
 

@@ -5,7 +5,9 @@
 #include "TempTree.h"
 #include "posix/PosixServices.h"
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -273,6 +275,53 @@ TEST_P(ListingAgeTest, AChangeIsSeenOnceTheListingIsOlderThanTheBound)
     clock.now += 1;
     EXPECT_EQ(services.search().FindFirstFile(probe), c.answer);
     EXPECT_EQ(services.cache().counters().expired, 1u);
+}
+
+// Tells how many entries the listings have looked at, so a test can wait
+// for a listing made ahead to be done.
+class WatchedSource final : public ListingSource {
+public:
+    unsigned char ReportedType(const dirent &entry) override
+    {
+        seen.fetch_add(1);
+        return entry.d_type;
+    }
+    bool NamesAreExact(const std::string &) override { return true; }
+    std::atomic<int> seen { 0 };
+};
+
+// A listing made ahead of its count answers under the same rule as any other:
+// once older than the bound, or taken before a wait for input, the count
+// lists the folder again and sees it as it is.
+TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
+{
+    const struct {
+        const char *name;
+        std::function<void(HandClock &, ListingCache &)> age;
+        std::int64_t files; // bin's count afterwards
+    } cases[] = {
+        { "WithinTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs; }, 5 },
+        { "PastTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs + 1; }, 6 },
+        { "AfterAnInputWait", [](HandClock &, ListingCache &cache) { cache.NoteInputWait(); }, 6 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(tree.root() / "bin/new.dll");
+        HandClock clock;
+        WatchedSource watched;
+        PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched, &clock);
+        services.cache().SetListAhead(2);
+        const RunMemoryScope run(services.runMemory());
+        services.fileSystem().ListAhead(bin());
+        // The six entries of bin looked at, and a moment for the thread to finish.
+        for (int i = 0; i < 2000 && watched.seen.load() < 6; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tree.file("bin/new.dll");
+        c.age(clock, services.cache());
+        EXPECT_EQ(services.fileSystem().GetFolder(bin())->FilesCount(), c.files);
+        EXPECT_EQ(services.cache().counters().listings, 1u);
+    }
 }
 
 const ListingCache::Policy kEager = ListingCache::Policy::Eager();

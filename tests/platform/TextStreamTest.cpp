@@ -21,6 +21,31 @@ std::vector<std::string> readAll(const std::string &content)
     return lines;
 }
 
+// Reads as the manifest's reader does when it reads ahead: a line, then every
+// line the stream says it holds. A line said to be held must be there, and
+// reading so must give the same lines as reading one by one.
+std::vector<std::string> readAhead(const std::string &content)
+{
+    TempTree tree;
+    const std::string path = tree.file("m.txt", content).string();
+    PosixFileSystem fileSystem;
+    const auto stream = fileSystem.OpenTextStream(path);
+    EXPECT_FALSE(stream->LineBuffered()) << "nothing read yet";
+    std::vector<std::string> lines;
+    std::string line;
+    while (stream->ReadLine(line)) {
+        lines.push_back(line);
+        while (stream->LineBuffered()) {
+            if (!stream->ReadLine(line)) {
+                ADD_FAILURE() << "a line said to be held was not there";
+                return lines;
+            }
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 struct LinesCase
 {
     std::string content;
@@ -40,8 +65,10 @@ TEST(TextStream, LineEnds)
         {"\r\n", {""}},
         {"a\n\rb", {"a", "", "b"}},
     };
-    for (const LinesCase &c : cases)
+    for (const LinesCase &c : cases) {
         EXPECT_EQ(readAll(c.content), c.lines) << testing::PrintToString(c.content);
+        EXPECT_EQ(readAhead(c.content), c.lines) << testing::PrintToString(c.content);
+    }
 }
 
 // CR and LF of one line end on both sides of the 64 KiB read boundary, and a
@@ -52,6 +79,7 @@ TEST(TextStream, LinesAcrossChunks)
     std::string content(chunk - 1, 'x');
     content += "\r\nnext\r\n";
     content += std::string(3 * chunk, 'y');
+    EXPECT_EQ(readAhead(content), readAll(content));
     const auto lines = readAll(content);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), chunk - 1);
@@ -66,6 +94,7 @@ TEST(TextStream, CrLinesAcrossChunks)
     for (int i = 0; i < 30000; ++i)
         content += "line " + std::to_string(i) + "\r";
     content += "last\n";
+    EXPECT_EQ(readAhead(content), readAll(content));
     const auto lines = readAll(content);
     ASSERT_EQ(lines.size(), 30001u);
     EXPECT_EQ(lines[12345], "line 12345");
