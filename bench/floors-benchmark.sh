@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times tessarin-check against two floors at every size, in one run:
+# Times tessarin-check, with its default read-ahead listing and on one thread
+# (TESSARIN_LIST_AHEAD=0), against two floors at every size, in one run:
 #   walker         (bench/walker.c) lists every folder with getdents64, nothing more;
 #   listing floor  (bench/listing-floor.c) reads the same manifest, lists each
 #                  counted folder into a hash set, answers the file lines from it
@@ -79,36 +80,39 @@ for t in "${trees[@]}"; do
     cmp -s "$work/rows.check" "$work/rows.floor" || { echo "$name: the listing floor's rows differ" >&2; exit 1; }
     checks=$(grep -c -E '^(OK|ERROR)'$'\t' "$work/rows.check" || true)
 
-    names=(check floor walker)
-    commands=("'$check' '$tree' '$tree.xml'" "'$out/listing-floor' '$tree' '$tree.xml'" "'$out/walker' '$tree'")
+    names=(check single floor walker)
+    commands=("env TESSARIN_LIST_AHEAD=2 '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
+        "'$out/listing-floor' '$tree' '$tree.xml'" "'$out/walker' '$tree'")
     rm -f "$work"/round-*.json
     for ((r = 0; r < rounds; r++)); do
         args=(-N --style none --warmup 1 --runs "$runs" --export-json "$work/round-$r.json")
-        for j in 0 1 2; do
-            i=$(((j + r) % 3))
+        for j in 0 1 2 3; do
+            i=$(((j + r) % 4))
             args+=(-n "${names[$i]}" "${commands[$i]}")
         done
         hyperfine "${args[@]}" >/dev/null
     done
     perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/round-*.json)
     ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/round-*.json; }
-    vsFloor=$(jq 'map(.check / .floor)' <<<"$perRound" | median)
-    vsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)
-    peak=$( { /usr/bin/time -f '%M' "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+    vsFloor=$(jq 'map(.single / .floor)' <<<"$perRound" | median)
+    vsWalker=$(jq 'map(.single / .walker)' <<<"$perRound" | median)
+    aheadVsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)
+    peak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=0 "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+    aheadPeak=$( { /usr/bin/time -f '%M' "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     floorPeak=$( { /usr/bin/time -f '%M' "$out/listing-floor" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms check)" "$(ms floor)" "$(ms walker)" \
-        "$vsFloor" "$vsWalker" "$peak" "$floorPeak" >>"$results"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms floor)" \
+        "$(ms walker)" "$vsFloor" "$vsWalker" "$peak" "$floorPeak" "$(ms check)" "$aheadVsWalker" "$aheadPeak" >>"$results"
     rm -rf "$tree" "$tree.xml"
 done
 
 {
-    echo "| tree | checks | tessarin-check | listing floor | walker | check / floor | check / walker | tenfold step | peak check / floor |"
-    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead (2 threads) | read-ahead / walker | peak: one thread, read-ahead, floor |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     awk -F'\t' '{
         step = "";
         if ($1 ~ /^1e/ && prev != "") step = sprintf("%.1fx", $3 / prev);
         if ($1 ~ /^1e/) prev = $3;
         label = $1 == "std" ? "300 x 108" : $1 == "one" ? "1 x 100,000, no count" : "checks " $1;
-        printf "| %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx | %s | %.1f / %.1f MiB |\n",
-            label, $2, $3, $4, $5, $6, $7, step, $8 / 1024, $9 / 1024 }' "$results"
+        printf "| %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx | %s | %.1f ms | %.2fx | %.1f / %.1f / %.1f MiB |\n",
+            label, $2, $3, $4, $5, $6, $7, step, $10, $11, $8 / 1024, $12 / 1024, $9 / 1024 }' "$results"
 } | tee "$out/summary.md"
