@@ -1,6 +1,7 @@
 #include "posix/ListingAhead.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace tessarin {
 
@@ -76,6 +77,8 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
         return std::nullopt;
     }
     m_finished.wait(lock, [&] { return entry->state == State::Finished; });
+    if (entry->failed)
+        return std::nullopt;
     return std::move(entry->done);
 }
 
@@ -99,9 +102,17 @@ void ListingAhead::work()
         --m_queuedCount;
         lock.unlock();
         std::uint64_t statCalls = 0;
-        FolderRead read = ReadFolder(entry->path, m_source, true, m_maxNames, statCalls);
+        std::optional<FolderRead> read;
+        try {
+            read = ReadFolder(entry->path, m_source, true, m_maxNames, statCalls);
+        } catch (const std::exception &) {
+            // Left to the count, which reads the folder itself and answers
+            // the failure where it belongs.
+        }
         lock.lock();
-        entry->done.read = std::move(read);
+        entry->failed = !read;
+        if (read)
+            entry->done.read = std::move(*read);
         entry->done.statCalls = statCalls;
         entry->state = State::Finished;
         m_finished.notify_all();

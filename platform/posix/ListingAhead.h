@@ -39,9 +39,10 @@ public:
     // Queues the folder unless it is queued already, or too many listings
     // are waiting to be taken.
     void Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits);
-    // The listing of the folder if it was asked for, waiting for it to
-    // finish. Listings asked for before it and not taken are dropped: the
-    // manifest has passed them.
+    // The listing of the folder if it was asked for and begun, waiting for it
+    // to finish; nothing when it was not, or its read threw (the caller then
+    // reads the folder itself). Listings asked for before it and not taken
+    // are dropped: the manifest has passed them.
     std::optional<Done> Take(const std::string &nativePath);
     // Drops everything, for the end of a run.
     void Clear();
@@ -51,6 +52,7 @@ private:
     struct Entry {
         std::string path;
         State state = State::Queued;
+        bool failed = false; // the read threw: nothing to take
         Done done;
     };
 
