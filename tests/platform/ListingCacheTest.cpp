@@ -384,6 +384,30 @@ TEST_F(ListingCacheTest, AWaitForManifestInputRetiresTheListings)
     EXPECT_EQ(grid.row(3).cells[1].text, "ERROR");
 }
 
+// Past the bound on names, the listing used longest ago goes, whatever the
+// order the folders were listed in.
+TEST_F(ListingCacheTest, TheListingUsedLongestAgoGoesFirst)
+{
+    for (const char *folder : { "a", "b", "c" })
+        for (const char *file : { "1", "2", "3" })
+            tree.file(std::string(folder) + "/" + file);
+    PosixServices services(ProbeMode::FromListings, { 0, 0, 6, 16 }, &exact);
+    const RunMemoryScope run(services.runMemory());
+    const ListingCache::Counters &counters = services.cache().counters();
+    const auto probe = [&](const char *folder, const char *file) {
+        EXPECT_EQ(services.search().FindFirstFile(tree.rootText() + "\\" + folder + "\\" + file), file);
+        return counters.listings;
+    };
+    EXPECT_EQ(probe("a", "1"), 1u);
+    EXPECT_EQ(probe("b", "1"), 2u);
+    EXPECT_EQ(probe("a", "2"), 2u); // a is now the one used last
+    EXPECT_EQ(probe("c", "1"), 3u); // room for two: b goes
+    EXPECT_EQ(probe("a", "3"), 3u);
+    EXPECT_EQ(probe("c", "2"), 3u);
+    EXPECT_EQ(probe("b", "2"), 4u);
+    EXPECT_LE(counters.peakNamesHeld, 6u);
+}
+
 // A run over many folders holds only the folders probed last, within the bound.
 TEST_F(ListingCacheTest, NamesHeldStayWithinTheBound)
 {
