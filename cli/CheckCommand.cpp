@@ -40,7 +40,7 @@ int RunCheckCommand(const CommandLine &line)
     CheckEngine engine(grid, services->fileSystem(), services->search(), services->runMemory());
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
-    // Ctrl-C also ends a wait on a pipe that has gone quiet.
+    // The signal also ends a wait on a pipe that has gone quiet.
     services->SetInterruptCheck(InterruptRequested);
 
     sink->Begin({line.root, line.path, isList});
@@ -82,8 +82,8 @@ int RunCheckCommand(const CommandLine &line)
         return kExitUsage;
     }
     if (end.interrupted) {
-        Complain("interrupted");
-        return kExitInterrupted;
+        Complain(InterruptDescription());
+        return kExitSignalBase + InterruptSignal();
     }
     return end.errors > 0 ? kExitErrors : kExitClean;
 }

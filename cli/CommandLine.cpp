@@ -16,8 +16,12 @@ const char kUsage[] =
     "                    one a line (for example what `find . -type f` prints)\n"
     "  --generate ROOT   print a manifest of the tree under ROOT\n"
     "  --format FORMAT   text (the default), json, jsonl or junit\n"
+    "  --version         print the version\n"
+    "  --help            print this text\n"
+    "The manifest format, the output fields and examples: man tessarin-check\n"
     "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
-    "(an unreadable list, a tree --generate cannot describe), 130 interrupted.\n";
+    "(an unreadable list, a tree --generate cannot describe), 128 + the signal's\n"
+    "number when a signal ended the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
 {
@@ -41,6 +45,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             line.mode = CommandLine::Mode::Help;
+            return true;
+        } else if (arg == "--version") {
+            line.mode = CommandLine::Mode::Version;
             return true;
         } else if (arg == "--list") {
             if (!setMode(CommandLine::Mode::List, argv[i]))
@@ -100,6 +107,7 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
         break;
     case CommandLine::Mode::Check:
     case CommandLine::Mode::Help:
+    case CommandLine::Mode::Version:
         if (operands.size() != 2) {
             error = "expected ROOT and MANIFEST";
             return false;

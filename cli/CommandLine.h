@@ -12,7 +12,7 @@ extern const char kUsage[];
 // What the command line asks for.
 struct CommandLine
 {
-    enum class Mode { Check, List, Generate, Help };
+    enum class Mode { Check, List, Generate, Help, Version };
     Mode mode = Mode::Check;
     OutputFormat format = OutputFormat::Text;
     std::string root;

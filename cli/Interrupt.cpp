@@ -6,11 +6,16 @@ namespace tessarin {
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void onInterrupt(int)
+volatile std::sig_atomic_t g_signal = 0;
+
+void onInterrupt(int signal)
 {
-    g_interrupted = 1;
+    g_signal = signal;
+    // Whichever signal comes next, it ends the program at once.
+    for (const int ending : kEndingSignals)
+        std::signal(ending, SIG_DFL);
 }
 
 } // namespace
@@ -20,13 +25,34 @@ void InstallInterruptHandler()
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int ending : kEndingSignals)
+        sigaddset(&action.sa_mask, ending);
+    // No SA_RESTART: a read waiting on a quiet pipe must return with EINTR.
+    action.sa_flags = 0;
+    for (const int ending : kEndingSignals)
+        ::sigaction(ending, &action, nullptr);
 }
 
 bool InterruptRequested() noexcept
 {
-    return g_interrupted != 0;
+    return g_signal != 0;
+}
+
+int InterruptSignal() noexcept
+{
+    return g_signal;
+}
+
+const char *InterruptDescription() noexcept
+{
+    switch (g_signal) {
+    case SIGTERM:
+        return "interrupted by SIGTERM";
+    case SIGHUP:
+        return "interrupted by SIGHUP";
+    default:
+        return "interrupted";
+    }
 }
 
 } // namespace tessarin

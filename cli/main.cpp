@@ -3,6 +3,7 @@
 #include "CheckCommand.h"
 #include "CommandLine.h"
 #include "GenerateCommand.h"
+#include "ProjectVersion.h"
 
 #include <clocale>
 #include <cstdio>
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     switch (line.mode) {
     case tessarin::CommandLine::Mode::Help:
         std::fputs(tessarin::kUsage, stdout);
+        return tessarin::kExitClean;
+    case tessarin::CommandLine::Mode::Version:
+        std::printf("tessarin-check %s\n", tessarin::kProjectVersion);
         return tessarin::kExitClean;
     case tessarin::CommandLine::Mode::Generate:
         return tessarin::RunGenerateCommand(line);

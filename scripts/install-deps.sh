@@ -11,7 +11,18 @@ packages=(
   nlohmann-json3-dev libxml2-dev
   clang-14 libclang-rt-14-dev clang-tidy
   hyperfine mtree-netbsd time strace
+  dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
+  locales
 )
+
+# Locales the tests and the fuzzer run in: the multibyte GBK and GB18030, whose
+# trail bytes can look like ASCII, and UTF-8. Names as `locale -a` lists them.
+wanted_locales=("zh_CN.GBK GBK" "zh_CN.GB18030 GB18030" "zh_CN.UTF-8 UTF-8")
+listed_name() { # zh_CN.UTF-8 -> zh_CN.utf8
+  local codeset="${1#*.}"
+  codeset="${codeset,,}"
+  echo "${1%%.*}.${codeset//-/}"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,10 +30,26 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+available="$(locale -a 2>/dev/null)"
+generate=0
+for entry in "${wanted_locales[@]}"; do
+  name="${entry%% *}"
+  grep -qxF "$(listed_name "$name")" <<<"$available" && continue
+  generate=1
+  # Kept in locale.gen, so that a later locale-gen keeps it too.
+  if grep -qE "^# *${entry}\$" /etc/locale.gen 2>/dev/null; then
+    "${as_root[@]}" sed -i -E "s/^# *(${entry})\$/\1/" /etc/locale.gen
+  elif ! grep -qxF "$entry" /etc/locale.gen 2>/dev/null; then
+    echo "$entry" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+done
+# Only the locales not yet there are made; the others are left as they are.
+[ "$generate" -eq 0 ] || "${as_root[@]}" locale-gen --keep-existing

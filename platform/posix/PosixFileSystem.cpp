@@ -38,6 +38,19 @@ private:
     ListingCache *m_cache;
 };
 
+bool isTextSource(mode_t mode)
+{
+    return S_ISREG(mode) || S_ISFIFO(mode);
+}
+
+int refusalOf(mode_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : ENODEV;
+}
+
+// A file replaced again and again while it is being opened is given up on.
+constexpr int kOpenAttempts = 3;
+
 } // namespace
 
 std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &path)
@@ -45,32 +58,46 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
     const std::string native = ToNativePath(path);
     if (NamesNothing(native))
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOENT);
-    // A pipe is opened as any reader opens one: waiting for its writer, whose
-    // lines then follow. Anything else is opened without blocking, so that a
-    // device that would never deliver a line is turned away below.
-    struct stat named { };
-    const bool pipe = ::stat(native.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
-    int fd = -1;
-    do {
-        fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
-    } while (fd < 0 && errno == EINTR && !(m_interrupted && m_interrupted()));
-    if (fd < 0) {
-        const int err = errno;
-        throw PlatformError(kindOf(err), path, err);
-    }
-    struct stat st { };
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
+    // The kind is settled before anything is opened: only files and pipes end,
+    // and opening some devices has effects of its own (a tape rewinds on close).
+    // The name can be given to something else between the look and the open,
+    // so what was opened must be what was looked at; a swap is looked at again.
+    for (int attempt = 0;; ++attempt) {
+        struct stat named { };
+        if (::stat(native.c_str(), &named) != 0) {
+            const int err = errno;
+            throw PlatformError(kindOf(err), path, err);
+        }
+        if (!isTextSource(named.st_mode))
+            throw PlatformError(PlatformError::Kind::Unreadable, path, refusalOf(named.st_mode));
+        // A pipe is opened as any reader opens one: waiting for its writer, whose
+        // lines then follow. A file is opened without blocking, so that a pipe
+        // swapped in for it cannot hold the open.
+        const bool pipe = S_ISFIFO(named.st_mode);
+        int fd = -1;
+        do {
+            fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
+        } while (fd < 0 && errno == EINTR && !(m_interrupted && m_interrupted()));
+        if (fd < 0) {
+            const int err = errno;
+            throw PlatformError(kindOf(err), path, err);
+        }
+        struct stat opened { };
+        if (::fstat(fd, &opened) != 0) {
+            const int err = errno;
+            ::close(fd);
+            throw PlatformError(PlatformError::Kind::Unreadable, path, err);
+        }
+        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return std::make_unique<LineStream>(fd, path, m_interrupted);
+        }
         ::close(fd);
-        throw PlatformError(PlatformError::Kind::Unreadable, path, err);
+        if (attempt == kOpenAttempts - 1)
+            throw PlatformError(PlatformError::Kind::Unreadable, path,
+                                isTextSource(opened.st_mode) ? EAGAIN : refusalOf(opened.st_mode));
     }
-    // Only files and pipes end; a folder or a device is no manifest.
-    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-        ::close(fd);
-        throw PlatformError(PlatformError::Kind::Unreadable, path, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<LineStream>(fd, path, m_interrupted);
 }
 
 bool PosixFileSystem::FolderExists(const std::string &path)

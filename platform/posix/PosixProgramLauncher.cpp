@@ -5,9 +5,11 @@
 #include "NativePath.h"
 #include "posix/ExecutableSearch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +48,40 @@ void resetSignals()
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Closes the descriptors first to last, both included.
+void closeRange(unsigned first, unsigned last)
+{
+    if (first > last)
+        return;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    if (::close_range(first, last, 0) == 0)
+        return;
+#endif
+    // Without close_range (older kernels), every number up to the limit.
+    constexpr unsigned kFallbackLimit = 1U << 20;
+    unsigned top = std::min(last, kFallbackLimit);
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= top)
+        top = static_cast<unsigned>(limit.rlim_cur) - 1;
+    for (unsigned fd = first; fd <= top; ++fd)
+        ::close(static_cast<int>(fd));
+}
+
+// The viewer gets standard input, output and error and nothing else: whatever
+// we inherited without close-on-exec (a CI job's pipe, say) would otherwise be
+// held open for as long as it runs. keep is the exec-error pipe, closed by exec.
+void closeStrayDescriptors(int keep)
+{
+    const auto kept = static_cast<unsigned>(keep);
+    if (kept < 3) {
+        // Taken from a standard stream we were started without.
+        closeRange(3, ~0U);
+        return;
+    }
+    closeRange(3, kept - 1);
+    closeRange(kept + 1, ~0U);
 }
 
 } // namespace
@@ -96,6 +132,7 @@ void PosixProgramLauncher::Launch(const std::string &command)
         if (grandchild > 0)
             ::_exit(0);
         resetSignals();
+        closeStrayDescriptors(report[1]);
         ::execve(path.c_str(), argv.data(), environ);
         reportAndExit(report[1], errno);
     }

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -136,6 +138,43 @@ TEST_F(PosixProgramLauncherTest, FindsABareNameOnThePath)
     const std::vector<std::string> report = waitForReport(program.parent_path() / "launched");
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[2], "--summary");
+}
+
+// A program that writes where each of its descriptors leads, one a line.
+const char kDescriptorLister[] = "#!/bin/sh\n"
+                                 "out=\"$(dirname \"$0\")/descriptors\"\n"
+                                 "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$out.tmp\"\n"
+                                 "mv \"$out.tmp\" \"$out\"\n";
+
+// Descriptors the caller holds without close-on-exec, a file and both ends of
+// a pipe, never reach the started program; the three standard ones do.
+TEST_F(PosixProgramLauncherTest, PassesOnNoStrayDescriptors)
+{
+    const fs::path program = scratch.file("viewer", kDescriptorLister, fs::perms::owner_all);
+    const fs::path strayFile = scratch.file("stray.txt", "x");
+    const int file = ::open(strayFile.c_str(), O_RDONLY);
+    int pipe[2] = {-1, -1};
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::pipe(pipe), 0);
+    struct stat pipeStat {};
+    ASSERT_EQ(::fstat(pipe[0], &pipeStat), 0);
+    // One far above the exec-error pipe the launcher opens, so both sides of it count.
+    const int high = ::fcntl(file, F_DUPFD, 200);
+    ASSERT_GE(high, 200);
+
+    launcher.Launch(program.string());
+    const std::vector<std::string> targets = waitForReport(program.parent_path() / "descriptors");
+    for (const int fd : {file, pipe[0], pipe[1], high})
+        ::close(fd);
+
+    ASSERT_FALSE(targets.empty()) << "no report from the started program";
+    const std::string pipeName = "pipe:[" + std::to_string(pipeStat.st_ino) + "]";
+    for (const std::string &target : targets) {
+        EXPECT_NE(target, strayFile.string());
+        EXPECT_NE(target, pipeName);
+    }
+    // 0, 1, 2, the output file and whatever the shell keeps for its script.
+    EXPECT_GE(targets.size(), 4u);
 }
 
 struct FailureCase

@@ -1,18 +1,20 @@
-// The checker at a terminal: the progress line, red "ERROR" and Ctrl-C. The
-// manifest is a FIFO fed by the test, so the run lasts as long as it needs.
+// The checker at a terminal: the progress line, red "ERROR", Ctrl-C and the
+// other signals that end a run. The manifest is a FIFO fed by the test, so the
+// run lasts as long as it needs.
 #include "TempTree.h"
 #include "TerminalProcess.h"
 
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
+#include <cwchar>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <wchar.h>
 
 namespace tessarin::test {
 namespace {
@@ -36,7 +38,7 @@ public:
     }
     ~FedManifest() { Close(); }
     const std::string &path() const { return m_path; }
-    void Write(const std::string &text)
+    void Write(const std::string &text) const
     {
         ASSERT_EQ(::write(m_fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
@@ -185,7 +187,7 @@ TEST(TerminalProgress, SharesATerminalWithTheRows)
     const std::string prefix = "共检查文件数为：";
     const std::size_t summaryAt = rows.rfind(prefix);
     ASSERT_NE(summaryAt, std::string::npos) << rows;
-    const int total = std::atoi(rows.c_str() + summaryAt + prefix.size());
+    const int total = std::stoi(rows.substr(summaryAt + prefix.size()));
     std::string expected;
     for (int i = 0; i < total; ++i)
         expected += "OK\t\\\\a.txt\n";
@@ -211,8 +213,29 @@ TEST(TerminalColour, ErrorInRedOnlyOnATerminalWithoutNoColor)
     EXPECT_EQ(runAt({"NO_COLOR=1"}), "OK\t\\\\a.txt\nERROR\t\\\\gone\n" + summary);
 }
 
-TEST(TerminalInterrupt, CtrlCEndsTheRunWithTheSummarySoFar)
+// Ctrl-C typed at the terminal, or SIGTERM or SIGHUP sent as a service
+// manager or a closed session sends them: each ends the run after a whole
+// record, with the summary so far and 128 plus the signal's number.
+struct InterruptCase
 {
+    const char *name;
+    int signal; // 0: Ctrl-C typed at the terminal
+    int exitCode;
+    const char *complaint;
+};
+
+void PrintTo(const InterruptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TerminalInterrupt : public testing::TestWithParam<InterruptCase>
+{
+};
+
+TEST_P(TerminalInterrupt, EndsTheRunWithTheSummarySoFar)
+{
+    const InterruptCase &c = GetParam();
     TempTree tree;
     tree.file("a.txt");
     FedManifest manifest(tree);
@@ -226,19 +249,29 @@ TEST(TerminalInterrupt, CtrlCEndsTheRunWithTheSummarySoFar)
         shown = checker.WaitForTerminal(" checked, ", 20ms);
     }
     ASSERT_TRUE(shown) << checker.Terminal();
-    // The reader is waiting on a pipe that stays open and quiet: Ctrl-C must
-    // end that wait at once, not at a next line or an end that never come.
-    checker.Interrupt();
+    // The reader is waiting on a pipe that stays open and quiet: the signal
+    // must end that wait at once, not at a next line or an end that never come.
+    if (c.signal == 0)
+        checker.Interrupt();
+    else
+        checker.Signal(c.signal);
     const ProcessResult r = checker.Finish(kPatience);
-    EXPECT_EQ(r.exitCode, 130) << checker.Terminal();
+    EXPECT_EQ(r.exitCode, c.exitCode) << checker.Terminal();
     const nlohmann::json doc = nlohmann::json::parse(r.out);
     EXPECT_TRUE(doc.at("interrupted").get<bool>());
     const std::int64_t ok = doc.at("ok");
     EXPECT_GT(ok, 0);
     EXPECT_EQ(doc.at("rows").size(), static_cast<std::size_t>(ok));
     EXPECT_EQ(doc.at("summary"), "共检查文件数为：" + std::to_string(ok));
-    EXPECT_NE(checker.Terminal().find("tessarin-check: interrupted\n"), std::string::npos) << checker.Terminal();
+    EXPECT_NE(checker.Terminal().find(std::string("tessarin-check: ") + c.complaint + "\n"), std::string::npos)
+        << checker.Terminal();
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalInterrupt,
+                         testing::Values(InterruptCase{"CtrlC", 0, 130, "interrupted"},
+                                         InterruptCase{"Term", SIGTERM, 143, "interrupted by SIGTERM"},
+                                         InterruptCase{"Hup", SIGHUP, 129, "interrupted by SIGHUP"}),
+                         [](const testing::TestParamInfo<InterruptCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tessarin::test

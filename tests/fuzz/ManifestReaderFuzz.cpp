@@ -1,8 +1,23 @@
 // libFuzzer target: arbitrary bytes as a manifest, and as a plain list, over a
-// real temporary tree. Beyond crashes and sanitizer reports it stops on any
-// broken promise: counters that disagree with the rows, JSON or JUnit output
-// that its parser rejects, a diagnostic that would write control characters.
+// real temporary tree, in a UTF-8 locale or in GBK or GB18030, whose trail
+// bytes can look like ASCII. Beyond crashes and sanitizer reports it stops on
+// any broken promise: counters that disagree with the rows, JSON or JUnit
+// output that its parser rejects, a diagnostic that would write control
+// characters, a line past the length limit that is read or one within it that
+// is refused.
+//
+// The first byte of an input chooses how the rest is taken:
+//   bits 0-1  the locale: C.UTF-8, zh_CN.GBK, zh_CN.GB18030, zh_CN.UTF-8;
+//   bit 2     a first line about 1 MiB long, which no input of a sensible
+//             length reaches: the next two bytes give its length as a signed
+//             distance from the limit (little-endian), and the text up to the
+//             first LF is PREFIX \x01 FILLER \x01 SUFFIX (or FILLER alone),
+//             the filler repeated until the line has that length.
+// The rest is the manifest as it is. A long line costs hundreds of short
+// inputs, so TESSARIN_FUZZ_LINES=short takes bit 2 as clear and =long as set;
+// scripts/run-fuzz.sh gives each its share of the time.
 #include "CheckEngine.h"
+#include "FileSystem.h"
 #include "JsonWriter.h"
 #include "JunitWriter.h"
 #include "OutputBuffer.h"
@@ -11,14 +26,17 @@
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixFileSystem.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <libxml/parser.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,8 +56,12 @@ struct Fixture
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         root = pattern;
+        // Names in UTF-8 and in GBK (中文/说明.txt; 乗 and 丗, whose trail bytes are
+        // "\\" and "F"; 𠀀 in four GB18030 bytes), so that each locale finds some.
         for (const char *file : {"tree/bin/demo.exe", "tree/bin/demo.cfg", "tree/bin/plugins/core.dll",
-                                 "tree/中文/说明.txt", "tree/a b/[x] \"q\".txt", "tree/\xff.dat", "tree/top.txt"}) {
+                                 "tree/中文/说明.txt", "tree/a b/[x] \"q\".txt", "tree/\xff.dat", "tree/top.txt",
+                                 "tree/\xd6\xd0\xce\xc4/\xcb\xb5\xc3\xf7.txt", "tree/\x81\x5c.txt",
+                                 "tree/\x81\x46/\x95\x32\x82\x36.txt"}) {
             const fs::path path = root / file;
             fs::create_directories(path.parent_path());
             std::ofstream(path) << "x";
@@ -109,7 +131,66 @@ void silentXmlErrors(void *, const char *, ...)
 {
 }
 
-void oneRun(Fixture &f, bool asList)
+constexpr const char *kLocales[] = {"C.UTF-8", "zh_CN.GBK", "zh_CN.GB18030", "zh_CN.UTF-8"};
+constexpr std::uint8_t kLongLine = 0x04;
+
+struct Input
+{
+    const char *locale = kLocales[0];
+    std::string manifest;
+    // Set when the first line is long and holds no CR, so its length is known.
+    std::optional<bool> firstLineTooLong;
+};
+
+enum class Lines { AsTheInputSays, Short, Long };
+Lines g_lines = Lines::AsTheInputSays;
+
+Input decode(const std::uint8_t *data, std::size_t size)
+{
+    Input input;
+    if (size == 0)
+        return input;
+    std::uint8_t mode = data[0];
+    if (g_lines != Lines::AsTheInputSays)
+        mode = static_cast<std::uint8_t>(g_lines == Lines::Long ? (mode | kLongLine) : (mode & ~kLongLine));
+    input.locale = kLocales[mode & 0x03];
+    const char *rest = reinterpret_cast<const char *>(data) + 1;
+    std::size_t restSize = size - 1;
+    if ((mode & kLongLine) == 0 || restSize < 2) {
+        input.manifest.assign(rest, restSize);
+        return input;
+    }
+    std::int16_t distance = 0;
+    std::memcpy(&distance, rest, sizeof distance); // the fuzzer runs on little-endian machines
+    const std::string_view body(rest + 2, restSize - 2);
+    const std::size_t headEnd = std::min(body.find('\n'), body.size());
+    const std::string_view head = body.substr(0, headEnd);
+    std::string_view prefix, filler = head, suffix;
+    if (const std::size_t first = head.find('\x01'); first != std::string_view::npos) {
+        prefix = head.substr(0, first);
+        filler = head.substr(first + 1);
+        if (const std::size_t second = filler.find('\x01'); second != std::string_view::npos) {
+            suffix = filler.substr(second + 1);
+            filler = filler.substr(0, second);
+        }
+    }
+    if (filler.empty())
+        filler = "x";
+    const auto length = static_cast<std::size_t>(static_cast<std::int64_t>(tessarin::kMaxLineBytes) + distance);
+    std::string &line = input.manifest;
+    line.reserve(length + body.size());
+    line.append(prefix);
+    const std::size_t fill = length > prefix.size() + suffix.size() ? length - prefix.size() - suffix.size() : 0;
+    for (std::size_t done = 0; done < fill; done += filler.size())
+        line.append(filler.substr(0, fill - done));
+    line.append(suffix);
+    if (line.find('\r') == std::string::npos)
+        input.firstLineTooLong = line.size() > tessarin::kMaxLineBytes;
+    line.append(body.substr(headEnd));
+    return input;
+}
+
+void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
 {
     const int jsonFd = ::memfd_create("json", 0), junitFd = ::memfd_create("junit", 0);
     if (jsonFd < 0 || junitFd < 0)
@@ -128,20 +209,29 @@ void oneRun(Fixture &f, bool asList)
         tessarin::RunSummary summary;
         if (!asList) {
             summary = engine.Run(root, f.manifest);
-            if (const auto &stop = engine.Reader().LastStop()) {
+            const auto &stop = engine.Reader().LastStop();
+            if (stop) {
                 for (char c : tessarin::DescribeStop(f.manifest, *stop)) {
                     if (static_cast<unsigned char>(c) < 0x20)
                         std::abort();
                 }
             }
+            const bool stoppedTooLong = stop && stop->reason == tessarin::StopReason::LineTooLong;
+            if (firstLineTooLong && *firstLineTooLong != (stoppedTooLong && stop->lineNumber == 1))
+                std::abort();
         } else {
             engine.Ledger().StartRun();
             engine.Ledger().SetRootPath(root);
+            bool tooLong = false;
             try {
                 engine.CheckFileFromText(f.manifest, root + "\\");
+            } catch (const tessarin::LineTooLongError &) {
+                tooLong = true;
             } catch (const std::exception &) {
                 // A list the reader cannot take passes out; the checker reports it.
             }
+            if (firstLineTooLong && *firstLineTooLong != tooLong)
+                std::abort();
             summary = engine.Summary();
         }
         const auto &ledger = engine.Ledger();
@@ -169,7 +259,17 @@ void oneRun(Fixture &f, bool asList)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    std::setlocale(LC_ALL, "C.UTF-8");
+    if (const char *lines = std::getenv("TESSARIN_FUZZ_LINES")) {
+        const std::string_view wanted = lines;
+        g_lines = wanted == "long" ? Lines::Long : wanted == "short" ? Lines::Short : Lines::AsTheInputSays;
+    }
+    // A locale that is missing would quietly fuzz in "C" instead.
+    for (const char *locale : kLocales) {
+        if (std::setlocale(LC_ALL, locale) == nullptr) {
+            std::fprintf(stderr, "fuzz: the locale %s is missing; scripts/install-deps.sh makes it\n", locale);
+            std::exit(1);
+        }
+    }
     xmlSetGenericErrorFunc(nullptr, silentXmlErrors);
     fixture();
     return 0;
@@ -178,11 +278,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     Fixture &f = fixture();
+    const Input input = decode(data, size);
+    std::setlocale(LC_ALL, input.locale);
     {
         std::ofstream out(f.manifest, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+        out.write(input.manifest.data(), static_cast<std::streamsize>(input.manifest.size()));
     }
-    oneRun(f, false);
-    oneRun(f, true);
+    oneRun(f, false, input.firstLineTooLong);
+    oneRun(f, true, input.firstLineTooLong);
     return 0;
 }

@@ -107,11 +107,17 @@ bool TerminalProcess::WaitForTerminal(std::string_view needle, std::chrono::mill
     return true;
 }
 
-void TerminalProcess::Interrupt()
+void TerminalProcess::Interrupt() const
 {
     const char ctrlC = 0x03;
     if (::write(m_master, &ctrlC, 1) != 1)
         throw std::runtime_error("cannot type on the terminal");
+}
+
+void TerminalProcess::Signal(int signal) const
+{
+    if (::kill(m_pid, signal) != 0)
+        throw std::runtime_error("cannot send the signal");
 }
 
 ProcessResult TerminalProcess::Finish(std::chrono::milliseconds timeout)

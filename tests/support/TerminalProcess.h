@@ -33,7 +33,9 @@ public:
     // Collects output until the terminal has shown needle; false on timeout.
     bool WaitForTerminal(std::string_view needle, std::chrono::milliseconds timeout);
     // Types Ctrl-C.
-    void Interrupt();
+    void Interrupt() const;
+    // Sends the program a signal, as kill does.
+    void Signal(int signal) const;
     // Waits for the end, collecting everything: out and err hold the streams
     // that went to pipes. Kills the program after the timeout (exit code -1).
     ProcessResult Finish(std::chrono::milliseconds timeout);

@@ -1,6 +1,10 @@
+#include "ProjectVersion.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -11,12 +15,18 @@ struct StartupCase {
 
 class StartupTest : public ::testing::TestWithParam<StartupCase> { };
 
-TEST_P(StartupTest, WithoutADisplaySaysSoInOneLine)
+QProcessEnvironment WithoutAnyDisplay()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("DISPLAY"));
+    return env;
+}
+
+TEST_P(StartupTest, WithoutADisplaySaysSoInOneLine)
+{
+    QProcessEnvironment env = WithoutAnyDisplay();
     if (GetParam().display != nullptr)
         env.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(GetParam().display));
     QProcess app;
@@ -37,5 +47,36 @@ TEST_P(StartupTest, WithoutADisplaySaysSoInOneLine)
 INSTANTIATE_TEST_SUITE_P(Displays, StartupTest,
     ::testing::Values(StartupCase { "NoneNamed", nullptr }, StartupCase { "NamedButUnreachable", ":97531" }),
     [](const ::testing::TestParamInfo<StartupCase> &info) { return std::string(info.param.name); });
+
+struct OptionCase {
+    const char *name;
+    const char *option;
+    std::string firstLine;
+};
+
+class StartupOptionTest : public ::testing::TestWithParam<OptionCase> { };
+
+// Packaging tools and users ask these on machines with no display at all.
+TEST_P(StartupOptionTest, AnsweredWithoutADisplay)
+{
+    QProcess app;
+    app.setProcessEnvironment(WithoutAnyDisplay());
+    app.start(QStringLiteral(TESSARIN_APP), { QString::fromUtf8(GetParam().option) });
+    ASSERT_TRUE(app.waitForFinished(30'000));
+
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    const QString out = QString::fromUtf8(app.readAllStandardOutput());
+    EXPECT_EQ(out.section(u'\n', 0, 0).toStdString(), GetParam().firstLine);
+    EXPECT_TRUE(app.readAllStandardError().isEmpty());
+    if (std::string_view(GetParam().option) == "--help") {
+        EXPECT_TRUE(out.contains(QStringLiteral("man tessarin"))) << out.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, StartupOptionTest,
+    ::testing::Values(OptionCase { "Version", "--version", std::string("tessarin ") + tessarin::kProjectVersion },
+        OptionCase { "Help", "--help", "usage: tessarin [--version | --help]" }),
+    [](const ::testing::TestParamInfo<OptionCase> &info) { return std::string(info.param.name); });
 
 } // namespace
