@@ -39,10 +39,10 @@ QString ToWindowText(std::string_view engineText)
     QString out;
     out.reserve(size);
     for (std::size_t i = 0; i < chars.size(); ++i) {
+        // The escape of a byte that does not decode is one UTF-16 unit of its
+        // own, a lone surrogate.
         const char32_t c = chars.at(i);
-        if (CharText::IsUndecoded(c)) {
-            out += QChar(static_cast<char16_t>(c));
-        } else if (QChar::requiresSurrogates(c)) {
+        if (QChar::requiresSurrogates(c)) {
             out += QChar(QChar::highSurrogate(c));
             out += QChar(QChar::lowSurrogate(c));
         } else {
