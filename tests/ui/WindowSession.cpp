@@ -41,27 +41,24 @@ template <class Control> Control *control(const QWidget &window, const char *nam
     return window.findChild<Control *>(QLatin1StringView(name));
 }
 
-// Fills in the file dialog once it is open and presses its open button; the
+enum class Answer { NotOpen, Answered, Unanswerable };
+
+// Fills in the file dialog if it is open and presses its open button; the
 // dialog's exec() then returns into the window's browse handler.
-void answerTheDialog(const QString &file, int triesLeft, bool &answered)
+Answer answerTheDialog(const QString &file)
 {
     auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) {
-        if (triesLeft > 0)
-            QTimer::singleShot(20, [file, triesLeft, &answered] { answerTheDialog(file, triesLeft - 1, answered); });
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close(); // not Qt's own dialog: end the browse rather than wait on it
-        return;
-    }
+    if (dialog == nullptr || !dialog->isVisible())
+        return Answer::NotOpen;
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     if (name == nullptr || buttons == nullptr || buttons->button(QDialogButtonBox::Open) == nullptr) {
         dialog->reject();
-        return;
+        return Answer::Unanswerable;
     }
     name->setText(file);
     buttons->button(QDialogButtonBox::Open)->click();
-    answered = true;
+    return Answer::Answered;
 }
 
 } // namespace
@@ -95,10 +92,23 @@ int main(int argc, char **argv)
     if (root != nullptr)
         control<QLineEdit>(window, "txtPath")->setText(QString::fromUtf8(root));
     if (browse != nullptr) {
-        bool answered = false;
         // The name as Qt's file classes spell it, as the dialog shows it.
         const QString file = QFile::decodeName(browse);
-        QTimer::singleShot(0, [file, &answered] { answerTheDialog(file, 250, answered); });
+        bool answered = false;
+        int triesLeft = 250;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const Answer answer = answerTheDialog(file);
+            answered = answer == Answer::Answered;
+            if (answer != Answer::NotOpen || --triesLeft == 0) {
+                poll.stop();
+                // Not Qt's own dialog: end the browse rather than wait on it.
+                if (QWidget *other = QApplication::activeModalWidget(); other != nullptr && !answered)
+                    other->close();
+            }
+        });
+        poll.start();
         control<QPushButton>(window, "btnOpen")->click();
         if (!answered) {
             std::fputs("tessarin-window-session: the file dialog did not open\n", stderr);
@@ -118,11 +128,17 @@ int main(int argc, char **argv)
 
     // 关闭 once the loop runs; if the window stayed, end the loop and fail.
     bool closed = false;
-    QTimer::singleShot(0, [&window, &closed] {
+    QTimer closeSoon;
+    closeSoon.setSingleShot(true);
+    QObject::connect(&closeSoon, &QTimer::timeout, [&window, &closed] {
         control<QPushButton>(window, "btnUnload")->click();
         closed = !window.isVisible();
     });
-    QTimer::singleShot(10'000, [] { QCoreApplication::exit(1); });
+    closeSoon.start(0);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10'000);
     const int status = QApplication::exec();
     return closed && status == 0 ? 0 : 1;
 }

@@ -131,7 +131,7 @@ std::string findOnPath(const std::string &program)
 // kind asking for write access or creation, succeeded or not, and any call
 // that changed a name, a link, a mode, an owner or a time. A failed mkdir of
 // a folder that exists changes nothing and is not counted (Qt makes sure of
-// its runtime folder that way).
+// its runtime folder that way), nor is the null device opened for writing.
 std::vector<std::string> writingCalls(const std::string &log)
 {
     static const std::regex call(R"(^\d+\s+(?:<\.\.\. )?(\w+)(?:\(| resumed>))");
@@ -149,7 +149,8 @@ std::vector<std::string> writingCalls(const std::string &log)
         if (!std::regex_search(line, m, call))
             continue;
         const std::string name = m[1];
-        if ((opens.count(name) != 0 && std::regex_search(line, writeAccess))
+        if ((opens.count(name) != 0 && std::regex_search(line, writeAccess)
+                && line.find("\"/dev/null\"") == std::string::npos)
             || (changes.count(name) != 0 && std::regex_search(line, succeeded)))
             found.push_back(line);
     }
@@ -172,7 +173,7 @@ TEST(WindowSessionTrace, OpensNoFileForWriting)
     args.insert(args.end(), sessionArgs.begin(), sessionArgs.end());
     std::vector<std::string> env = session.environment(true);
     // LeakSanitizer stops the world with ptrace, which a traced process cannot.
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
 
     const ProcessResult run = RunProcess(strace, args, env);
 
