@@ -180,7 +180,8 @@ TEST(WindowSessionTrace, OpensNoFileForWriting)
     expectSessionRan(run, session, true);
     std::ifstream in(log);
     const std::string trace { std::istreambuf_iterator<char>(in), {} };
-    ASSERT_NE(trace.find("demo.exe"), std::string::npos) << "the log shows no check";
+    // The listing of the checked folder shows that the check ran under the trace.
+    ASSERT_NE(trace.find("/demo/bin\""), std::string::npos) << "the log shows no check";
     EXPECT_EQ(writingCalls(trace), std::vector<std::string>());
 }
 
