@@ -4,11 +4,8 @@
 #include "Complain.h"
 #include "ManifestGenerator.h"
 #include "OutputBuffer.h"
+#include "OutputChannel.h"
 #include "TerminalText.h"
-
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace tessarin {
 
@@ -30,10 +27,11 @@ int RunGenerateCommand(const CommandLine &line)
                  " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
                  " each still counts in its folder's file count");
 
-    OutputBuffer out(STDOUT_FILENO);
+    const std::unique_ptr<OutputChannel> channel = OpenStandardStream(StandardStream::Output);
+    OutputBuffer out(*channel);
     out.Write(manifest.text);
     if (!out.Flush()) {
-        Complain(std::string("stdout: ") + std::strerror(out.Error()));
+        Complain("stdout: " + out.ErrorText());
         return kExitUsage;
     }
     return kExitClean;
