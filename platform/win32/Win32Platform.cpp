@@ -1,4 +1,5 @@
 // The composition root of the Windows build.
+#include "FolderEntries.h"
 #include "Platform.h"
 
 #include <stdexcept>
@@ -23,6 +24,11 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     throw std::logic_error("Windows directory search is not built yet");
+}
+
+FolderContents ListFolderEntries(const std::string &)
+{
+    throw std::logic_error("Windows folder listing is not built yet");
 }
 
 std::string ExecutableFolder()
