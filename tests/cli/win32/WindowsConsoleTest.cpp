@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <windows.h>
 
 namespace tessarin::test {
 namespace {
@@ -16,6 +17,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPatience = 60s;
+
+bool UnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 
 TEST(WindowsConsole, ChineseRowsReadRightAndErrorIsRed)
 {
@@ -43,6 +50,11 @@ std::string readFile(const std::string &utf8Path)
 
 enum class Stop { CtrlC, CtrlBreak };
 
+void PrintTo(Stop stop, std::ostream *out)
+{
+    *out << (stop == Stop::CtrlC ? "Ctrl-C" : "Ctrl-Break");
+}
+
 class WindowsInterrupt : public testing::TestWithParam<Stop>
 {
 };
@@ -51,6 +63,9 @@ class WindowsInterrupt : public testing::TestWithParam<Stop>
 // the line shows, and ends as SIGINT ends it on Linux.
 TEST_P(WindowsInterrupt, EndsTheRunWithTheSummarySoFar)
 {
+    if (UnderWine())
+        GTEST_SKIP() << "Wine's pseudo consoles deliver no Ctrl-C and its GenerateConsoleCtrlEvent no Ctrl-Break; "
+                        "ctrl_c_at_terminal.py types Ctrl-C at Wine's terminal console instead";
     WinTree tree;
     tree.file("a.txt");
     std::string lines;
