@@ -3,7 +3,7 @@
 #include "OutputChannel.h"
 
 #include <string>
-#include <windows.h>
+#include "WindowsApi.h"
 
 namespace tessarin {
 

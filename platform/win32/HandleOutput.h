@@ -2,7 +2,7 @@
 
 #include "OutputChannel.h"
 
-#include <windows.h>
+#include "WindowsApi.h"
 
 namespace tessarin {
 

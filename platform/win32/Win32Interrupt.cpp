@@ -1,7 +1,7 @@
 #include "Interrupt.h"
 
 #include <atomic>
-#include <windows.h>
+#include "WindowsApi.h"
 
 namespace tessarin {
 
