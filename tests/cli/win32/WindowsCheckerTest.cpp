@@ -187,5 +187,45 @@ TEST(WindowsSemantics, HiddenFilesAndLetterCase)
                           "共检查文件数为：4\n其中共有2处错误，请仔细检查。\n"));
 }
 
+// What --generate writes checks clean on Windows too: Chinese names in the
+// ANSI code page, and no file line for a hidden or system file, which a file
+// line would never find; it still counts in its folder.
+TEST(WindowsGenerator, GeneratedManifestChecksClean)
+{
+    WinTree tree;
+    tree.file("bin/demo.exe");
+    tree.file("bin/secret.dat");
+    tree.file("中文/数据.dat");
+    tree.file("system.dat");
+    tree.hide("bin/secret.dat");
+    tree.hide("system.dat", true);
+    const ProcessResult generated = RunProcess(CheckerPath(), {"--generate", tree.rootText()});
+    EXPECT_EQ(generated.exitCode, 0) << generated.err;
+    EXPECT_EQ(generated.out, Ansi("<?xml version='1.0'?>\r\n"
+                                  "<FolerName name='bin' count='2'>\r\n"
+                                  "<fileName>demo.exe</fileName>\r\n"
+                                  "</folerName>\r\n"
+                                  "<FolerName name='中文' count='1'>\r\n"
+                                  "<fileName>数据.dat</fileName>\r\n"
+                                  "</folerName>\r\n"));
+    std::string shownRoot = tree.rootText();
+    for (char &c : shownRoot) {
+        if (c == '\\')
+            c = '/';
+    }
+    const std::string hiddenNote =
+        ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its folder's "
+        "file count\n";
+    EXPECT_EQ(generated.err, "tessarin-check: warning: " + shownRoot + "/system.dat" + hiddenNote +
+                                 "tessarin-check: warning: " + shownRoot + "/bin/secret.dat" + hiddenNote);
+
+    WinTree manifests;
+    const std::string manifest = manifests.file("generated.xml", generated.out);
+    const ProcessResult checked = RunProcess(CheckerPath(), {tree.rootText(), manifest});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    EXPECT_EQ(checked.out, Ansi("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
+                                "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
+}
+
 } // namespace
 } // namespace tessarin::test
