@@ -2,12 +2,11 @@
 // ANSI code page for text and UTF-8 for the machine-readable formats, the
 // same rows, summary and exit status as on Linux.
 #include "Checker.h"
-#include "WinProcess.h"
-#include "WinText.h"
-#include "WinTree.h"
+#include "RunProcess.h"
+#include "TempTree.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 namespace tessarin::test {
 namespace {
@@ -24,28 +23,28 @@ class WindowsChecker : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(::GetACP(), 936u) << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
+        ASSERT_EQ(ProgramText("中"), "\xD6\xD0") << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
         tree.file("bin/demo.exe");
         tree.file("bin/demo.cfg");
         tree.file("中文/数据.dat");
-        manifest = manifests.file("清单.xml", Ansi("<?xml version='1.0'?>\r\n"
+        manifest = PathText(manifests.file("清单.xml", ProgramText("<?xml version='1.0'?>\r\n"
                                                   "<FolerName name='bin' count='2'>\r\n"
                                                   "<fileName>demo.exe</fileName>\r\n"
                                                   "</folerName>\r\n"
                                                   "<FolerName name='中文' count='1'>\r\n"
                                                   "<fileName>数据.dat</fileName>\r\n"
                                                   "<fileName>缺少.dll</fileName>\r\n"
-                                                  "</folerName>\r\n"));
+                                                  "</folerName>\r\n")));
     }
     ProcessResult run(std::vector<std::string> args)
     {
         args.push_back(tree.rootText());
         args.push_back(manifest);
-        return RunProcess(CheckerPath(), args);
+        return RunProcess(kChecker, args);
     }
 
-    WinTree tree;
-    WinTree manifests;
+    TempTree tree;
+    TempTree manifests;
     std::string manifest;
     const std::string summary = "共检查文件数为：5\n其中共有1处错误，请仔细检查。";
 };
@@ -54,7 +53,7 @@ TEST_F(WindowsChecker, TextRowsAreInTheAnsiCodePage)
 {
     const ProcessResult r = run({});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, Ansi("OK\t\\bin(文件个数)\n"
+    EXPECT_EQ(r.out, ProgramText("OK\t\\bin(文件个数)\n"
                           "OK\t\\bin\\demo.exe\n"
                           "OK\t\\中文(文件个数)\n"
                           "OK\t\\中文\\数据.dat\n"
@@ -105,11 +104,11 @@ TEST_F(WindowsChecker, JsonLinesAndJunitAreUtf8)
 // terminal in its locale: the manifest's Chinese name and line read back.
 TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
 {
-    const std::string broken = manifests.file("坏的.xml", Ansi("<?xml?>\r\n中文中文没有尖括号\r\n"));
-    const ProcessResult r = RunProcess(CheckerPath(), {tree.rootText(), broken});
+    const std::string broken = PathText(manifests.file("坏的.xml", ProgramText("<?xml?>\r\n中文中文没有尖括号\r\n")));
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), broken});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Ansi("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
-    EXPECT_EQ(r.out, Ansi("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
+    EXPECT_EQ(r.err, ProgramText("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
+    EXPECT_EQ(r.out, ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
 }
 
 struct ExitCase
@@ -131,21 +130,21 @@ class WindowsExitStatus : public testing::TestWithParam<ExitCase>
 
 TEST_P(WindowsExitStatus, AsOnLinux)
 {
-    WinTree tree;
+    TempTree tree;
     tree.file("a.txt");
-    const std::string clean = tree.file("clean.xml", "<fileName>a.txt</fileName>\r\n");
-    const std::string missing = tree.file("missing.xml", "<fileName>gone.txt</fileName>\r\n");
-    const std::string list = tree.file("list.txt", "a.txt\r\n");
+    const std::string clean = PathText(tree.file("clean.xml", "<fileName>a.txt</fileName>\r\n"));
+    const std::string missing = PathText(tree.file("missing.xml", "<fileName>gone.txt</fileName>\r\n"));
+    const std::string list = PathText(tree.file("list.txt", "a.txt\r\n"));
     std::vector<std::string> args;
     for (const std::string &arg : GetParam().args) {
         args.push_back(arg == "ROOT"      ? tree.rootText()
                        : arg == "CLEAN"   ? clean
                        : arg == "MISSING" ? missing
                        : arg == "LIST"    ? list
-                       : arg == "NOLIST"  ? tree.pathText("none.txt")
+                       : arg == "NOLIST"  ? PathText(tree.root() / "none.txt")
                                           : arg);
     }
-    const ProcessResult r = RunProcess(CheckerPath(), args);
+    const ProcessResult r = RunProcess(kChecker, args);
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.out << r.err;
     EXPECT_EQ(r.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << r.err;
 }
@@ -166,21 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
 // file line yet counts in its folder, and letter case does not tell names apart.
 TEST(WindowsSemantics, HiddenFilesAndLetterCase)
 {
-    WinTree tree;
+    TempTree tree;
     tree.file("bin/Demo.exe");
     tree.file("bin/secret.dat");
     tree.file("bin/system.dat");
-    tree.hide("bin/secret.dat");
-    tree.hide("bin/system.dat", true);
-    WinTree manifests;
-    const std::string manifest = manifests.file("m.xml", "<FolerName name='BIN' count='3'>\r\n"
+    tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
+    tree.setAttributes("bin/system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("m.xml", "<FolerName name='BIN' count='3'>\r\n"
                                                          "<fileName>DEMO.EXE</fileName>\r\n"
                                                          "<fileName>secret.dat</fileName>\r\n"
                                                          "<fileName>system.dat</fileName>\r\n"
-                                                         "</folerName>\r\n");
-    const ProcessResult r = RunProcess(CheckerPath(), {tree.rootText(), manifest});
+                                                         "</folerName>\r\n"));
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, Ansi("OK\t\\BIN(文件个数)\n"
+    EXPECT_EQ(r.out, ProgramText("OK\t\\BIN(文件个数)\n"
                           "OK\t\\BIN\\DEMO.EXE\n"
                           "ERROR\t\\BIN\\secret.dat\n"
                           "ERROR\t\\BIN\\system.dat\n"
@@ -192,16 +191,16 @@ TEST(WindowsSemantics, HiddenFilesAndLetterCase)
 // line would never find; it still counts in its folder.
 TEST(WindowsGenerator, GeneratedManifestChecksClean)
 {
-    WinTree tree;
+    TempTree tree;
     tree.file("bin/demo.exe");
     tree.file("bin/secret.dat");
     tree.file("中文/数据.dat");
     tree.file("system.dat");
-    tree.hide("bin/secret.dat");
-    tree.hide("system.dat", true);
-    const ProcessResult generated = RunProcess(CheckerPath(), {"--generate", tree.rootText()});
+    tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
+    tree.setAttributes("system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const ProcessResult generated = RunProcess(kChecker, {"--generate", tree.rootText()});
     EXPECT_EQ(generated.exitCode, 0) << generated.err;
-    EXPECT_EQ(generated.out, Ansi("<?xml version='1.0'?>\r\n"
+    EXPECT_EQ(generated.out, ProgramText("<?xml version='1.0'?>\r\n"
                                   "<FolerName name='bin' count='2'>\r\n"
                                   "<fileName>demo.exe</fileName>\r\n"
                                   "</folerName>\r\n"
@@ -219,11 +218,11 @@ TEST(WindowsGenerator, GeneratedManifestChecksClean)
     EXPECT_EQ(generated.err, "tessarin-check: warning: " + shownRoot + "/system.dat" + hiddenNote +
                                  "tessarin-check: warning: " + shownRoot + "/bin/secret.dat" + hiddenNote);
 
-    WinTree manifests;
-    const std::string manifest = manifests.file("generated.xml", generated.out);
-    const ProcessResult checked = RunProcess(CheckerPath(), {tree.rootText(), manifest});
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("generated.xml", generated.out));
+    const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(checked.exitCode, 0) << checked.out;
-    EXPECT_EQ(checked.out, Ansi("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
+    EXPECT_EQ(checked.out, ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
                                 "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
 }
 
