@@ -230,6 +230,29 @@ TEST(WindowsGenerator, GeneratedManifestChecksClean)
                                 "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
 }
 
+// A name the ANSI code page cannot spell would come out as "?", a wildcard
+// that matches other files: no manifest is written, for a file or a folder.
+TEST(WindowsGenerator, RefusesNamesTheCodePageCannotSpell)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {{"한글.txt", "??.txt"}, {"폴더/a.txt", "??"}};
+    for (const auto &[name, shown] : cases) {
+        TempTree tree;
+        tree.file("fine.txt");
+        tree.file(name);
+        const ProcessResult r = RunProcess(kChecker, {"--generate", tree.rootText()});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.out, "") << name;
+        std::string shownRoot = tree.rootText();
+        for (char &c : shownRoot) {
+            if (c == '\\')
+                c = '/';
+        }
+        EXPECT_EQ(r.err, "tessarin-check: " + shownRoot + "/" + shown +
+                             ": the name has characters the ANSI code page cannot spell; no manifest written\n")
+            << name;
+    }
+}
+
 // Random trees of names Windows allows, some files hidden or system, through
 // both programs: the generated manifest checks clean, row for row.
 std::string randomWindowsName(std::mt19937 &rng, bool forFile)
