@@ -41,7 +41,8 @@ public:
     struct Policy
     {
         // Plain probes into a folder that no count has listed before it is
-        // listed for the probes to come; 1 lists at the first probe.
+        // listed for the probes to come; 1 lists at the first probe, 0 never
+        // lists for probes (only a count's listing answers them).
         std::uint32_t probesBeforeListing;
         std::size_t maxNamesHeld;
         std::size_t maxFoldersTracked;

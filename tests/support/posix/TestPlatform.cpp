@@ -7,6 +7,11 @@ std::string NullDevicePath()
     return "/dev/null";
 }
 
+std::string EndlessDevicePath()
+{
+    return "/dev/zero";
+}
+
 bool RunningUnderWine()
 {
     return false;

@@ -9,6 +9,11 @@ std::string NullDevicePath()
     return "NUL";
 }
 
+std::string EndlessDevicePath()
+{
+    return "NUL";
+}
+
 bool RunningUnderWine()
 {
     // Wine's ntdll exports wine_get_version; Windows' does not.
