@@ -9,18 +9,6 @@ namespace tessarin::test {
 
 namespace {
 
-std::wstring programPath(const std::string &program)
-{
-    std::wstring path = win32::Utf8ToWide(program);
-    if (!path.empty() && path[0] == L'/')
-        path.insert(0, L"Z:");
-    for (wchar_t &c : path) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    return path;
-}
-
 std::wstring thisProgram()
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -67,7 +55,7 @@ ConsoleSession::ConsoleSession(const std::string &program, const std::vector<std
     startup.lpAttributeList = attributes;
     std::vector<std::wstring> all{thisProgram(), L"--console-child", breakName,
                                   options.stdoutFile.empty() ? L"-" : win32::Utf8ToWide(options.stdoutFile),
-                                  programPath(program)};
+                                  ProgramPath(program)};
     for (const std::string &arg : args)
         all.push_back(win32::Utf8ToWide(arg));
     std::wstring line = CommandLineText(all);

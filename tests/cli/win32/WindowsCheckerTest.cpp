@@ -2,8 +2,10 @@
 // ANSI code page for text and UTF-8 for the machine-readable formats, the
 // same rows, summary and exit status as on Linux.
 #include "Checker.h"
+#include "CommandLineText.h"
 #include "RunProcess.h"
 #include "TempTree.h"
+#include "win32/WideText.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -113,6 +115,49 @@ TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ProgramText("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
     EXPECT_EQ(r.out, ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
+}
+
+// A reader that went away: Windows has no SIGPIPE to end the checker quietly,
+// so the failed write is told, and the exit status is a failed write's.
+TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
+{
+    TempTree tree;
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "<fileName>a.txt</fileName>\r\n";
+    const std::string manifest = PathText(tree.file("m.xml", lines));
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    ASSERT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
+    ASSERT_TRUE(CreatePipe(&errRead, &errWrite, &inherit, 0));
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    CloseHandle(outRead); // nobody reads the rows
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    const std::wstring program = ProgramPath(kChecker);
+    std::wstring line =
+        CommandLineText({program, win32::Utf8ToWide(tree.rootText()), win32::Utf8ToWide(manifest)});
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &startup, &process));
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    std::string err;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(errRead, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        err.append(buffer, n);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(errRead);
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(err, "tessarin-check: stdout: Broken pipe\n");
 }
 
 struct ExitCase

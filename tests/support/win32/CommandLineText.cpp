@@ -1,5 +1,7 @@
 #include "CommandLineText.h"
 
+#include "win32/WideText.h"
+
 namespace tessarin::test {
 
 namespace {
@@ -36,6 +38,18 @@ std::wstring CommandLineText(const std::vector<std::wstring> &args)
     for (const std::wstring &arg : args)
         appendQuoted(line, arg);
     return line;
+}
+
+std::wstring ProgramPath(const std::string &utf8)
+{
+    std::wstring path = win32::Utf8ToWide(utf8);
+    if (!path.empty() && path[0] == L'/')
+        path.insert(0, L"Z:");
+    for (wchar_t &c : path) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return path;
 }
 
 } // namespace tessarin::test

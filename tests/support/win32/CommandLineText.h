@@ -10,4 +10,8 @@ namespace tessarin::test {
 // before a quote).
 std::wstring CommandLineText(const std::vector<std::wstring> &args);
 
+// A program's path as CreateProcessW takes it, from UTF-8; a path of the build
+// machine's ("/...") is reached through Wine's drive Z:.
+std::wstring ProgramPath(const std::string &utf8);
+
 } // namespace tessarin::test

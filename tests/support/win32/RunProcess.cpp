@@ -37,18 +37,6 @@ void drain(HANDLE pipe, std::string &into)
         into.append(buffer, n);
 }
 
-std::wstring programPath(const std::string &program)
-{
-    std::wstring path = win32::Utf8ToWide(program);
-    if (!path.empty() && path[0] == L'/')
-        path.insert(0, L"Z:");
-    for (wchar_t &c : path) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    return path;
-}
-
 // The parent's environment with the entries of env added or replaced, as
 // CreateProcessW takes it: sorted NAME=VALUE strings, each ended by a NUL.
 std::wstring environmentWith(const std::vector<std::string> &env)
@@ -87,7 +75,7 @@ ProcessResult RunProcess(const std::string &program, const std::vector<std::stri
     startup.hStdInput = nul;
     startup.hStdOutput = out.write;
     startup.hStdError = err.write;
-    const std::wstring path = programPath(program);
+    const std::wstring path = ProgramPath(program);
     std::vector<std::wstring> all{path};
     for (const std::string &arg : args)
         all.push_back(win32::Utf8ToWide(arg));
