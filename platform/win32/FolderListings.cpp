@@ -32,10 +32,15 @@ std::uint32_t FolderListing::Read(const std::wstring &folder)
         files = folders = 0;
         return error;
     }
+    return 0;
+}
+
+void FolderListing::Index()
+{
+    index.clear();
     index.reserve(entries.size());
     for (std::uint32_t i = 0; i < entries.size(); ++i)
         index.emplace(entries[i].name, i);
-    return 0;
 }
 
 const ListedEntry *FolderListing::FindExact(const std::wstring &name) const
@@ -124,6 +129,7 @@ void FolderListings::hold(Record &record, FolderListing listing)
         return;
     }
     record.listing = std::move(listing);
+    record.listing.Index();
     record.listed = true;
     m_namesHeld += record.listing.entries.size();
     trim(record);

@@ -21,11 +21,13 @@ struct ListedEntry
 struct FolderListing
 {
     std::vector<ListedEntry> entries; // in listing order
-    std::unordered_map<std::wstring, std::uint32_t> index; // entry position by exact name
+    std::unordered_map<std::wstring, std::uint32_t> index; // entry position by exact name, once kept
 
     // Reads the folder (a wide path, no trailing separator needed). Returns 0,
     // or the system error of the listing, which leaves the listing empty.
     std::uint32_t Read(const std::wstring &folder);
+    // Makes the index FindExact looks names up in.
+    void Index();
     const ListedEntry *FindExact(const std::wstring &name) const;
     std::int64_t files = 0; // entries that are not folders
     std::int64_t folders = 0; // entries that are folders

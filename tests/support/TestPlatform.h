@@ -10,6 +10,9 @@ std::string NullDevicePath();
 // A device that would never end if read as a file; "NUL" where there is none.
 std::string EndlessDevicePath();
 
+// True where the file system matches names without regard to letter case.
+bool NamesIgnoreCase();
+
 // True when the tests run under Wine, whose answers differ from Windows' own
 // in a few documented places; false on every other system.
 bool RunningUnderWine();

@@ -1,6 +1,10 @@
 // A program for the launcher's tests to start: writes, to the file named by
-// its first argument, its own path, its arguments and how it was asked to
-// show its window, one per line in UTF-8, then exits.
+// its first argument, its own path, the folder the platform says holds it,
+// its arguments and how it was asked to show its window, one per line in
+// UTF-8, then exits.
+#include "LocaleEncoding.h"
+#include "Platform.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -32,6 +36,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     GetStartupInfoW(&startup);
 
     std::string report = utf8(self) + "\n";
+    report += "folder:" + tessarin::LocaleToUtf8(tessarin::ExecutableFolder()) + "\n";
     for (int i = 2; i < argc; ++i)
         report += "arg:" + utf8(argv[i]) + "\n";
     const bool showGiven = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0;

@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
                     LaunchCase{"NamedWithoutFolder", "", false, " b", {"b"}}),
     [](const testing::TestParamInfo<LaunchCase> &info) { return std::string(info.param.name); });
 
+// A program in a deep folder finds that folder, its path longer than the
+// first buffer the platform asks it into. (Neither Windows, without its long
+// paths enabled, nor Wine starts one past MAX_PATH.)
+TEST_F(Win32LauncherTest, ProgramInADeepFolderFindsItsFolder)
+{
+    std::string deep;
+    for (char c = 'a'; c < 'd'; ++c)
+        deep += "\\" + std::string(40, c) + " 程序";
+    const std::string folder = tree.rootText() + Utf8ToLocale(deep);
+    ASSERT_GT(folder.size(), 150u);
+    ASSERT_LT(folder.size(), 240u);
+    tree.folder(deep.substr(1));
+    ASSERT_TRUE(CopyFileW(probe.c_str(), (AnsiToWideText(folder) + L"\\viewer.exe").c_str(), FALSE)) << GetLastError();
+    MakeProgramLauncher()->Launch("\"" + folder + "\\viewer.exe\" \"" + tree.rootText() + "\\report.txt\" x");
+    const std::vector<std::string> lines = waitForReport(tree.root() / L"report.txt");
+    ASSERT_GE(lines.size(), 3u) << "the program did not start";
+    EXPECT_EQ(lines[1], "folder:" + LocaleToUtf8(folder));
+    EXPECT_EQ(lines[2], "arg:x");
+}
+
 TEST(Win32Launcher, ProgramThatCannotStartThrows)
 {
     TempTree tree;

@@ -12,6 +12,11 @@ std::string EndlessDevicePath()
     return "/dev/zero";
 }
 
+bool NamesIgnoreCase()
+{
+    return false;
+}
+
 bool RunningUnderWine()
 {
     return false;

@@ -14,6 +14,11 @@ std::string EndlessDevicePath()
     return "NUL";
 }
 
+bool NamesIgnoreCase()
+{
+    return true;
+}
+
 bool RunningUnderWine()
 {
     // Wine's ntdll exports wine_get_version; Windows' does not.
