@@ -1,5 +1,7 @@
 #include "frmAbout.h"
 
+#include "AboutForm.h"
+#include "ColourValue.h"
 #include "LineControl.h"
 #include "QtMessageBox.h"
 #include "Twips.h"
@@ -14,31 +16,48 @@ namespace tessarin {
 
 namespace {
 
-QLabel *makeLabel(const char *name, const QString &text, const QRect &geometry, QWidget *parent)
+using forms::kAboutForm;
+
+QString formText(std::string_view utf8)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+QRect rectOf(const forms::ControlDescription &design)
+{
+    return TwipsRect(design.left, design.top, design.width, design.height);
+}
+
+QLabel *makeLabel(const forms::ControlDescription &design, QWidget *parent)
+{
+    auto *label = new QLabel(formText(design.caption), parent);
+    label->setObjectName(formText(design.name));
     label->setTextFormat(Qt::PlainText);
     // A label wraps its text at its width and starts at the top left.
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(geometry);
+    label->setGeometry(rectOf(design));
+    if (design.foreColour != forms::kDefaultColour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, ColourFromValue(design.foreColour));
+        label->setPalette(palette);
+    }
     return label;
 }
 
-void setTextBlack(QLabel *label)
+QPushButton *makeButton(const forms::ControlDescription &design, QWidget *parent)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    auto *button = new QPushButton(formText(design.caption), parent);
+    button->setObjectName(formText(design.name));
+    button->setGeometry(rectOf(design));
+    return button;
 }
 
-QPushButton *makeButton(const char *name, const QString &caption, const QRect &geometry, QWidget *parent)
+LineControl *makeLine(const forms::LineDescription &design, QWidget *parent)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
+    return new LineControl(formText(design.name), design.index, TwipsPoint(design.x1, design.y1),
+                           TwipsPoint(design.x2, design.y2), ColourFromValue(design.colour), design.widthPixels,
+                           parent);
 }
 
 } // namespace
@@ -65,34 +84,36 @@ frmAbout::~frmAbout() = default;
 
 void frmAbout::CreateControls()
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("关于"));
+    const forms::WindowDescription &window = kAboutForm.window;
+    setObjectName(formText(window.name));
+    setWindowTitle(formText(window.caption));
     // Fixed dialog frame with a close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The stored place of the client area, not centred on anything.
-    setGeometry(TwipsRect(2340, 1935, 4695, 2700));
-    setFixedSize(TwipsToPixels(4695), TwipsToPixels(2700));
+    setGeometry(TwipsRect(window.left, window.top, window.clientWidth, window.clientHeight));
+    setFixedSize(TwipsToPixels(window.clientWidth), TwipsToPixels(window.clientHeight));
 
-    m_lblTitle = makeLabel("lblTitle", QStringLiteral("Tessarin"), TwipsRect(480, 240, 3885, 480), this);
-    setTextBlack(m_lblTitle);
-    m_lblVersion = makeLabel("lblVersion", QStringLiteral("Version：2004"), TwipsRect(480, 780, 3885, 225), this);
-    m_lblDescription = makeLabel("lblDescription",
-                                 QStringLiteral("功能：主要是针对程序安装后文件的检查。") + QString(11, u' ')
-                                     + QStringLiteral("联系：support@example.org"),
-                                 TwipsRect(480, 1200, 3885, 525), this);
-    setTextBlack(m_lblDescription);
+    m_lblTitle = makeLabel(kAboutForm.lblTitle, this);
+    m_lblVersion = makeLabel(kAboutForm.lblVersion, this);
+    m_lblDescription = makeLabel(kAboutForm.lblDescription, this);
 
     // The grey line over the white one draws an etched rule; the later child lies on top.
-    m_line1White = new LineControl(QStringLiteral("Line1"), 0, TwipsPoint(105, 1980), TwipsPoint(4440, 1980),
-                                   Qt::white, 2, this);
-    m_line1Grey = new LineControl(QStringLiteral("Line1"), 1, TwipsPoint(120, 1965), TwipsPoint(4440, 1965),
-                                  QColor(128, 128, 128), 1, this);
+    m_line1White = makeLine(kAboutForm.Line1White, this);
+    m_line1Grey = makeLine(kAboutForm.Line1Grey, this);
 
-    m_cmdOK = makeButton("cmdOK", QStringLiteral("关闭"), TwipsRect(720, 2160, 1260, 345), this);
-    m_cmdOK->setDefault(true);
-    m_cmdSysInfo = makeButton("cmdSysInfo", QStringLiteral("&系统..."), TwipsRect(3000, 2160, 1245, 345), this);
-    setTabOrder(m_cmdOK, m_cmdSysInfo);
-    m_cmdOK->setFocus();
+    m_cmdOK = makeButton(kAboutForm.cmdOK, this);
+    m_cmdSysInfo = makeButton(kAboutForm.cmdSysInfo, this);
+    findChild<QPushButton *>(formText(window.defaultButton))->setDefault(true);
+    // Tab order and the first focus follow the tab indexes of the design.
+    QWidget *previous = nullptr;
+    for (const std::string_view name : forms::TabOrder(kAboutForm.Controls())) {
+        auto *control = findChild<QWidget *>(formText(name));
+        if (previous != nullptr)
+            setTabOrder(previous, control);
+        else
+            control->setFocus();
+        previous = control;
+    }
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(m_cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
