@@ -33,6 +33,7 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
     ListView_SetBkColor(m_list, kBeyondCellsColour);
     m_header = ListView_GetHeader(m_list);
     SetWindowSubclass(m_header, headerProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(m_list, listProc, 0, reinterpret_cast<DWORD_PTR>(this));
     for (int col = 0; col < m_cols; ++col) {
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -50,6 +51,8 @@ ResultListView::~ResultListView()
 {
     if (IsWindow(m_header))
         RemoveWindowSubclass(m_header, headerProc, 0);
+    if (IsWindow(m_list))
+        RemoveWindowSubclass(m_list, listProc, 0);
     if (IsWindow(m_list))
         DestroyWindow(m_list);
     if (m_font != nullptr)
@@ -77,13 +80,35 @@ void ResultListView::SetRows(std::int64_t rows)
     m_rows = count;
     if (m_row >= count)
         m_row = count - 1;
-    showItemCount();
+    viewChanged();
 }
 
-void ResultListView::showItemCount()
+void ResultListView::viewChanged()
 {
-    // Only the rows in view are painted again, and the view does not jump.
+    m_viewStale = true;
+    // A run holds the message loop: the control is brought up to date once
+    // the loop runs again, if nothing has asked it anything before.
+    if (!m_updatePosted)
+        m_updatePosted = PostMessageW(m_list, WM_NULL, 0, 0) != FALSE;
+}
+
+void ResultListView::updateView()
+{
+    m_viewStale = false;
+    // The view does not jump; what it shows is painted again.
     ListView_SetItemCountEx(m_list, m_rows - 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    InvalidateRect(m_list, nullptr, FALSE);
+}
+
+LRESULT CALLBACK ResultListView::listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self)
+{
+    auto *grid = reinterpret_cast<ResultListView *>(self);
+    if (message == WM_NULL)
+        grid->m_updatePosted = false;
+    if (grid->m_viewStale && message != WM_NCDESTROY)
+        grid->updateView();
+    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 void ResultListView::SetRow(std::int64_t row)
@@ -124,14 +149,14 @@ void ResultListView::SetText(const std::string &text)
     if (m_row == 0)
         showHeaderText(m_col);
     else
-        ListView_RedrawItems(m_list, m_row - 1, m_row - 1);
+        viewChanged();
 }
 
 void ResultListView::SetCellBackColor(std::uint32_t colour)
 {
     cell(m_row, m_col).back = colour & 0x00FFFFFFu;
     if (m_row != 0)
-        ListView_RedrawItems(m_list, m_row - 1, m_row - 1);
+        viewChanged();
 }
 
 std::string ResultListView::TextMatrix(std::int64_t row, std::int32_t col) const
@@ -221,7 +246,10 @@ LRESULT CALLBACK ResultListView::headerProc(HWND header, UINT message, WPARAM wP
         // The header row is as high as row 0, not as the header's font.
         const auto *grid = reinterpret_cast<const ResultListView *>(self);
         auto *layout = reinterpret_cast<HDLAYOUT *>(lParam);
-        const int height = Pixels(grid->m_rowHeights[0], grid->m_dpi);
+        // Columns are laid out before the rows exist.
+        const std::int32_t twips =
+            grid->m_rowHeights.empty() ? grid->m_design.defaultRowHeight : grid->m_rowHeights[0];
+        const int height = Pixels(twips, grid->m_dpi);
         layout->pwpos->cy = height;
         layout->prc->top = layout->pwpos->y + height;
     }

@@ -59,6 +59,8 @@ private:
         std::uint32_t back = forms::kDefaultColour;
     };
 
+    static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
     static LRESULT CALLBACK headerProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
     int checkedRow(std::int64_t row) const;
@@ -69,7 +71,10 @@ private:
         return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
     }
     void showHeaderText(int col);
-    void showItemCount();
+    // The cells changed: the control learns of it before it next handles
+    // any message, so a run costs the control nothing per row.
+    void viewChanged();
+    void updateView();
     void applySizes();
     LRESULT customDraw(NMLVCUSTOMDRAW &draw) const;
     void selectAll();
@@ -90,6 +95,8 @@ private:
     // The list shows one height for all its items: the last one given to a result row.
     std::int32_t m_itemHeight;
     int m_itemPixels = 0;
+    bool m_viewStale = false;
+    bool m_updatePosted = false;
     // Handed to the control for the cell it asked for last; it copies it at once.
     mutable std::wstring m_shownText;
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Win32Api.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tessarin::test {
+
+// A real folder tree under a fresh temporary folder, removed again at the end.
+class WinTempTree {
+public:
+    WinTempTree();
+    ~WinTempTree();
+    WinTempTree(const WinTempTree &) = delete;
+    WinTempTree &operator=(const WinTempTree &) = delete;
+
+    const std::filesystem::path &root() const { return m_root; }
+    // The root as the window shows it.
+    std::wstring rootText() const { return m_root.wstring(); }
+    void file(std::string_view relative, std::string_view content = {}) const;
+    void remove(std::string_view relative) const;
+
+private:
+    std::filesystem::path m_root;
+};
+
+// Runs the action from the thread's message loop as soon as a loop runs (a
+// modal one included), then stops.
+class WhenLoopRuns {
+public:
+    explicit WhenLoopRuns(std::function<void()> action, UINT delayMs = 0);
+    ~WhenLoopRuns();
+    WhenLoopRuns(const WhenLoopRuns &) = delete;
+    WhenLoopRuns &operator=(const WhenLoopRuns &) = delete;
+
+private:
+    static void CALLBACK fire(HWND, UINT, UINT_PTR id, DWORD);
+    UINT_PTR m_timer;
+};
+
+// Hands the message to the window's dialog manager as the message loop does;
+// false when it was not a dialog key.
+bool SendDialogKey(HWND form, HWND target, UINT message, WPARAM key);
+
+// The first top-level window of this thread with the class name.
+HWND FindThreadWindow(const wchar_t *className);
+
+} // namespace tessarin::test
