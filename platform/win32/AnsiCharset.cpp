@@ -4,7 +4,7 @@
 #include "LocaleEncoding.h"
 
 #include <array>
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 namespace tessarin {
 

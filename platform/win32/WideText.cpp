@@ -1,7 +1,7 @@
 #include "win32/WideText.h"
 
 #include <climits>
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {
 

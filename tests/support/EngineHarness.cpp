@@ -44,8 +44,7 @@ std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 
 EngineHarness::EngineHarness(Backend chosen)
     : backend(chosen)
-    , services(chosen == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
-          ListingCache::Policy::Eager(), chosen == Backend::UntypedListings ? &untyped : nullptr)
+    , services(chosen)
     , engine(grid, services.fileSystem(), services.search(), services.runMemory())
     , open(services.runMemory())
 {

@@ -1,0 +1,15 @@
+#include "TestPlatform.h"
+
+namespace tessarin::test {
+
+std::string NullDevicePath()
+{
+    return "/dev/null";
+}
+
+bool RunningUnderWine()
+{
+    return false;
+}
+
+} // namespace tessarin::test
