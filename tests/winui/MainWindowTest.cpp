@@ -7,6 +7,7 @@
 #include "MainForm.h"
 #include "Platform.h"
 #include "ResultListView.h"
+#include "TempTree.h"
 #include "WindowTestSupport.h"
 #include "WindowText.h"
 #include "frmAbout.h"
@@ -21,7 +22,7 @@ namespace {
 
 using test::FakeWin32OpenFileDialog;
 using test::SendDialogKey;
-using test::WinTempTree;
+using test::TempTree;
 
 const char kDemoManifest[] = "<?xml version='1.0'?>\n"
                              "<FolerName name='bin' count='2'>\n"
@@ -76,10 +77,12 @@ public:
     void click(const char *name) const { SendMessageW(control(name), BM_CLICK, 0, 0); }
     HWND list() const { return m_window->Grid().hwnd(); }
 
+    std::wstring rootText() const { return m_tree.root().wstring(); }
+    void removeFile(const char *relative) const { std::filesystem::remove(m_tree.root() / relative); }
     void fillBoxes(const std::wstring &manifest = L"Test.xml") const
     {
-        setText("txtPath", m_tree.rootText());
-        setText("txtXML", m_tree.rootText() + L'\\' + manifest);
+        setText("txtPath", rootText());
+        setText("txtXML", rootText() + L'\\' + manifest);
     }
 
     // The summary's colour as the window hands it to the label for drawing.
@@ -122,7 +125,7 @@ public:
     }
 
     NoViewer m_noViewer;
-    WinTempTree m_tree;
+    TempTree m_tree;
     FakeWin32OpenFileDialog *m_dialog = nullptr;
     std::unique_ptr<frmMain> m_window;
 };
@@ -321,7 +324,7 @@ void expectRows(const WindowFixture &w, const std::vector<ExpectedRow> &rows)
 TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
 {
     const WindowFixture w;
-    w.m_tree.remove("bin/plugins/core.dll");
+    w.removeFile("bin/plugins/core.dll");
     w.fillBoxes();
     w.click("btnOk");
     expectRows(w, {{L"\\bin(文件个数)", L"OK"},
@@ -368,11 +371,11 @@ TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
         if (step.coreDllPresent)
             w.m_tree.file("bin/plugins/core.dll", "core");
         else
-            w.m_tree.remove("bin/plugins/core.dll");
-        w.setText("txtPath", step.rootPresent ? w.m_tree.rootText() : w.m_tree.rootText() + L"\\missing");
+            w.removeFile("bin/plugins/core.dll");
+        w.setText("txtPath", step.rootPresent ? w.rootText() : w.rootText() + L"\\missing");
         if (step.manifest != nullptr) {
             w.m_tree.file("Run.xml", step.manifest);
-            w.setText("txtXML", w.m_tree.rootText() + L"\\Run.xml");
+            w.setText("txtXML", w.rootText() + L"\\Run.xml");
         } else {
             w.setText("txtXML", L"");
         }
@@ -545,20 +548,23 @@ TEST(WindowLayoutTest, ANewDensityPlacesEveryControlFromItsTwips)
     const WindowFixture w;
     HWND window = w.m_window->hwnd();
     RECT suggested{100, 100, 1000, 900};
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    // 120 dots per inch: the window still fits the test display's screen.
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), LPARAM(&suggested));
 
     RECT client;
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 858);  // 8580 twips at 144 dots per inch
-    EXPECT_EQ(client.bottom, 797); // 7965
+    EXPECT_EQ(client.right, 715);  // 8580 twips
+    EXPECT_EQ(client.bottom, 664); // 7965
     RECT box;
     GetWindowRect(w.control("txtPath"), &box);
-    EXPECT_EQ(box.right - box.left, 710); // 7095
-    EXPECT_EQ(ListView_GetColumnWidth(w.list(), 0), 670);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&box), 2);
+    EXPECT_EQ(box.left, 100);  // 1200
+    EXPECT_EQ(box.right, 691); // 1200 + 7095
+    EXPECT_EQ(ListView_GetColumnWidth(w.list(), 0), 558); // 6700
     HWND header = ListView_GetHeader(w.list());
     RECT headerRect;
     GetWindowRect(header, &headerRect);
-    EXPECT_EQ(headerRect.bottom - headerRect.top, 35); // 350
+    EXPECT_EQ(headerRect.bottom - headerRect.top, 29); // 350
 }
 
 } // namespace

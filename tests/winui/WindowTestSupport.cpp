@@ -1,42 +1,9 @@
 #include "WindowTestSupport.h"
 
-#include <fstream>
-#include <objbase.h>
 #include <map>
 #include <stdexcept>
 
 namespace tessarin::test {
-
-WinTempTree::WinTempTree()
-{
-    GUID guid;
-    CoCreateGuid(&guid);
-    wchar_t name[64];
-    swprintf(name, 64, L"tessarin-test-%08lx%04x", static_cast<unsigned long>(guid.Data1), guid.Data2);
-    m_root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(m_root);
-}
-
-WinTempTree::~WinTempTree()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
-}
-
-void WinTempTree::file(std::string_view relative, std::string_view content) const
-{
-    const std::filesystem::path path = m_root / std::filesystem::u8path(relative);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out)
-        throw std::runtime_error("cannot write a test file");
-}
-
-void WinTempTree::remove(std::string_view relative) const
-{
-    std::filesystem::remove(m_root / std::filesystem::u8path(relative));
-}
 
 namespace {
 

@@ -2,30 +2,11 @@
 
 #include "Win32Api.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace tessarin::test {
-
-// A real folder tree under a fresh temporary folder, removed again at the end.
-class WinTempTree {
-public:
-    WinTempTree();
-    ~WinTempTree();
-    WinTempTree(const WinTempTree &) = delete;
-    WinTempTree &operator=(const WinTempTree &) = delete;
-
-    const std::filesystem::path &root() const { return m_root; }
-    // The root as the window shows it.
-    std::wstring rootText() const { return m_root.wstring(); }
-    void file(std::string_view relative, std::string_view content = {}) const;
-    void remove(std::string_view relative) const;
-
-private:
-    std::filesystem::path m_root;
-};
 
 // Runs the action from the thread's message loop as soon as a loop runs (a
 // modal one included), then stops.

@@ -131,13 +131,15 @@ void FormWindow::Layout(int dpi, std::span<const forms::ControlDescription *cons
         if (HWND made = Control(control->name))
             Place(made, ControlRect(*control, controls, dpi));
     }
-    const DWORD style = DWORD(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
-    const DWORD exStyle = DWORD(GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE));
-    RECT client{0, 0, 0, 0};
-    ClientToScreen(m_hwnd, reinterpret_cast<POINT *>(&client));
-    const RECT outer = WindowRectForClient(*m_window, style, exStyle, dpi, POINT{client.left, client.top});
-    SetWindowPos(m_hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame as the system draws it now, whatever density it assumes for it.
+    RECT outer;
+    RECT client;
+    GetWindowRect(m_hwnd, &outer);
+    GetClientRect(m_hwnd, &client);
+    const int frameWidth = (outer.right - outer.left) - client.right;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(m_hwnd, nullptr, 0, 0, Pixels(m_window->clientWidth, dpi) + frameWidth,
+                 Pixels(m_window->clientHeight, dpi) + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::SetDialogFont(int dpi, std::span<const HWND> except)
