@@ -16,6 +16,9 @@ struct FolderEntry
 {
     std::string name;
     EntryType type; // as the checks see it: after following links
+    // A file the directory search never returns, though the folder's count
+    // counts it: on Windows one with the hidden or the system attribute.
+    bool hidden = false;
 };
 
 struct FolderContents

@@ -13,6 +13,7 @@ packages=(
   hyperfine mtree-netbsd time strace
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
   locales
+  python3
 )
 # Locales the tests run in, as name.charset: Wine takes its ANSI code page
 # from LANG (zh_CN.UTF-8 gives code page 936).

@@ -15,6 +15,8 @@ void onInterrupt(int)
 
 } // namespace
 
+// No SA_RESTART: a read waiting on a pipe returns with EINTR, so the reader
+// can ask the flag at once.
 void InstallInterruptHandler()
 {
     struct sigaction action {};
