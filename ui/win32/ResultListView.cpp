@@ -30,7 +30,7 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
                              0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleW(nullptr), nullptr);
     ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-    ListView_SetBkColor(m_list, kBeyondCellsColour);
+    ListView_SetBkColor(m_list, GetSysColor(COLOR_WINDOW));
     m_header = ListView_GetHeader(m_list);
     SetWindowSubclass(m_header, headerProc, 0, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(m_list, listProc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -298,7 +298,10 @@ LRESULT ResultListView::customDraw(NMLVCUSTOMDRAW &draw) const
 {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
+        return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    case CDDS_POSTPAINT:
+        paintBeyondCells(draw.nmcd.hdc);
+        return CDRF_DODEFAULT;
     case CDDS_ITEMPREPAINT:
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
@@ -315,6 +318,33 @@ LRESULT ResultListView::customDraw(NMLVCUSTOMDRAW &draw) const
     default:
         return CDRF_DODEFAULT;
     }
+}
+
+void ResultListView::paintBeyondCells(HDC dc) const
+{
+    // Right of the last column and below the last row the grid shows dark
+    // grey, not the cells' window colour.
+    RECT client;
+    GetClientRect(m_list, &client);
+    RECT header{};
+    GetWindowRect(m_header, &header);
+    const int top = int(header.bottom - header.top);
+    RECT lastColumn{};
+    Header_GetItemRect(m_header, m_cols - 1, &lastColumn);
+    const int cellsRight = int(lastColumn.right) - GetScrollPos(m_list, SB_HORZ);
+    int cellsBottom = top;
+    const int items = ListView_GetItemCount(m_list);
+    RECT lastItem{};
+    if (items > 0 && ListView_GetItemRect(m_list, items - 1, &lastItem, LVIR_BOUNDS))
+        cellsBottom = std::max(top, int(lastItem.bottom));
+    HBRUSH brush = CreateSolidBrush(kBeyondCellsColour);
+    const RECT right{std::max(cellsRight, int(client.left)), top, client.right, client.bottom};
+    const RECT below{client.left, cellsBottom, std::min(cellsRight, int(client.right)), client.bottom};
+    if (right.left < right.right)
+        FillRect(dc, &right, brush);
+    if (below.top < below.bottom && below.left < below.right)
+        FillRect(dc, &below, brush);
+    DeleteObject(brush);
 }
 
 void ResultListView::selectAll()

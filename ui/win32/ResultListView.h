@@ -78,6 +78,7 @@ private:
     void applySizes();
     LRESULT customDraw(NMLVCUSTOMDRAW &draw) const;
     void selectAll();
+    void paintBeyondCells(HDC dc) const;
 
     HWND m_list = nullptr;
     HWND m_header = nullptr;

@@ -17,8 +17,9 @@ namespace {
 
 using forms::kMainForm;
 
-// A fixed single border with a close box only.
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// A fixed single border with a close box only. The window paints beneath its
+// controls: the frame draws only its outline, not what lies inside it.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 const COLORREF kSummaryRed = RGB(255, 0, 0);
 
