@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-tidy
   hyperfine mtree-netbsd time strace
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
+  librsvg2-bin icoutils nsis zip
   locales
   python3
 )
