@@ -131,6 +131,10 @@ int wmain(int argc, wchar_t **argv)
     SetWindowTextW(window.Control("txtPath"), args[0].c_str());
     SetWindowTextW(window.Control("txtXML"), args[1].c_str());
     HWND btnOk = window.Control("btnOk");
+    // The shown window before any check: what the process holds without rows.
+    PROCESS_MEMORY_COUNTERS shown{};
+    shown.cb = sizeof shown;
+    GetProcessMemoryInfo(GetCurrentProcess(), &shown, sizeof shown);
 
     // One untimed click first, so the timed ones all start from a full grid.
     SendMessageW(btnOk, BM_CLICK, 0, 0);
@@ -156,6 +160,7 @@ int wmain(int argc, wchar_t **argv)
                 *std::max_element(toSummary.begin(), toSummary.end()));
     std::printf("click_to_painted_ms median %.1f\n", median(toPainted));
     std::printf("peak_working_set_mb %.1f\n", double(memory.PeakWorkingSetSize) / (1024.0 * 1024.0));
+    std::printf("shown_window_working_set_mb %.1f\n", double(shown.PeakWorkingSetSize) / (1024.0 * 1024.0));
     std::wstring summary = tessarin::win32::WindowTextOf(window.Control("labShow"));
     std::replace(summary.begin(), summary.end(), L'\r', L' ');
     std::replace(summary.begin(), summary.end(), L'\n', L'/');

@@ -50,8 +50,10 @@ void registerLineClass()
 HWND CreateLineWindow(HWND parent, const forms::LineDescription &line)
 {
     registerLineClass();
-    HWND window = CreateWindowExW(0, kLineClass, FormText(line.name).c_str(), WS_CHILD | WS_VISIBLE | WS_DISABLED, 0,
-                                  0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Its text is never shown: it is what a screen reader says for it.
+    const std::string_view text = line.accessibleName.empty() ? line.name : line.accessibleName;
+    HWND window = CreateWindowExW(0, kLineClass, FormText(text).c_str(), WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+                                  0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     // The colour value is the control's own data: 0x00BBGGRR, as a COLORREF is.
     SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(line.colour));
     return window;

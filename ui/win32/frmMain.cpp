@@ -86,6 +86,8 @@ void frmMain::createControls()
         std::make_unique<ResultListView>(hwnd(), kFirstControlId + int(gridIndex), kMainForm.grid);
     AddControl(kMainForm.MSFlexGridResult.name, m_MSFlexGridResult->hwnd());
     SetWindowPos(m_MSFlexGridResult->hwnd(), Control("txtXML"), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A list view shows no text of its own: its text is its name.
+    SetWindowTextW(m_MSFlexGridResult->hwnd(), FormText(kMainForm.MSFlexGridResult.accessibleName).c_str());
     SetAccessibleName(m_MSFlexGridResult->hwnd(), FormText(kMainForm.MSFlexGridResult.accessibleName));
     HWND line = CreateLineWindow(hwnd(), kMainForm.Line1);
     AddControl(kMainForm.Line1.name, line);
