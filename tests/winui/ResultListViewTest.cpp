@@ -147,7 +147,19 @@ TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
     ListView_SetItemState(grid.hwnd(), 2, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(grid.SelectedRowsText(), L"\\a.txt\tOK\r\n\\c.txt\tOK\r\n");
 
-    ASSERT_TRUE(grid.CopySelection());
+    // Ctrl+C in the list, as the keyboard gives it.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(grid.hwnd(), WM_KEYDOWN, 'C', 1);
+    keys[VK_CONTROL] = control;
+    SetKeyboardState(keys);
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     std::wstring copied;
