@@ -289,6 +289,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
                                            EnterCase{"ReturnInTheGrid", "MSFlexGridResult", WM_KEYDOWN, VK_RETURN}),
                          [](const ::testing::TestParamInfo<EnterCase> &info) { return std::string(info.param.name); });
 
+TEST(WindowKeysTest, ReturnOnAnotherFocusedButtonPressesThatButton)
+{
+    const WindowFixture w;
+    w.fillBoxes();
+    // As Tab moves the focus: the focused button becomes the default one.
+    SendMessageW(w.m_window->hwnd(), WM_NEXTDLGCTL, WPARAM(w.control("btnOpen")), TRUE);
+    ASSERT_EQ(GetFocus(), w.control("btnOpen"));
+    SendDialogKey(w.m_window->hwnd(), w.control("btnOpen"), WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(w.m_dialog->m_shows, 1);
+    EXPECT_EQ(w.text("labShow"), L"结果说明：");
+}
+
 TEST(WindowKeysTest, EscapeDoesNothing)
 {
     const WindowFixture w;

@@ -187,15 +187,14 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void frmMain::onEnter()
 {
-    // Enter presses the focused button, else the default button btnOk.
+    // Enter presses the focused push button, else the default button btnOk.
     HWND focused = GetFocus();
-    for (const std::string_view name : {"btnOpen", "btnUnload", "btnAbout", "btnOk"}) {
-        if (focused == Control(name)) {
-            SendMessageW(focused, BM_CLICK, 0, 0);
-            return;
-        }
+    if (focused != nullptr && GetParent(focused) == hwnd()
+        && (SendMessageW(focused, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+        SendMessageW(focused, BM_CLICK, 0, 0);
+        return;
     }
-    SendMessageW(Control("btnOk"), BM_CLICK, 0, 0);
+    SendMessageW(Control(kMainForm.window.defaultButton), BM_CLICK, 0, 0);
 }
 
 void frmMain::btnOk_Click()
