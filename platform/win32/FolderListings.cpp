@@ -32,10 +32,15 @@ std::uint32_t FolderListing::Read(const std::wstring &folder)
         files = folders = 0;
         return error;
     }
+    return 0;
+}
+
+void FolderListing::Index()
+{
+    index.clear();
     index.reserve(entries.size());
     for (std::uint32_t i = 0; i < entries.size(); ++i)
         index.emplace(entries[i].name, i);
-    return 0;
 }
 
 const ListedEntry *FolderListing::FindExact(const std::wstring &name) const
@@ -44,13 +49,15 @@ const ListedEntry *FolderListing::FindExact(const std::wstring &name) const
     return found == index.end() ? nullptr : &entries[found->second];
 }
 
-// Under Wine a probe of one name costs about 26 listed entries (it reads the
-// folder to match the name without regard to case), so a folder is listed at
-// its second probe; on Windows, where a probe is an index lookup, the counts'
-// listings are the gain.
+// Only the counts' listings answer probes: they are read anyway. Listing a
+// folder for its probes alone pays only where the probes outnumber about a
+// thirtieth of its entries (under Wine a search of one name costs 0.2 to 0.3
+// ms, a listing 6.5 us per entry), and nothing tells a folder's size before
+// it is listed: two probes into a folder of 20,000 files would cost 170 ms
+// instead of 1.
 FolderListings::Policy FolderListings::Policy::Measured()
 {
-    return {2, std::size_t{1} << 18, 4096};
+    return {0, std::size_t{1} << 18, 4096};
 }
 
 FolderListings::Policy FolderListings::Policy::Eager()
@@ -122,6 +129,7 @@ void FolderListings::hold(Record &record, FolderListing listing)
         return;
     }
     record.listing = std::move(listing);
+    record.listing.Index();
     record.listed = true;
     m_namesHeld += record.listing.entries.size();
     trim(record);
@@ -143,6 +151,13 @@ const FolderListing *FolderListings::ForProbe(const std::wstring &folder)
 {
     if (!InRun())
         return nullptr;
+    if (m_policy.probesBeforeListing == 0) {
+        const auto found = m_index.find(KeyOf(folder));
+        if (found == m_index.end() || !found->second->listed)
+            return nullptr;
+        m_records.splice(m_records.begin(), m_records, found->second);
+        return &m_records.front().listing;
+    }
     Record &record = touch(KeyOf(folder));
     if (record.listed)
         return &record.listing;

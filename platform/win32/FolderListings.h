@@ -21,11 +21,13 @@ struct ListedEntry
 struct FolderListing
 {
     std::vector<ListedEntry> entries; // in listing order
-    std::unordered_map<std::wstring, std::uint32_t> index; // entry position by exact name
+    std::unordered_map<std::wstring, std::uint32_t> index; // entry position by exact name, once kept
 
     // Reads the folder (a wide path, no trailing separator needed). Returns 0,
     // or the system error of the listing, which leaves the listing empty.
     std::uint32_t Read(const std::wstring &folder);
+    // Makes the index FindExact looks names up in.
+    void Index();
     const ListedEntry *FindExact(const std::wstring &name) const;
     std::int64_t files = 0; // entries that are not folders
     std::int64_t folders = 0; // entries that are folders
@@ -41,7 +43,8 @@ public:
     struct Policy
     {
         // Plain probes into a folder that no count has listed before it is
-        // listed for the probes to come; 1 lists at the first probe.
+        // listed for the probes to come; 1 lists at the first probe, 0 never
+        // lists for probes (only a count's listing answers them).
         std::uint32_t probesBeforeListing;
         std::size_t maxNamesHeld;
         std::size_t maxFoldersTracked;

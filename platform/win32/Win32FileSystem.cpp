@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 #include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {
@@ -48,19 +49,21 @@ public:
         , m_listings(listings)
     {
     }
-    std::int64_t FilesCount() override { return list().files; }
-    std::int64_t SubFoldersCount() override { return list().folders; }
+    std::int64_t FilesCount() override { return list().first; }
+    std::int64_t SubFoldersCount() override { return list().second; }
 
 private:
-    // Each count lists the folder afresh, as the system's folder object does.
-    FolderListing list()
+    // Each count lists the folder afresh, as the system's folder object does:
+    // its files and its folders.
+    std::pair<std::int64_t, std::int64_t> list()
     {
         FolderListing listing;
         if (const std::uint32_t error = listing.Read(m_path); error != 0)
             throw ErrorFor(error, WideToAnsi(m_path));
+        const std::pair<std::int64_t, std::int64_t> counts{listing.files, listing.folders};
         if (m_listings != nullptr)
-            m_listings->Keep(m_path, listing);
-        return listing;
+            m_listings->Keep(m_path, std::move(listing));
+        return counts;
     }
 
     std::wstring m_path;

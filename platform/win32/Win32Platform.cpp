@@ -51,8 +51,8 @@ std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 std::string ExecutableFolder()
 {
     // GetModuleFileNameW cuts the path to the buffer and says so only by
-    // filling it: grow until it fits.
-    std::vector<wchar_t> buffer(MAX_PATH);
+    // filling it: start with room for most install paths, grow until it fits.
+    std::vector<wchar_t> buffer(128);
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)

@@ -7,6 +7,7 @@
 #include "win32/Win32Error.h"
 
 #include <cerrno>
+#include <initializer_list>
 #include <vector>
 #include "win32/WindowsApi.h"
 
@@ -32,6 +33,7 @@ bool hasExtension(const std::wstring &program)
 }
 
 // The file a program text names, as the system would run it; "" when none.
+// CreateProcessW takes no \\?\ name, so the plain path is handed on.
 std::wstring resolve(const std::string &program)
 {
     const std::wstring wide = AnsiToWide(program);
@@ -40,7 +42,7 @@ std::wstring resolve(const std::string &program)
     if (hasFolder(wide)) {
         for (const std::wstring &candidate : {wide, wide + L".exe"}) {
             if ((candidate == wide || !hasExtension(wide)) && isFile(LongFormOf(candidate)))
-                return LongFormOf(candidate);
+                return candidate;
         }
         return {};
     }

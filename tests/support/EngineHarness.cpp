@@ -37,6 +37,11 @@ bool TakeBackendArgument(int &argc, char **argv)
     return true;
 }
 
+void PrintTo(Backend backend, std::ostream *out)
+{
+    *out << (backend == Backend::OneProbe ? "one-probe" : backend == Backend::Listings ? "listings" : "untyped-listings");
+}
+
 std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 {
     return out << '{' << row.status << ", \"" << row.text << "\"}";

@@ -16,6 +16,7 @@ namespace tessarin::test {
 // that reports no entry types and may fold letter case; POSIX only).
 enum class Backend { OneProbe, Listings, UntypedListings };
 Backend CurrentBackend();
+void PrintTo(Backend backend, std::ostream *out);
 // Takes a --backend= argument out of argv; false on an unknown value.
 bool TakeBackendArgument(int &argc, char **argv);
 

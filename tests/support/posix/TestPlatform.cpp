@@ -7,6 +7,16 @@ std::string NullDevicePath()
     return "/dev/null";
 }
 
+std::string EndlessDevicePath()
+{
+    return "/dev/zero";
+}
+
+bool NamesIgnoreCase()
+{
+    return false;
+}
+
 bool RunningUnderWine()
 {
     return false;

@@ -37,18 +37,29 @@ void makeFolders(const std::filesystem::path &path)
         fail("CreateDirectoryW", path);
 }
 
-// Removes a tree whatever its attributes, links left as links.
+// The path exactly as written, past the system's rewriting of trailing dots
+// and spaces, so that every entry a test made can be removed.
+std::wstring exactForm(const std::wstring &absolute)
+{
+    if (absolute.rfind(L"\\\\?\\", 0) == 0)
+        return absolute;
+    if (absolute.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + absolute.substr(2);
+    return L"\\\\?\\" + absolute;
+}
+
+// Removes a tree whatever its attributes and names, links left as links.
 void removeTree(const std::wstring &folder)
 {
     WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileExW(win32::LongFormOf(folder + L"\\*").c_str(), FindExInfoBasic, &entry,
+    const HANDLE search = FindFirstFileExW(exactForm(folder + L"\\*").c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, 0);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..")
                 continue;
-            const std::wstring path = win32::LongFormOf(folder + L"\\" + name);
+            const std::wstring path = exactForm(folder + L"\\" + name);
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             const bool isLink = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -61,8 +72,8 @@ void removeTree(const std::wstring &folder)
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    SetFileAttributesW(win32::LongFormOf(folder).c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryW(win32::LongFormOf(folder).c_str());
+    SetFileAttributesW(exactForm(folder).c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(exactForm(folder).c_str());
 }
 
 } // namespace

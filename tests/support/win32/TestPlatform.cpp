@@ -9,6 +9,16 @@ std::string NullDevicePath()
     return "NUL";
 }
 
+std::string EndlessDevicePath()
+{
+    return "NUL";
+}
+
+bool NamesIgnoreCase()
+{
+    return true;
+}
+
 bool RunningUnderWine()
 {
     // Wine's ntdll exports wine_get_version; Windows' does not.
