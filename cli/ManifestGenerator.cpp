@@ -64,6 +64,9 @@ private:
         m_ancestors.push_back({contents.device, contents.inode});
         std::vector<const std::string *> files, hidden, folders;
         for (const FolderEntry &entry : contents.entries) {
+            // Its line would name another entry, or none.
+            if (!entry.exactName && entry.type != EntryType::Other && !entry.hidden)
+                throw GenerationError(child(path, entry.name), "the name has characters the ANSI code page cannot spell");
             if (entry.type == EntryType::RegularFile && entry.hidden)
                 hidden.push_back(&entry.name);
             else if (entry.type == EntryType::RegularFile)

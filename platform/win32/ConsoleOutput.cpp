@@ -84,6 +84,8 @@ bool ConsoleOutput::writeWide(std::wstring_view text)
 
 std::size_t CompleteCharacters(std::string_view text, UINT codePage)
 {
+    if (codePage == CP_ACP)
+        codePage = ::GetACP(); // which may be UTF-8 itself
     if (codePage == CP_UTF8) {
         // Back over at most three continuation bytes to the last lead byte.
         std::size_t start = text.size();
@@ -98,7 +100,7 @@ std::size_t CompleteCharacters(std::string_view text, UINT codePage)
         return text.size();
     }
     CPINFO info{};
-    if (!::GetCPInfo(codePage, &info) || info.MaxCharSize < 2)
+    if (!::GetCPInfo(codePage, &info) || info.MaxCharSize != 2)
         return text.size();
     // In a double-byte code page a trail byte can look like a lead byte, so
     // the boundaries are found from the start.

@@ -1,4 +1,5 @@
-// tessarin-check as a user runs it: output, summary and exit status.
+// tessarin-check as a user runs it: output, summary and exit status. The
+// texts are UTF-8; ProgramText spells them as the checker writes them.
 #include "RunProcess.h"
 #include "TempTree.h"
 
@@ -28,7 +29,7 @@ TEST_F(CheckerTest, CleanRunExitsZero)
     const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<FolerName name='bin' count='2'>\r\n"
                                                                    "<fileName>demo.exe</fileName>\r\n")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\n共检查文件数为：2\n");
+    EXPECT_EQ(r.out, ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\n共检查文件数为：2\n"));
     EXPECT_EQ(r.err, "");
 }
 
@@ -37,8 +38,8 @@ TEST_F(CheckerTest, ErrorsExitOneWithBothSummaryLines)
     const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<fileName>bin\\demo.exe</fileName>\r\n"
                                                                    "<fileName>bin\\gone.dll</fileName>\r\n")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "OK\t\\\\bin\\demo.exe\nERROR\t\\\\bin\\gone.dll\n"
-                     "共检查文件数为：2\n其中共有1处错误，请仔细检查。\n");
+    EXPECT_EQ(r.out, ProgramText("OK\t\\\\bin\\demo.exe\nERROR\t\\\\bin\\gone.dll\n"
+                                 "共检查文件数为：2\n其中共有1处错误，请仔细检查。\n"));
 }
 
 TEST_F(CheckerTest, BrokenManifestIsAnError)
@@ -46,11 +47,11 @@ TEST_F(CheckerTest, BrokenManifestIsAnError)
     const std::string path = manifest("<?xml version='1.0'?>\r\nnot a tag\r\n");
     const auto r = RunProcess(kChecker, {tree.rootText(), path});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "ERROR\t" + path + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n");
+    EXPECT_EQ(r.out, ProgramText("ERROR\t" + path + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
 
     const auto missing = RunProcess(kChecker, {tree.rootText(), path + ".none"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.out.substr(0, missing.out.find('\n')), "ERROR\t" + path + ".none(无法读取)");
+    EXPECT_EQ(missing.out.substr(0, missing.out.find('\n')), ProgramText("ERROR\t" + path + ".none(无法读取)"));
 }
 
 TEST_F(CheckerTest, NoChecksPrintsNothing)
@@ -82,7 +83,7 @@ TEST(CheckerUsage, DoubleDashEndsOptions)
     tree.file("-m.xml", "<fileName>-m.xml</fileName>\n");
     const auto r = RunProcess(kChecker, {"--", tree.rootText(), (tree.root() / "-m.xml").string()});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "OK\t\\\\-m.xml\n共检查文件数为：1\n");
+    EXPECT_EQ(r.out, ProgramText("OK\t\\\\-m.xml\n共检查文件数为：1\n"));
 }
 
 } // namespace

@@ -1,19 +1,12 @@
 #include "Checker.h"
 
-#include "WinText.h"
+#include "win32/WideText.h"
 
 namespace tessarin::test {
 
-std::wstring CheckerPath()
+std::string PathText(const std::filesystem::path &path)
 {
-    std::wstring path = Wide(TESSARIN_CHECK_PATH);
-    if (!path.empty() && path[0] == L'/')
-        path.insert(0, L"Z:");
-    for (wchar_t &c : path) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    return path;
+    return win32::WideToAnsi(path.wstring());
 }
 
 std::string JsonQuoted(const std::string &utf8)

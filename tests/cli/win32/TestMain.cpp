@@ -1,8 +1,9 @@
-#include "WinProcess.h"
+#include "ConsoleSession.h"
+
+#include "win32/WindowsApi.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
-#include <windows.h>
 
 // The same program serves as the go-between of the console tests: started
 // with --console-child it runs a program on its console and returns.

@@ -2,12 +2,17 @@
 // ANSI code page for text and UTF-8 for the machine-readable formats, the
 // same rows, summary and exit status as on Linux.
 #include "Checker.h"
-#include "WinProcess.h"
-#include "WinText.h"
-#include "WinTree.h"
+#include "CommandLineText.h"
+#include "RunProcess.h"
+#include "TempTree.h"
+#include "win32/WideText.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
-#include <windows.h>
+#include <random>
+#include <set>
+#include <sstream>
+#include "win32/WindowsApi.h"
 
 namespace tessarin::test {
 namespace {
@@ -24,28 +29,28 @@ class WindowsChecker : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(::GetACP(), 936u) << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
+        ASSERT_EQ(ProgramText("中"), "\xD6\xD0") << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
         tree.file("bin/demo.exe");
         tree.file("bin/demo.cfg");
         tree.file("中文/数据.dat");
-        manifest = manifests.file("清单.xml", Ansi("<?xml version='1.0'?>\r\n"
+        manifest = PathText(manifests.file("清单.xml", ProgramText("<?xml version='1.0'?>\r\n"
                                                   "<FolerName name='bin' count='2'>\r\n"
                                                   "<fileName>demo.exe</fileName>\r\n"
                                                   "</folerName>\r\n"
                                                   "<FolerName name='中文' count='1'>\r\n"
                                                   "<fileName>数据.dat</fileName>\r\n"
                                                   "<fileName>缺少.dll</fileName>\r\n"
-                                                  "</folerName>\r\n"));
+                                                  "</folerName>\r\n")));
     }
     ProcessResult run(std::vector<std::string> args)
     {
         args.push_back(tree.rootText());
         args.push_back(manifest);
-        return RunProcess(CheckerPath(), args);
+        return RunProcess(kChecker, args);
     }
 
-    WinTree tree;
-    WinTree manifests;
+    TempTree tree;
+    TempTree manifests;
     std::string manifest;
     const std::string summary = "共检查文件数为：5\n其中共有1处错误，请仔细检查。";
 };
@@ -54,7 +59,7 @@ TEST_F(WindowsChecker, TextRowsAreInTheAnsiCodePage)
 {
     const ProcessResult r = run({});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, Ansi("OK\t\\bin(文件个数)\n"
+    EXPECT_EQ(r.out, ProgramText("OK\t\\bin(文件个数)\n"
                           "OK\t\\bin\\demo.exe\n"
                           "OK\t\\中文(文件个数)\n"
                           "OK\t\\中文\\数据.dat\n"
@@ -105,11 +110,54 @@ TEST_F(WindowsChecker, JsonLinesAndJunitAreUtf8)
 // terminal in its locale: the manifest's Chinese name and line read back.
 TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
 {
-    const std::string broken = manifests.file("坏的.xml", Ansi("<?xml?>\r\n中文中文没有尖括号\r\n"));
-    const ProcessResult r = RunProcess(CheckerPath(), {tree.rootText(), broken});
+    const std::string broken = PathText(manifests.file("坏的.xml", ProgramText("<?xml?>\r\n中文中文没有尖括号\r\n")));
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), broken});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Ansi("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
-    EXPECT_EQ(r.out, Ansi("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
+    EXPECT_EQ(r.err, ProgramText("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
+    EXPECT_EQ(r.out, ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
+}
+
+// A reader that went away: Windows has no SIGPIPE to end the checker quietly,
+// so the failed write is told, and the exit status is a failed write's.
+TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
+{
+    TempTree tree;
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "<fileName>a.txt</fileName>\r\n";
+    const std::string manifest = PathText(tree.file("m.xml", lines));
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    ASSERT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
+    ASSERT_TRUE(CreatePipe(&errRead, &errWrite, &inherit, 0));
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    CloseHandle(outRead); // nobody reads the rows
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    const std::wstring program = ProgramPath(kChecker);
+    std::wstring line =
+        CommandLineText({program, win32::Utf8ToWide(tree.rootText()), win32::Utf8ToWide(manifest)});
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &startup, &process));
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    std::string err;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(errRead, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        err.append(buffer, n);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(errRead);
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(err, "tessarin-check: stdout: Broken pipe\n");
 }
 
 struct ExitCase
@@ -131,21 +179,21 @@ class WindowsExitStatus : public testing::TestWithParam<ExitCase>
 
 TEST_P(WindowsExitStatus, AsOnLinux)
 {
-    WinTree tree;
+    TempTree tree;
     tree.file("a.txt");
-    const std::string clean = tree.file("clean.xml", "<fileName>a.txt</fileName>\r\n");
-    const std::string missing = tree.file("missing.xml", "<fileName>gone.txt</fileName>\r\n");
-    const std::string list = tree.file("list.txt", "a.txt\r\n");
+    const std::string clean = PathText(tree.file("clean.xml", "<fileName>a.txt</fileName>\r\n"));
+    const std::string missing = PathText(tree.file("missing.xml", "<fileName>gone.txt</fileName>\r\n"));
+    const std::string list = PathText(tree.file("list.txt", "a.txt\r\n"));
     std::vector<std::string> args;
     for (const std::string &arg : GetParam().args) {
         args.push_back(arg == "ROOT"      ? tree.rootText()
                        : arg == "CLEAN"   ? clean
                        : arg == "MISSING" ? missing
                        : arg == "LIST"    ? list
-                       : arg == "NOLIST"  ? tree.pathText("none.txt")
+                       : arg == "NOLIST"  ? PathText(tree.root() / "none.txt")
                                           : arg);
     }
-    const ProcessResult r = RunProcess(CheckerPath(), args);
+    const ProcessResult r = RunProcess(kChecker, args);
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.out << r.err;
     EXPECT_EQ(r.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << r.err;
 }
@@ -166,21 +214,21 @@ INSTANTIATE_TEST_SUITE_P(
 // file line yet counts in its folder, and letter case does not tell names apart.
 TEST(WindowsSemantics, HiddenFilesAndLetterCase)
 {
-    WinTree tree;
+    TempTree tree;
     tree.file("bin/Demo.exe");
     tree.file("bin/secret.dat");
     tree.file("bin/system.dat");
-    tree.hide("bin/secret.dat");
-    tree.hide("bin/system.dat", true);
-    WinTree manifests;
-    const std::string manifest = manifests.file("m.xml", "<FolerName name='BIN' count='3'>\r\n"
+    tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
+    tree.setAttributes("bin/system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("m.xml", "<FolerName name='BIN' count='3'>\r\n"
                                                          "<fileName>DEMO.EXE</fileName>\r\n"
                                                          "<fileName>secret.dat</fileName>\r\n"
                                                          "<fileName>system.dat</fileName>\r\n"
-                                                         "</folerName>\r\n");
-    const ProcessResult r = RunProcess(CheckerPath(), {tree.rootText(), manifest});
+                                                         "</folerName>\r\n"));
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, Ansi("OK\t\\BIN(文件个数)\n"
+    EXPECT_EQ(r.out, ProgramText("OK\t\\BIN(文件个数)\n"
                           "OK\t\\BIN\\DEMO.EXE\n"
                           "ERROR\t\\BIN\\secret.dat\n"
                           "ERROR\t\\BIN\\system.dat\n"
@@ -192,16 +240,16 @@ TEST(WindowsSemantics, HiddenFilesAndLetterCase)
 // line would never find; it still counts in its folder.
 TEST(WindowsGenerator, GeneratedManifestChecksClean)
 {
-    WinTree tree;
+    TempTree tree;
     tree.file("bin/demo.exe");
     tree.file("bin/secret.dat");
     tree.file("中文/数据.dat");
     tree.file("system.dat");
-    tree.hide("bin/secret.dat");
-    tree.hide("system.dat", true);
-    const ProcessResult generated = RunProcess(CheckerPath(), {"--generate", tree.rootText()});
+    tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
+    tree.setAttributes("system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const ProcessResult generated = RunProcess(kChecker, {"--generate", tree.rootText()});
     EXPECT_EQ(generated.exitCode, 0) << generated.err;
-    EXPECT_EQ(generated.out, Ansi("<?xml version='1.0'?>\r\n"
+    EXPECT_EQ(generated.out, ProgramText("<?xml version='1.0'?>\r\n"
                                   "<FolerName name='bin' count='2'>\r\n"
                                   "<fileName>demo.exe</fileName>\r\n"
                                   "</folerName>\r\n"
@@ -219,13 +267,120 @@ TEST(WindowsGenerator, GeneratedManifestChecksClean)
     EXPECT_EQ(generated.err, "tessarin-check: warning: " + shownRoot + "/system.dat" + hiddenNote +
                                  "tessarin-check: warning: " + shownRoot + "/bin/secret.dat" + hiddenNote);
 
-    WinTree manifests;
-    const std::string manifest = manifests.file("generated.xml", generated.out);
-    const ProcessResult checked = RunProcess(CheckerPath(), {tree.rootText(), manifest});
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("generated.xml", generated.out));
+    const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(checked.exitCode, 0) << checked.out;
-    EXPECT_EQ(checked.out, Ansi("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
+    EXPECT_EQ(checked.out, ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
                                 "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
 }
+
+// A name the ANSI code page cannot spell would come out as "?", a wildcard
+// that matches other files: no manifest is written, for a file or a folder.
+TEST(WindowsGenerator, RefusesNamesTheCodePageCannotSpell)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {{"한글.txt", "??.txt"}, {"폴더/a.txt", "??"}};
+    for (const auto &[name, shown] : cases) {
+        TempTree tree;
+        tree.file("fine.txt");
+        tree.file(name);
+        const ProcessResult r = RunProcess(kChecker, {"--generate", tree.rootText()});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.out, "") << name;
+        std::string shownRoot = tree.rootText();
+        for (char &c : shownRoot) {
+            if (c == '\\')
+                c = '/';
+        }
+        EXPECT_EQ(r.err, "tessarin-check: " + shownRoot + "/" + shown +
+                             ": the name has characters the ANSI code page cannot spell; no manifest written\n")
+            << name;
+    }
+}
+
+// Random trees of names Windows allows, some files hidden or system, through
+// both programs: the generated manifest checks clean, row for row.
+std::string randomWindowsName(std::mt19937 &rng, bool forFile)
+{
+    // No trailing dot or blank: Windows drops them from a name. A single
+    // quote, last, only in file names: it would end a folder line's name.
+    static const std::vector<std::string> pieces = {
+        "a", "B", "0", "9", " ", ".", "-", "_", "[", "]", "(", ")", "&", "#", "%", "~", "中", "文", "ü", "'",
+    };
+    std::string name;
+    const int length = std::uniform_int_distribution<int>(1, 8)(rng);
+    for (int i = 0; i < length; ++i)
+        name += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - (forFile ? 1 : 2))(rng)];
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+    // A leading dot makes a file hidden under Wine only; not tested here.
+    return name.empty() || name[0] == '.' ? "n" + name : name;
+}
+
+std::string lowered(const std::string &name)
+{
+    std::string out = name;
+    for (char &c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void fillWindowsFolder(TempTree &tree, const std::string &relative, const std::string &rowPath, int depth,
+                       std::mt19937 &rng, std::multiset<std::string> &rows)
+{
+    std::set<std::string> used; // letter case does not tell names apart
+    const int files = std::uniform_int_distribution<int>(0, 6)(rng);
+    for (int i = 0; i < files; ++i) {
+        const std::string name = randomWindowsName(rng, true);
+        if (!used.insert(lowered(name)).second)
+            continue;
+        const std::string path = relative.empty() ? name : relative + "/" + name;
+        tree.file(path, "x");
+        if (std::uniform_int_distribution<int>(0, 4)(rng) == 0)
+            tree.setAttributes(path, FILE_ATTRIBUTE_HIDDEN);
+        else
+            rows.insert(ProgramText((rowPath.empty() ? "\\\\" : rowPath + "\\") + name));
+    }
+    const int folders = depth >= 3 ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < folders; ++i) {
+        const std::string name = randomWindowsName(rng, false);
+        if (!used.insert(lowered(name)).second)
+            continue;
+        const std::string inner = relative.empty() ? name : relative + "/" + name;
+        tree.folder(inner);
+        rows.insert(ProgramText(rowPath + "\\" + name + "(文件个数)"));
+        fillWindowsFolder(tree, inner, rowPath + "\\" + name, depth + 1, rng, rows);
+    }
+}
+
+class WindowsGeneratorRoundTrip : public testing::TestWithParam<unsigned>
+{
+};
+
+TEST_P(WindowsGeneratorRoundTrip, GeneratedManifestChecksEveryRowOk)
+{
+    std::mt19937 rng(GetParam());
+    TempTree tree;
+    std::multiset<std::string> expected;
+    fillWindowsFolder(tree, "", "", 0, rng, expected);
+    const ProcessResult generated = RunProcess(kChecker, {"--generate", tree.rootText()});
+    ASSERT_EQ(generated.exitCode, 0) << generated.err;
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("tree.xml", generated.out));
+    const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    std::multiset<std::string> rows;
+    std::istringstream lines(checked.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("OK\t", 0) == 0)
+            rows.insert(line.substr(3));
+        else
+            EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+    }
+    EXPECT_EQ(rows, expected) << generated.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomTrees, WindowsGeneratorRoundTrip, testing::Range(1u, 21u));
 
 } // namespace
 } // namespace tessarin::test

@@ -2,14 +2,14 @@
 // interface, colour and the progress line where the console takes escape
 // sequences, Ctrl-C and Ctrl-Break ending the run with its summary.
 #include "Checker.h"
-#include "WinProcess.h"
-#include "WinText.h"
-#include "WinTree.h"
+#include "ConsoleSession.h"
+#include "RunProcess.h"
+#include "TempTree.h"
+#include "TestPlatform.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <windows.h>
 
 namespace tessarin::test {
 namespace {
@@ -18,19 +18,13 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 60s;
 
-bool UnderWine()
-{
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 TEST(WindowsConsole, ChineseRowsReadRightAndErrorIsRed)
 {
-    WinTree tree;
+    TempTree tree;
     tree.file("中文/数据.dat");
-    const std::string manifest = tree.file("m.xml", Ansi("<fileName>中文\\数据.dat</fileName>\r\n"
-                                                         "<fileName>中文\\缺少.dll</fileName>\r\n"));
-    ConsoleSession console(CheckerPath(), {tree.rootText(), manifest}, {});
+    const std::string manifest = PathText(tree.file("m.xml", ProgramText("<fileName>中文\\数据.dat</fileName>\r\n"
+                                                         "<fileName>中文\\缺少.dll</fileName>\r\n")));
+    ConsoleSession console(kChecker, {tree.rootText(), manifest}, {});
     EXPECT_EQ(console.Finish(kPatience), 1) << console.Screen();
     // The pseudo console hands its screen back in UTF-8, whatever the code
     // page: the characters arrived as characters.
@@ -42,9 +36,9 @@ TEST(WindowsConsole, ChineseRowsReadRightAndErrorIsRed)
     EXPECT_NE(screen.find("31m"), std::string::npos) << "ERROR not red: " << screen;
 }
 
-std::string readFile(const std::string &utf8Path)
+std::string readFile(const std::filesystem::path &path)
 {
-    std::ifstream in(std::filesystem::path(Wide(utf8Path)), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -63,19 +57,19 @@ class WindowsInterrupt : public testing::TestWithParam<Stop>
 // the line shows, and ends as SIGINT ends it on Linux.
 TEST_P(WindowsInterrupt, EndsTheRunWithTheSummarySoFar)
 {
-    if (UnderWine())
+    if (RunningUnderWine())
         GTEST_SKIP() << "Wine's pseudo consoles deliver no Ctrl-C and its GenerateConsoleCtrlEvent no Ctrl-Break; "
                         "ctrl_c_at_terminal.py types Ctrl-C at Wine's terminal console instead";
-    WinTree tree;
+    TempTree tree;
     tree.file("a.txt");
     std::string lines;
     for (int i = 0; i < 400000; ++i)
         lines += "<fileName>a.txt</fileName>\r\n";
-    const std::string manifest = tree.file("m.xml", lines);
-    const std::string rows = tree.pathText("rows.json");
+    const std::string manifest = PathText(tree.file("m.xml", lines));
+    const std::filesystem::path rows = tree.root() / "rows.json";
     ConsoleSession::Options options;
-    options.stdoutFile = rows;
-    ConsoleSession console(CheckerPath(), {"--format", "json", tree.rootText(), manifest}, options);
+    options.stdoutFile = PathText(rows);
+    ConsoleSession console(kChecker, {"--format", "json", tree.rootText(), manifest}, options);
     ASSERT_TRUE(console.WaitForScreen(" checked, 0 errors: ", kPatience)) << console.Screen();
     if (GetParam() == Stop::CtrlC)
         console.TypeCtrlC();

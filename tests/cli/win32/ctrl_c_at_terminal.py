@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Ctrl-C typed at a terminal ends a run of tessarin-check.exe under Wine as
 SIGINT ends the Linux checker's: exit status 130, the summary of what was
-checked so far, "tessarin-check: interrupted" on stderr.
+checked so far, "tessarin-check: interrupted" on stderr. On the way, the
+progress line on that 40-column terminal is cut to 39 columns, Chinese
+characters counting two.
 
     ctrl_c_at_terminal.py WINE... CHECKER
 
@@ -11,17 +13,24 @@ GenerateConsoleCtrlEvent do not (the console tests skip those cases under
 Wine). Wine cannot open a Linux FIFO as a file, so the quiet pipe of the
 Linux terminal test has no counterpart here.
 """
+import fcntl
 import json
 import os
 import pty
+import re
 import select
 import shutil
 import signal
+import struct
 import sys
 import tempfile
+import termios
 import time
+import unicodedata
 
 PATIENCE = 60.0
+COLUMNS = 40
+LONG_NAME = "很长的名字" + "n" * 60 + ".dat"
 
 
 def windows_path(path):
@@ -53,14 +62,15 @@ def run(command, manifest_lines):
     Ctrl-C once the progress line shows, and returns (status, shown, screen, rows)."""
     work = tempfile.mkdtemp(prefix="tessarin-ctrlc-")
     try:
-        open(os.path.join(work, "a.txt"), "wb").close()
+        open(os.path.join(work, LONG_NAME), "wb").close()
         manifest = os.path.join(work, "m.xml")
         with open(manifest, "wb") as out:
-            out.write(b"<fileName>a.txt</fileName>\r\n" * manifest_lines)
+            out.write(f"<fileName>{LONG_NAME}</fileName>\r\n".encode("gbk") * manifest_lines)
         rows_path = os.path.join(work, "rows.json")
         rows = os.open(rows_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
         pid, terminal = pty.fork()
         if pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, COLUMNS, 0, 0))
             os.dup2(rows, 1)
             os.execvp(command[0], command + ["--format", "json", windows_path(work), windows_path(manifest)])
         os.close(rows)
@@ -80,11 +90,23 @@ def run(command, manifest_lines):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def columns(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
 def check(name, command, manifest_lines):
     code, shown, screen, text = run(command, manifest_lines)
     faults = []
     if not shown:
         faults.append("no progress line before the end")
+    # Each draw as the console shows it: the count up to the erase to the end of the line.
+    draws = re.findall(r"(\d+ checked, [^\x1b\r\n]*)\x1b\[K", screen)
+    if not draws:
+        faults.append("no progress line drawn")
+    for draw in draws:
+        if columns(draw) > COLUMNS - 1 or not draw.endswith("...") or "很长" not in draw:
+            faults.append(f"progress line {draw!r}: {columns(draw)} columns, not cut to {COLUMNS - 1} with '...'")
+            break
     if code != 130:
         faults.append(f"exit status {code}, expected 130")
     if "tessarin-check: interrupted" not in screen:

@@ -1,27 +1,13 @@
 #pragma once
 
+#include "win32/WindowsApi.h"
+
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <windows.h>
 
 namespace tessarin::test {
-
-struct ProcessResult
-{
-    int exitCode = -1; // -1 when it had to be ended after the timeout
-    std::string out;
-    std::string err;
-};
-
-// A command line the child's C library splits back into exactly these
-// arguments (UTF-8 here, the ANSI code page in the child's argv).
-std::wstring CommandLineOf(const std::wstring &program, const std::vector<std::string> &args);
-
-// Runs a program with no standard input and both output streams on pipes,
-// and collects the bytes it writes.
-ProcessResult RunProcess(const std::wstring &program, const std::vector<std::string> &args);
 
 // A program run on a console of its own (a pseudo console), as a user at a
 // console runs it: the console's screen comes back as the escape sequences it
@@ -37,7 +23,9 @@ public:
         std::string stdoutFile; // UTF-8 path; empty: the console
     };
 
-    ConsoleSession(const std::wstring &program, const std::vector<std::string> &args, const Options &options);
+    // program and args in UTF-8; a program path of the build machine's is
+    // reached through Wine's drive Z:.
+    ConsoleSession(const std::string &program, const std::vector<std::string> &args, const Options &options);
     ~ConsoleSession();
     ConsoleSession(const ConsoleSession &) = delete;
     ConsoleSession &operator=(const ConsoleSession &) = delete;

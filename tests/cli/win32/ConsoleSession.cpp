@@ -1,76 +1,19 @@
-#include "WinProcess.h"
+#include "ConsoleSession.h"
 
-#include "WinText.h"
+#include "CommandLineText.h"
+#include "win32/WideText.h"
 
 #include <stdexcept>
-#include <thread>
 
 namespace tessarin::test {
 
 namespace {
 
-void appendQuoted(std::wstring &line, std::wstring_view arg)
-{
-    if (!line.empty())
-        line += L' ';
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring_view::npos) {
-        line += arg;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count double only before a quote.
-        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(2 * backslashes, L'\\');
-    line += L'"';
-}
-
-std::wstring wideCommandLine(const std::vector<std::wstring> &args)
-{
-    std::wstring line;
-    for (const std::wstring &arg : args)
-        appendQuoted(line, arg);
-    return line;
-}
-
-struct Pipe
-{
-    HANDLE read = nullptr;
-    HANDLE write = nullptr;
-};
-
-// The child's end inherited, ours not.
-Pipe childWritePipe()
-{
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    Pipe pipe;
-    if (!::CreatePipe(&pipe.read, &pipe.write, &inherit, 0))
-        throw std::runtime_error("CreatePipe failed");
-    ::SetHandleInformation(pipe.read, HANDLE_FLAG_INHERIT, 0);
-    return pipe;
-}
-
-void drain(HANDLE pipe, std::string &into)
-{
-    char buffer[65536];
-    DWORD n = 0;
-    while (::ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0)
-        into.append(buffer, n);
-}
-
 std::wstring thisProgram()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (n < path.size()) {
             path.resize(n);
             return path;
@@ -81,55 +24,7 @@ std::wstring thisProgram()
 
 } // namespace
 
-std::wstring CommandLineOf(const std::wstring &program, const std::vector<std::string> &args)
-{
-    std::vector<std::wstring> all{program};
-    for (const std::string &arg : args)
-        all.push_back(Wide(arg));
-    return wideCommandLine(all);
-}
-
-ProcessResult RunProcess(const std::wstring &program, const std::vector<std::string> &args)
-{
-    Pipe out = childWritePipe();
-    Pipe err = childWritePipe();
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                     OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nul;
-    startup.hStdOutput = out.write;
-    startup.hStdError = err.write;
-    std::wstring line = CommandLineOf(program, args);
-    PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                          nullptr, nullptr, &startup, &process);
-    ::CloseHandle(out.write);
-    ::CloseHandle(err.write);
-    ::CloseHandle(nul);
-    if (!started) {
-        ::CloseHandle(out.read);
-        ::CloseHandle(err.read);
-        throw std::runtime_error("cannot start " + Utf8(program));
-    }
-    ProcessResult result;
-    std::thread errReader([&] { drain(err.read, result.err); });
-    drain(out.read, result.out);
-    errReader.join();
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.hProcess, &code);
-    result.exitCode = static_cast<int>(code);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(out.read);
-    ::CloseHandle(err.read);
-    return result;
-}
-
-ConsoleSession::ConsoleSession(const std::wstring &program, const std::vector<std::string> &args,
+ConsoleSession::ConsoleSession(const std::string &program, const std::vector<std::string> &args,
                                const Options &options)
 {
     HANDLE inputRead = nullptr, outputWrite = nullptr;
@@ -159,10 +54,11 @@ ConsoleSession::ConsoleSession(const std::wstring &program, const std::vector<st
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attributes;
     std::vector<std::wstring> all{thisProgram(), L"--console-child", breakName,
-                                  options.stdoutFile.empty() ? L"-" : Wide(options.stdoutFile), program};
+                                  options.stdoutFile.empty() ? L"-" : win32::Utf8ToWide(options.stdoutFile),
+                                  ProgramPath(program)};
     for (const std::string &arg : args)
-        all.push_back(Wide(arg));
-    std::wstring line = wideCommandLine(all);
+        all.push_back(win32::Utf8ToWide(arg));
+    std::wstring line = CommandLineText(all);
     PROCESS_INFORMATION process{};
     const BOOL started = ::CreateProcessW(all[0].c_str(), line.data(), nullptr, nullptr, FALSE,
                                           EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &process);
@@ -273,7 +169,7 @@ int RunConsoleChild(int argc, wchar_t **argv)
     startup.hStdOutput = out;
     startup.hStdError = conout;
     std::vector<std::wstring> args(argv + 4, argv + argc);
-    std::wstring line = wideCommandLine(args);
+    std::wstring line = CommandLineText(args);
     PROCESS_INFORMATION process{};
     // A group of its own, so that Ctrl-Break can be sent to it alone.
     if (!::CreateProcessW(argv[4], line.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
