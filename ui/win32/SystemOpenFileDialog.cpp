@@ -1,5 +1,6 @@
 #include "SystemOpenFileDialog.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace tessarin::win32 {
@@ -8,6 +9,21 @@ namespace {
 
 // Long paths as the dialog returns them with no length prefix.
 constexpr DWORD kFileNameCapacity = 32768;
+
+using GetOpenFileNameFunction = BOOL(WINAPI *)(LPOPENFILENAMEW);
+
+// The dialog's library comes in at the first browse, not at start: with all
+// it pulls in, it would be a third of the window's memory under Wine.
+GetOpenFileNameFunction getOpenFileName()
+{
+    static const GetOpenFileNameFunction function = [] {
+        HMODULE library = LoadLibraryW(L"comdlg32.dll");
+        FARPROC found = library != nullptr ? GetProcAddress(library, "GetOpenFileNameW") : nullptr;
+        // Through the generic function type, the one cast the compiler takes as intended.
+        return reinterpret_cast<GetOpenFileNameFunction>(reinterpret_cast<void (*)()>(found));
+    }();
+    return function;
+}
 
 } // namespace
 
@@ -31,7 +47,10 @@ void SystemOpenFileDialog::ShowOpen()
     // The folder the user last browsed is the system's to remember; no
     // other setting is made.
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
-    m_fileName = GetOpenFileNameW(&dialog) ? std::wstring(name.data()) : std::wstring();
+    const GetOpenFileNameFunction show = getOpenFileName();
+    if (show == nullptr)
+        throw std::runtime_error("the system's open-file dialog is not available");
+    m_fileName = show(&dialog) ? std::wstring(name.data()) : std::wstring();
 }
 
 std::wstring FilterForDialog(const std::wstring &filter)
