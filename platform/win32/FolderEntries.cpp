@@ -23,7 +23,7 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     // The volume and the file index tell a folder reached twice (through a
     // junction or a link) from two folders.
     FolderContents contents;
-    const HANDLE handle = CreateFileW(longFolder.c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE handle = CreateFileW(longFolder.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)

@@ -94,8 +94,8 @@ std::wstring FolderListings::KeyOf(std::wstring_view folder)
 {
     std::wstring key;
     key.reserve(folder.size());
-    for (std::size_t i = 0; i < folder.size(); ++i) {
-        const wchar_t c = folder[i] == L'/' ? L'\\' : folder[i];
+    for (const wchar_t written : folder) {
+        const wchar_t c = written == L'/' ? L'\\' : written;
         if (c == L'\\' && !key.empty() && key.back() == L'\\' && key.size() > 1)
             continue;
         key += c;

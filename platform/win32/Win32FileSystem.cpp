@@ -86,7 +86,7 @@ std::unique_ptr<TextStream> Win32FileSystem::OpenTextStream(const std::string &p
 {
     if (NamesNothing(path) || path.empty())
         throw ErrorFor(ERROR_FILE_NOT_FOUND, path);
-    const HANDLE file = CreateFileW(ToWidePath(path).c_str(), GENERIC_READ,
+    HANDLE file = CreateFileW(ToWidePath(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

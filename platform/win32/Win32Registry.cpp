@@ -45,7 +45,7 @@ RegistryResult Win32Registry::OpenKey(RegistryKey root, const std::string &subKe
                                       RegistryKey &key)
 {
     key = 0;
-    const HKEY parent = systemKey(root);
+    HKEY parent = systemKey(root);
     if (parent == nullptr)
         return kErrorInvalidHandle;
     HKEY opened = nullptr;
@@ -61,7 +61,7 @@ RegistryResult Win32Registry::OpenKey(RegistryKey root, const std::string &subKe
 RegistryResult Win32Registry::QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
                                          std::span<std::uint8_t> buffer, std::uint32_t &size)
 {
-    const HKEY system = systemKey(key);
+    HKEY system = systemKey(key);
     if (system == nullptr)
         return kErrorInvalidHandle;
     const std::wstring name = AnsiToWide(valueName);
