@@ -9,7 +9,7 @@ namespace tessarin {
 namespace {
 
 // Older consoles refuse single writes much over 64 KiB.
-constexpr std::size_t kWideChunk = 16 * 1024;
+constexpr std::size_t kWideChunk = std::size_t{16} * 1024;
 
 } // namespace
 
