@@ -10,7 +10,7 @@
 #include <exception>
 #include <objbase.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
+int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/, int nShowCmd)
 {
     std::setlocale(LC_ALL, "");
     // The file dialog and the accessibility annotations are COM objects.
@@ -20,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     int status = 0;
     try {
         tessarin::win32::frmMain window(tessarin::ExecutableFolder());
-        window.Show(showCommand);
+        window.Show(nShowCmd);
         // The program ends when its main window is unloaded.
         tessarin::win32::RunMessagesUntilClosed(window.hwnd());
     } catch (const std::exception &error) {

@@ -87,7 +87,7 @@ HWND CreateControl(HWND parent, const forms::ControlDescription &control, int id
         return nullptr;
     }
     return CreateWindowExW(exStyle, windowClass, FormText(control.caption).c_str(), style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+                           ControlIdParameter(id), GetModuleHandleW(nullptr), nullptr);
 }
 
 void Place(HWND control, const RECT &rect)

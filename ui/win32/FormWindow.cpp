@@ -22,7 +22,7 @@ void FormWindow::registerClass(const wchar_t *className)
     windowClass.cbWndExtra = DLGWINDOWEXTRA;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.hbrBackground = FromMessageValue<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
     windowClass.lpszClassName = className;
     RegisterClassExW(&windowClass);
@@ -166,7 +166,7 @@ LRESULT FormWindow::Default(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK FormWindow::proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto *form = reinterpret_cast<FormWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto *form = FromMessageValue<FormWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (form == nullptr)
         return DefDlgProcW(window, message, wParam, lParam);
     // No exception may cross into the system's code: an error a handler

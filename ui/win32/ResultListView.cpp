@@ -27,7 +27,7 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
     m_list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA
                                  | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                             0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             0, 0, 0, 0, parent, ControlIdParameter(id),
                              GetModuleHandleW(nullptr), nullptr);
     ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     ListView_SetBkColor(m_list, GetSysColor(COLOR_WINDOW));
@@ -103,7 +103,7 @@ void ResultListView::updateView()
 LRESULT CALLBACK ResultListView::listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR self)
 {
-    auto *grid = reinterpret_cast<ResultListView *>(self);
+    auto *grid = FromMessageValue<ResultListView *>(self);
     if (message == WM_NULL)
         grid->m_updatePosted = false;
     if (grid->m_viewStale && message != WM_NCDESTROY)
@@ -244,8 +244,8 @@ LRESULT CALLBACK ResultListView::headerProc(HWND header, UINT message, WPARAM wP
     const LRESULT result = DefSubclassProc(header, message, wParam, lParam);
     if (message == HDM_LAYOUT && result) {
         // The header row is as high as row 0, not as the header's font.
-        const auto *grid = reinterpret_cast<const ResultListView *>(self);
-        auto *layout = reinterpret_cast<HDLAYOUT *>(lParam);
+        const auto *grid = FromMessageValue<const ResultListView *>(self);
+        auto *layout = FromMessageValue<HDLAYOUT *>(lParam);
         // Columns are laid out before the rows exist.
         const std::int32_t twips =
             grid->m_rowHeights.empty() ? grid->m_design.defaultRowHeight : grid->m_rowHeights[0];

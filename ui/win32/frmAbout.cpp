@@ -117,8 +117,8 @@ LRESULT frmAbout::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CTLCOLORSTATIC: {
-        const auto label = reinterpret_cast<HWND>(lParam);
-        auto dc = reinterpret_cast<HDC>(wParam);
+        const auto label = FromMessageValue<HWND>(lParam);
+        auto dc = FromMessageValue<HDC>(wParam);
         for (const forms::ControlDescription *control : kAboutForm.Controls()) {
             if (Control(control->name) == label) {
                 SetTextColor(dc, LabelColour(control->name));
@@ -133,7 +133,7 @@ LRESULT frmAbout::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         Unload();
         return 0;
     case WM_DPICHANGED: {
-        const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+        const auto *suggested = FromMessageValue<const RECT *>(lParam);
         SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         layout(HIWORD(wParam));

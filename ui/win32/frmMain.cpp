@@ -53,8 +53,8 @@ std::wstring shownSummary(const std::wstring &summary)
 
 } // namespace
 
-frmMain::frmMain(const std::string &executableFolder, MainWindowServices services)
-    : m_executableFolder(executableFolder)
+frmMain::frmMain(std::string executableFolder, MainWindowServices services)
+    : m_executableFolder(std::move(executableFolder))
     , m_services(std::move(services))
 {
     createControls();
@@ -158,13 +158,13 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_NOTIFY: {
         LRESULT result = 0;
-        if (m_MSFlexGridResult && m_MSFlexGridResult->HandleNotify(*reinterpret_cast<const NMHDR *>(lParam), result))
+        if (m_MSFlexGridResult && m_MSFlexGridResult->HandleNotify(*FromMessageValue<const NMHDR *>(lParam), result))
             return result;
         return Default(message, wParam, lParam);
     }
     case WM_CTLCOLORSTATIC: {
-        auto dc = reinterpret_cast<HDC>(wParam);
-        if (reinterpret_cast<HWND>(lParam) == Control("labShow"))
+        auto dc = FromMessageValue<HDC>(wParam);
+        if (FromMessageValue<HWND>(lParam) == Control("labShow"))
             SetTextColor(dc, SummaryColour());
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -174,7 +174,7 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         btnUnload_Click();
         return 0;
     case WM_DPICHANGED: {
-        const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+        const auto *suggested = FromMessageValue<const RECT *>(lParam);
         SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         layout(HIWORD(wParam));

@@ -37,7 +37,7 @@ class frmMain final : public FormWindow {
 public:
     // executableFolder is the folder holding the tool's executable, in the
     // engine's code page. The window is created hidden; Show() shows it.
-    explicit frmMain(const std::string &executableFolder, MainWindowServices services = MainWindowServices());
+    explicit frmMain(std::string executableFolder, MainWindowServices services = MainWindowServices());
     ~frmMain() override;
 
     void Show(int showCommand = SW_SHOWNORMAL);
