@@ -39,6 +39,7 @@ windemo=$(winepath -w "$demo")
 mkdir -p docs
 wine "$run" --grab "$(winepath -w "$work/main.bmp")" "$windemo" "$windemo\\Test.xml" >/dev/null
 wine "$run" --about --grab "$(winepath -w "$work/about.bmp")" "$windemo" "$windemo\\Test.xml" >/dev/null
-convert "$work/main.bmp" docs/windows-main.png
-convert "$work/about.bmp" docs/windows-about.png
+# No time stamps in the files: the same windows give the same bytes.
+convert "$work/main.bmp" -strip docs/windows-main.png
+convert "$work/about.bmp" -strip docs/windows-about.png
 echo "wrote docs/windows-main.png docs/windows-about.png"
