@@ -46,6 +46,8 @@ protected:
         if (!created)
             return;
         EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, wide(keyName).c_str()), ERROR_SUCCESS);
+        // The parent goes once no other test's key is left in it.
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tessarin Tests");
         HKEY key = nullptr;
         EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyName).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
     }
