@@ -19,6 +19,7 @@ class GeneratedManifest
 public:
     std::vector<std::string> wildcardFiles; // paths of files whose names hold "*" or "?"
     std::int64_t otherEntries = 0;          // neither file nor folder: no file line, but counted
+    std::vector<std::string> hiddenFiles;   // paths of files no file line finds: no line, but counted
 
     void AddFile(std::string_view name);
     void AddFolderOpen(std::string_view name, std::int64_t count);
@@ -51,8 +52,9 @@ private:
 // Lists the tree under root (as typed; "\" is a separator as in every path)
 // and writes its manifest: the root's files, then each folder in byte order
 // with its file count, its files, its folders and its close line. Files and
-// folders are those the checks see (links followed); other entries get no
-// line but count in their folder's file count, as the count check counts them.
+// folders are those the checks see (links followed); other entries, and files
+// the directory search never returns (hidden ones on Windows), get no line but
+// count in their folder's file count, as the count check counts them.
 // Throws GenerationError, having written nothing, for anything the manifest
 // could not say faithfully.
 GeneratedManifest GenerateManifest(const std::string &root);

@@ -1,7 +1,7 @@
 // The four entry checks on a real tree, and their handling of failing probes.
-#include "EngineHarness.h"
+#include "EntryCases.h"
 #include "PlatformError.h"
-#include "TempTree.h"
+#include "TestPlatform.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -9,26 +9,8 @@
 namespace tessarin::test {
 namespace {
 
-const std::string S = "(文件个数)";
-
-enum class Check { File, Folder, FileCount, FolderCount };
-
-struct EntryCase
-{
-    const char *name;
-    Check check;
-    std::string relative; // below the root, with "\" separators
-    std::int16_t expected;
-    ShownRow row;
-};
-
-void PrintTo(const EntryCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-// bin: two files, a dot file, a broken link, a link to a file, a link to a
-// folder, and a folder; empty: nothing.
+// bin: four files (one a dot file), a folder, and the platform's own entries
+// (EntryCases.h); empty: nothing.
 class EntryChecksTest : public testing::TestWithParam<EntryCase>
 {
 protected:
@@ -38,10 +20,8 @@ protected:
         tree.file("bin/core.dll");
         tree.file("bin/.hidden");
         tree.file("bin/[ab].txt");
-        tree.symlink("bin/broken", "nowhere");
-        tree.symlink("bin/link.dll", "core.dll");
-        tree.symlink("bin/linkdir", "sub");
         tree.folder("bin/sub");
+        AddPlatformEntries(tree);
         tree.folder("empty");
         tree.folder("onlydirs.d/x.d");
     }
@@ -53,6 +33,8 @@ protected:
 TEST_P(EntryChecksTest, RecordsOneRow)
 {
     const EntryCase &c = GetParam();
+    if (c.wineDiffers != nullptr && RunningUnderWine())
+        GTEST_SKIP() << c.wineDiffers;
     harness.engine.Ledger().SetRootPath(tree.rootText());
     const std::string path = tree.rootText() + "\\" + c.relative;
     switch (c.check) {
@@ -72,31 +54,25 @@ TEST_P(EntryChecksTest, RecordsOneRow)
     EXPECT_EQ(harness.rows(), std::vector<ShownRow>{c.row});
 }
 
-// bin lists 8 entries: 6 count as files (the broken link included), 2 as folders.
-INSTANTIATE_TEST_SUITE_P(
-    Probes, EntryChecksTest,
-    testing::Values(
+// bin lists 8 entries: 6 count as files, 2 as folders.
+std::vector<EntryCase> allCases()
+{
+    std::vector<EntryCase> cases = {
         EntryCase{"FileExists", Check::File, R"(bin\demo.exe)", 0, {"OK", R"(\bin\demo.exe)"}},
         EntryCase{"FileMissing", Check::File, R"(bin\none.exe)", 0, {"ERROR", R"(\bin\none.exe)"}},
-        EntryCase{"FileCaseDiffers", Check::File, R"(bin\DEMO.EXE)", 0, {"ERROR", R"(\bin\DEMO.EXE)"}},
-        EntryCase{"DotFileIsOrdinary", Check::File, R"(bin\.hidden)", 0, {"OK", R"(\bin\.hidden)"}},
+        EntryCase{"DotFileIsOrdinary", Check::File, R"(bin\.hidden)", 0, {"OK", R"(\bin\.hidden)"},
+                  "Wine shows a name beginning with a dot as hidden"},
         EntryCase{"FolderIsNoFile", Check::File, R"(bin\sub)", 0, {"ERROR", R"(\bin\sub)"}},
-        EntryCase{"LinkToFileIsFile", Check::File, R"(bin\link.dll)", 0, {"OK", R"(\bin\link.dll)"}},
-        EntryCase{"LinkToFolderIsNoFile", Check::File, R"(bin\linkdir)", 0, {"ERROR", R"(\bin\linkdir)"}},
-        EntryCase{"BrokenLinkIsNoFile", Check::File, R"(bin\broken)", 0, {"ERROR", R"(\bin\broken)"}},
         EntryCase{"FileBelowAFile", Check::File, R"(bin\demo.exe\x)", 0, {"ERROR", R"(\bin\demo.exe\x)"}},
         EntryCase{"StarMatches", Check::File, R"(bin\*.dll)", 0, {"OK", R"(\bin\*.dll)"}},
         EntryCase{"QuestionMarkMatchesOne", Check::File, R"(bin\demo.e?e)", 0, {"OK", R"(\bin\demo.e?e)"}},
-        EntryCase{"QuestionMarkNeedsOne", Check::File, R"(bin\demo.exe?)", 0, {"ERROR", R"(\bin\demo.exe?)"}},
         EntryCase{"PatternMatchingOnlyFoldersFails", Check::File, R"(bin\su*)", 0, {"ERROR", R"(\bin\su*)"}},
         EntryCase{"PatternInMissingFolder", Check::File, R"(nope\*)", 0, {"ERROR", R"(\nope\*)"}},
-        EntryCase{"PatternCaseSensitive", Check::File, R"(bin\*.DLL)", 0, {"ERROR", R"(\bin\*.DLL)"}},
         EntryCase{"BracketsAreLiteral", Check::File, R"(bin\[ab].txt)", 0, {"OK", R"(\bin\[ab].txt)"}},
         EntryCase{"BracketsInPatternAreLiteral", Check::File, R"(bin\[d]emo.ex?)", 0, {"ERROR", R"(\bin\[d]emo.ex?)"}},
         EntryCase{"WildcardBeforeLastComponentIsLiteral", Check::File, R"(b*\demo.exe)", 0,
                   {"ERROR", R"(\b*\demo.exe)"}},
         EntryCase{"FolderExists", Check::Folder, "bin", 0, {"OK", R"(\bin)"}},
-        EntryCase{"FolderThroughLink", Check::Folder, R"(bin\linkdir)", 0, {"OK", R"(\bin\linkdir)"}},
         EntryCase{"FolderIsAFile", Check::Folder, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}},
         EntryCase{"FolderMissing", Check::Folder, "none", 0, {"ERROR", R"(\none)"}},
         EntryCase{"FileCountEqual", Check::FileCount, "bin", 6, {"OK", R"(\bin)" + S}},
@@ -109,7 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"FileCountOnAFile", Check::FileCount, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}},
         EntryCase{"FolderCountEqual", Check::FolderCount, "bin", 2, {"OK", R"(\bin)"}},
         EntryCase{"FolderCountDiffers", Check::FolderCount, "bin", 1, {"ERROR", R"(\bin)"}},
-        EntryCase{"FolderCountMissing", Check::FolderCount, "none", 0, {"ERROR", R"(\none)"}}),
+        EntryCase{"FolderCountMissing", Check::FolderCount, "none", 0, {"ERROR", R"(\none)"}},
+    };
+    for (EntryCase &c : PlatformEntryCases())
+        cases.push_back(std::move(c));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, EntryChecksTest, testing::ValuesIn(allCases()),
     [](const testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
 
 struct RelativeCase

@@ -39,6 +39,24 @@ bool TakeBackendArgument(int &argc, char **argv)
     return true;
 }
 
+void PrintTo(Backend backend, std::ostream *out)
+{
+    switch (backend) {
+    case Backend::OneProbe:
+        *out << "one-probe";
+        return;
+    case Backend::Listings:
+        *out << "listings";
+        return;
+    case Backend::UntypedListings:
+        *out << "untyped-listings";
+        return;
+    case Backend::ReadAhead:
+        *out << "read-ahead";
+        return;
+    }
+}
+
 std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 {
     return out << '{' << row.status << ", \"" << row.text << "\"}";
@@ -46,13 +64,10 @@ std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 
 EngineHarness::EngineHarness(Backend chosen)
     : backend(chosen)
-    , services(chosen == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
-          ListingCache::Policy::Eager(), chosen == Backend::UntypedListings ? &untyped : nullptr)
+    , services(chosen)
     , engine(grid, services.fileSystem(), services.search(), services.runMemory())
     , open(services.runMemory())
 {
-    if (chosen == Backend::ReadAhead)
-        services.cache().SetListAhead(kReadAheadThreads);
 }
 
 std::vector<ShownRow> EngineHarness::rows() const

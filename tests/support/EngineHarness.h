@@ -1,9 +1,8 @@
 #pragma once
 
 #include "CheckEngine.h"
-#include "ListingSources.h"
+#include "HarnessServices.h"
 #include "MemoryGrid.h"
-#include "posix/PosixServices.h"
 
 #include <ostream>
 #include <string>
@@ -14,13 +13,15 @@ namespace tessarin::test {
 // The search backends the engine tests run over, chosen per test process with
 // --backend=one-probe (the default), --backend=listings (every probe answered
 // from a listing), --backend=untyped-listings (as listings, on a file system
-// that reports no entry types and may fold letter case) or
-// --backend=read-ahead (as listings, counted folders listed ahead on threads).
+// that reports no entry types and may fold letter case; POSIX only) or
+// --backend=read-ahead (as listings, counted folders listed ahead on
+// threads; POSIX only).
 enum class Backend { OneProbe, Listings, UntypedListings, ReadAhead };
 Backend CurrentBackend();
 // Threads the read-ahead backend lists on: more than one, so that listings
 // finish out of order.
 inline constexpr unsigned kReadAheadThreads = 3;
+void PrintTo(Backend backend, std::ostream *out);
 // Takes a --backend= argument out of argv; false on an unknown value.
 bool TakeBackendArgument(int &argc, char **argv);
 
@@ -41,8 +42,7 @@ struct EngineHarness {
 
     Backend backend;
     MemoryGrid grid;
-    UntypedSource untyped;
-    PosixServices services;
+    HarnessServices services;
     CheckEngine engine;
     RunMemoryScope open;
 

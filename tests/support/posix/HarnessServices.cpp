@@ -1,0 +1,15 @@
+#include "HarnessServices.h"
+
+#include "EngineHarness.h"
+
+namespace tessarin::test {
+
+HarnessServices::HarnessServices(Backend backend)
+    : m_services(backend == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
+          ListingCache::Policy::Eager(), backend == Backend::UntypedListings ? &m_untyped : nullptr)
+{
+    if (backend == Backend::ReadAhead)
+        m_services.cache().SetListAhead(kReadAheadThreads);
+}
+
+} // namespace tessarin::test

@@ -1,0 +1,154 @@
+#include "FlexGridModel.h"
+
+#include "ColourValue.h"
+#include "EngineText.h"
+
+#include <algorithm>
+
+namespace tessarin {
+
+FlexGridModel::FlexGridModel(int cols, std::int32_t defaultRowHeight, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_cols(cols)
+    , m_rows(1)
+    , m_defaultRowHeight(defaultRowHeight)
+    , m_cells(std::size_t(cols))
+    , m_rowHeights(1, defaultRowHeight)
+    , m_rowsTold(1)
+{
+}
+
+void FlexGridModel::SetRows(int rows)
+{
+    if (rows == m_rows)
+        return;
+    const auto cells = std::size_t(rows) * std::size_t(m_cols);
+    if (rows < m_rows) {
+        const bool told = rows < m_rowsTold;
+        if (told)
+            beginRemoveRows({}, rows - 1, m_rowsTold - 2);
+        m_cells.resize(cells);
+        m_rowHeights.resize(std::size_t(rows));
+        m_rows = rows;
+        if (told) {
+            m_rowsTold = rows;
+            m_changedLast = std::min(m_changedLast, rows - 1);
+            endRemoveRows();
+        }
+        return;
+    }
+    // One row at a time is the common case (the ledger grows the grid per
+    // result); vector growth keeps that amortised constant.
+    if (m_batchDepth > 0) {
+        m_cells.resize(cells);
+        m_rowHeights.resize(std::size_t(rows), m_defaultRowHeight);
+        m_rows = rows;
+        return;
+    }
+    beginInsertRows({}, m_rows - 1, rows - 2);
+    m_cells.resize(cells);
+    m_rowHeights.resize(std::size_t(rows), m_defaultRowHeight);
+    m_rows = rows;
+    m_rowsTold = rows;
+    endInsertRows();
+}
+
+void FlexGridModel::EndBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_changedFirst <= m_changedLast) {
+        const int first = m_changedFirst;
+        const int last = m_changedLast;
+        m_changedFirst = 0;
+        m_changedLast = -1;
+        Q_EMIT dataChanged(index(first - 1, 0), index(last - 1, m_cols - 1));
+    }
+    if (m_rows > m_rowsTold) {
+        beginInsertRows({}, m_rowsTold - 1, m_rows - 2);
+        m_rowsTold = m_rows;
+        endInsertRows();
+    }
+}
+
+void FlexGridModel::SetText(int row, int col, const std::string &text)
+{
+    cell(row, col).text = text;
+    cellChanged(row, col, Qt::DisplayRole);
+}
+
+void FlexGridModel::SetBackColour(int row, int col, std::uint32_t colour)
+{
+    cell(row, col).back = colour & 0x00FFFFFFu;
+    cellChanged(row, col, Qt::BackgroundRole);
+}
+
+void FlexGridModel::cellChanged(int row, int col, int role)
+{
+    if (row == 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    if (row >= m_rowsTold)
+        return; // the views learn of it with the row
+    if (m_batchDepth > 0) {
+        if (m_changedFirst > m_changedLast) {
+            m_changedFirst = row;
+            m_changedLast = row;
+        } else {
+            m_changedFirst = std::min(m_changedFirst, row);
+            m_changedLast = std::max(m_changedLast, row);
+        }
+        return;
+    }
+    const QModelIndex changed = index(row - 1, col);
+    Q_EMIT dataChanged(changed, changed, { role });
+}
+
+int FlexGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowsTold - 1;
+}
+
+int FlexGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant FlexGridModel::cellData(int row, int col, int role) const
+{
+    const Cell &c = cell(row, col);
+    switch (role) {
+    case Qt::DisplayRole:
+        return ToWindowText(c.text);
+    case Qt::BackgroundRole:
+        if (c.back == kDefaultColour)
+            return {};
+        return ColourFromValue(c.back);
+    default:
+        return {};
+    }
+}
+
+QVariant FlexGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    return cellData(index.row() + 1, index.column(), role);
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+        return {};
+    return cellData(0, section, role);
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+} // namespace tessarin

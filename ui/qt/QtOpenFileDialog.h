@@ -1,0 +1,32 @@
+#pragma once
+
+#include "OpenFileDialog.h"
+
+#include <QPointer>
+
+class QFileDialog;
+class QWidget;
+
+namespace tessarin {
+
+// The open-file dialog on Qt: one QFileDialog owned by the window it opens
+// over, kept between browses so it remembers its folder, and only for as long
+// as the program runs: it keeps no settings.
+class QtOpenFileDialog final : public OpenFileDialog {
+public:
+    explicit QtOpenFileDialog(QWidget *owner);
+    ~QtOpenFileDialog() override;
+    QtOpenFileDialog(const QtOpenFileDialog &) = delete;
+    QtOpenFileDialog &operator=(const QtOpenFileDialog &) = delete;
+
+    void SetFilter(const QString &filter) override;
+    void SetDialogTitle(const QString &title) override;
+    void ShowOpen() override;
+    QString FileName() const override { return m_fileName; }
+
+private:
+    QPointer<QFileDialog> m_dialog;
+    QString m_fileName;
+};
+
+} // namespace tessarin
