@@ -1,6 +1,5 @@
 // Characters, patterns and paths in the locale's character set (UTF-8 here).
 #include "CharText.h"
-#include "LocaleEncoding.h"
 #include "NativePath.h"
 #include "WildcardPattern.h"
 
@@ -42,7 +41,8 @@ TEST(CharText, UpperCasedComparison)
 }
 
 // Letters that differ only in case match; characters one bit apart that are
-// not letters ("@" and "`", "[" and "{") do not; beyond ASCII the locale decides.
+// not letters ("@" and "`", "[" and "{") do not; beyond ASCII the locale decides
+// (which letters it maps differs between systems, so only a sure miss here).
 TEST(CharText, UpperCasedComparisonTable)
 {
     const struct {
@@ -56,15 +56,10 @@ TEST(CharText, UpperCasedComparisonTable)
         { "file[ame", U"file{ame", false },
         { "fileNamf", U"fileName", false },
         { "f1leName", U"fileName", false },
-        { "\xc3\xa9t\xc3\xa9", U"\u00c9T\u00c9", true }, // "été" against "ÉTÉ", read as UTF-8
-        { "\xc3\xa9", U"e", false },
+        { "\xc3\xa9", U"e", false }, // "é", or two other characters, is never "e"
     };
-    for (const auto &c : cases) {
-        const CharText text(c.text);
-        if (!text.isAscii() && !LocaleIsUtf8())
-            continue; // these bytes are other characters in this locale
-        EXPECT_EQ(text.equalsIgnoringCase(0, c.word), c.equal) << c.text;
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(CharText(c.text).equalsIgnoringCase(0, c.word), c.equal) << c.text;
 }
 
 struct MatchCase
