@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessarin {
@@ -23,6 +24,13 @@ bool ColourWanted(int fd)
 {
     const char *noColour = std::getenv("NO_COLOR");
     return IsTerminal(fd) && (noColour == nullptr || noColour[0] == '\0');
+}
+
+bool SameOutput(int fdA, int fdB)
+{
+    struct stat a { };
+    struct stat b { };
+    return ::fstat(fdA, &a) == 0 && ::fstat(fdB, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace tessarin
