@@ -1,11 +1,10 @@
 // tessarin: the window that checks an installed program's folder tree.
 #include "DisplayCheck.h"
+#include "ProgramSetup.h"
 #include "ProjectVersion.h"
 #include "frmMain.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -44,19 +43,9 @@ int main(int argc, char **argv)
     tessarin::PlatformStartGuard guard;
     QApplication app(argc, argv);
     guard.Started();
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
-    // The title of message boxes that name none of their own. Not the display
-    // name: Qt would append that to every window's title.
-    QCoreApplication::setApplicationName(QStringLiteral("Tessarin"));
+    const tessarin::ProgramSetup setup;
 
-    // The tool speaks Simplified Chinese whatever the locale: Qt's own dialogs
-    // (the file dialog, the message box's button) too, where Debian's
-    // translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
-
-    tessarin::frmMain window(QCoreApplication::applicationDirPath());
+    tessarin::frmMain window(tessarin::ExecutableFolder());
     window.show();
     return QApplication::exec();
 }

@@ -49,7 +49,7 @@ std::size_t utf8Sequence(const unsigned char *p, std::size_t left, char32_t &out
 
 } // namespace
 
-CharText::CharText(std::string_view bytes)
+CharText::CharText(std::string_view bytes, Reading reading)
     : m_bytes(bytes)
     , m_ascii(allAscii(bytes))
 {
@@ -58,7 +58,7 @@ CharText::CharText(std::string_view bytes)
     m_chars.reserve(bytes.size());
     m_starts.reserve(bytes.size() + 1);
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    const bool utf8 = LocaleIsUtf8();
+    const bool utf8 = reading == Reading::Utf8 || LocaleIsUtf8();
     std::mbstate_t state{};
     std::size_t i = 0;
     while (i < bytes.size()) {

@@ -20,7 +20,11 @@ public:
     // True for the character that stands for a byte that does not decode.
     static constexpr bool IsUndecoded(char32_t c) noexcept { return c >= kUndecodedBase && c <= kUndecodedBase + 0xFF; }
 
-    explicit CharText(std::string_view bytes);
+    // How the bytes are read: in the locale's character set, or as UTF-8
+    // whatever the locale (where the engine keeps its own texts in UTF-8).
+    enum class Reading { Locale, Utf8 };
+
+    explicit CharText(std::string_view bytes, Reading reading = Reading::Locale);
 
     // True when every byte is ASCII, so characters and bytes are one.
     bool isAscii() const noexcept { return m_ascii; }

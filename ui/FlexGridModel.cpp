@@ -1,6 +1,7 @@
 #include "FlexGridModel.h"
 
 #include "ColourValue.h"
+#include "EngineText.h"
 
 namespace tessarin {
 
@@ -73,7 +74,7 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
     const Cell &c = cell(row, col);
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromLocal8Bit(c.text);
+        return ToWindowText(c.text);
     case Qt::BackgroundRole:
         if (c.back == kDefaultColour)
             return {};

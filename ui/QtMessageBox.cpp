@@ -1,5 +1,7 @@
 #include "QtMessageBox.h"
 
+#include "EngineText.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -13,9 +15,8 @@ QtMessageBox::QtMessageBox(QWidget *owner)
 void QtMessageBox::Show(const std::string &prompt)
 {
     // The prompt brings no title, so the application's name stands there.
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    QString::fromLocal8Bit(prompt.data(), static_cast<qsizetype>(prompt.size())), QMessageBox::Ok,
-                    m_owner);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToWindowText(prompt),
+                    QMessageBox::Ok, m_owner);
     box.exec();
 }
 

@@ -1,14 +1,20 @@
 #include "QtOpenFileDialog.h"
 
 #include "DialogFilter.h"
+#include "NoSettings.h"
 
 #include <QFileDialog>
 
 namespace tessarin {
 
 QtOpenFileDialog::QtOpenFileDialog(QWidget *owner)
-    : m_dialog(new QFileDialog(owner))
 {
+    // Before the dialog is built: it reads the user's settings then.
+    KeepNoSettings();
+    m_dialog = new QFileDialog(owner);
+    // Qt's own dialog: the desktop's (through its platform theme or portal)
+    // adds every chosen file to the desktop's list of recent files.
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog->setFileMode(QFileDialog::ExistingFile);
     // The filter list shows the descriptions as given ("xml"), not the patterns too.

@@ -10,7 +10,8 @@ class QWidget;
 namespace tessarin {
 
 // The open-file dialog on Qt: one QFileDialog owned by the window it opens
-// over, kept between browses so it remembers its folder.
+// over, kept between browses so it remembers its folder, and only for as long
+// as the program runs: it keeps no settings.
 class QtOpenFileDialog final : public OpenFileDialog {
 public:
     explicit QtOpenFileDialog(QWidget *owner);

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "ColourValue.h"
+#include "EngineText.h"
 #include "FlexGrid.h"
 #include "QtOpenFileDialog.h"
 #include "Status.h"
@@ -52,11 +53,6 @@ QLineEdit *makeTextBox(QWidget *container, const char *objectName, const QLabel 
     return box;
 }
 
-std::string toEngineText(const QString &text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
 // The busy cursor for as long as a run blocks the window.
 class BusyCursor {
 public:
@@ -68,9 +64,9 @@ public:
 
 } // namespace
 
-frmMain::frmMain(QString executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
+frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_executableFolder(std::move(executableFolder))
+    , m_executableFolder(ToWindowText(executableFolder))
     , m_cdl(std::move(cdl))
 {
     createControls();
@@ -153,11 +149,11 @@ void frmMain::Form_Load()
     ResultGrid &grid = *m_MSFlexGridResult;
     grid.SetRow(0);
     grid.SetCol(0);
-    grid.SetText(toEngineText(QStringLiteral("文件路径")));
+    grid.SetText(ToEngineText(QStringLiteral("文件路径")));
     grid.SetColWidth(0, 6700);
     grid.SetRowHeight(0, 350);
     grid.SetCol(1);
-    grid.SetText(toEngineText(QStringLiteral("结果")));
+    grid.SetText(ToEngineText(QStringLiteral("结果")));
     m_txtPath->setText(m_executableFolder);
     m_txtXML->setText(m_executableFolder + QStringLiteral("\\Test.xml"));
 }
@@ -179,7 +175,7 @@ void frmMain::btnOk_Click()
     RunSummary summary;
     {
         BusyCursor busy;
-        summary = m_engine->Run(toEngineText(m_txtPath->text()), toEngineText(m_txtXML->text()));
+        summary = m_engine->Run(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()));
     }
     if (summary.red) {
         QPalette red = m_labShow->palette();
@@ -188,7 +184,7 @@ void frmMain::btnOk_Click()
     } else {
         m_labShow->setPalette(QPalette());
     }
-    m_labShow->setText(QString::fromLocal8Bit(summary.text).replace(u'\r', u'\n'));
+    m_labShow->setText(ToWindowText(summary.text).replace(u'\r', u'\n'));
 }
 
 void frmMain::btnOpen_Click()
@@ -197,7 +193,7 @@ void frmMain::btnOpen_Click()
     m_cdl->SetDialogTitle(QStringLiteral("打开XML文件"));
     m_cdl->ShowOpen();
     if (!m_cdl->FileName().isEmpty())
-        m_txtXML->setText(m_cdl->FileName());
+        m_txtXML->setText(QtPathToWindowText(m_cdl->FileName()));
 }
 
 void frmMain::btnUnload_Click()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QFrame;
 class QGroupBox;
@@ -27,10 +28,11 @@ class frmMain final : public QWidget {
     Q_DISABLE_COPY_MOVE(frmMain)
 
 public:
-    // executableFolder is the folder holding the tool's executable, as text.
-    // Without a dialog the window browses with a Qt file dialog of its own.
+    // executableFolder is the folder holding the tool's executable, in the
+    // engine's bytes (ExecutableFolder()). Without a dialog the window browses
+    // with a Qt file dialog of its own.
     explicit frmMain(
-        QString executableFolder, std::unique_ptr<OpenFileDialog> cdl = nullptr, QWidget *parent = nullptr);
+        std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl = nullptr, QWidget *parent = nullptr);
     ~frmMain() override;
 
     void CheckFile(const std::string &fileName) { m_engine->CheckFile(fileName); }

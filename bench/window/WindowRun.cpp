@@ -2,6 +2,7 @@
 // chosen), puts ROOT and MANIFEST in its boxes and presses the check button,
 // timing each press from the click to the written summary. With --fill N it
 // instead records N results straight into the window's grid, timing the grid alone.
+#include "EngineText.h"
 #include "FlexGrid.h"
 #include "ResultLedger.h"
 #include "frmMain.h"
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    tessarin::frmMain window(QCoreApplication::applicationDirPath());
+    tessarin::frmMain window(tessarin::ExecutableFolder());
     window.show();
     settle();
 
@@ -88,8 +89,10 @@ int main(int argc, char **argv)
             "fill_rows %d\nfill_ms %.1f\nfill_to_painted_ms %.1f\n", fill, filled, double(clock.nsecsElapsed()) / 1e6);
         return 0;
     }
-    window.findChild<QLineEdit *>(QStringLiteral("txtPath"))->setText(args[0]);
-    window.findChild<QLineEdit *>(QStringLiteral("txtXML"))->setText(args[1]);
+    // From the argument bytes, which Qt's own decoding would not keep in
+    // every locale.
+    window.findChild<QLineEdit *>(QStringLiteral("txtPath"))->setText(tessarin::ToWindowText(argv[argc - 2]));
+    window.findChild<QLineEdit *>(QStringLiteral("txtXML"))->setText(tessarin::ToWindowText(argv[argc - 1]));
     auto *btnOk = window.findChild<QPushButton *>(QStringLiteral("btnOk"));
     auto *labShow = window.findChild<QLabel *>(QStringLiteral("labShow"));
 
@@ -112,7 +115,7 @@ int main(int argc, char **argv)
     std::printf("click_to_summary_ms median %.1f min %.1f max %.1f\n", median(toSummary),
         *std::min_element(toSummary.begin(), toSummary.end()), *std::max_element(toSummary.begin(), toSummary.end()));
     std::printf("click_to_painted_ms median %.1f\n", median(toPainted));
-    std::printf("summary %s\n", labShow->text().replace(u'\n', QStringLiteral(" / ")).toLocal8Bit().constData());
+    std::printf("summary %s\n", tessarin::ToEngineText(labShow->text().replace(u'\n', QStringLiteral(" / "))).c_str());
     if (!grabFile.isEmpty() && !window.grab().save(grabFile)) {
         std::fprintf(stderr, "tessarin-window-run: cannot write %s\n", grabFile.toLocal8Bit().constData());
         return 1;

@@ -1,5 +1,6 @@
 #include "RunProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,12 +18,19 @@ ChildCommand::ChildCommand(const std::string &program, const std::vector<std::st
     : m_args{program}
 {
     m_args.insert(m_args.end(), args.begin(), args.end());
+    // The first entry of a name is the one getenv finds: the given ones replace the parent's.
+    const auto given = [&env](const std::string &entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(env.begin(), env.end(), [&name](const std::string &e) { return e.rfind(name, 0) == 0; });
+    };
     for (char **e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("NO_COLOR=", 0) != 0)
+        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("NO_COLOR=", 0) != 0
+            && !given(entry))
             m_env.push_back(entry);
     }
-    m_env.push_back("LC_ALL=C.UTF-8");
+    if (!given("LC_ALL="))
+        m_env.push_back("LC_ALL=C.UTF-8");
     m_env.insert(m_env.end(), env.begin(), env.end());
     for (std::string &a : m_args)
         m_argv.push_back(a.data());

@@ -14,7 +14,8 @@ struct ProcessResult
 
 // The argument and environment vectors for a child process: the parent's
 // environment with its locale variables (and NO_COLOR) replaced by
-// LC_ALL=C.UTF-8, then env appended.
+// LC_ALL=C.UTF-8, then env appended; a variable env names replaces the
+// parent's (an empty value stands for one that is not set).
 class ChildCommand
 {
 public:
@@ -34,7 +35,7 @@ private:
 };
 
 // Runs a program with the given arguments and no standard input, and collects
-// what it writes. Locale variables are set to C.UTF-8 unless given in env.
+// what it writes. Locale variables are set to C.UTF-8 unless LC_ALL is given in env.
 ProcessResult RunProcess(const std::string &program, const std::vector<std::string> &args,
                          const std::vector<std::string> &env = {});
 

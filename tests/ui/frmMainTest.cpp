@@ -41,7 +41,7 @@ const QColor kWhite(255, 255, 255);
 // The window with a scripted dialog, over a real demo tree.
 class WindowFixture {
 public:
-    explicit WindowFixture(const QString &executableFolder = QStringLiteral("/opt/tool"))
+    explicit WindowFixture(std::string_view executableFolder = "/opt/tool")
     {
         auto dialog = std::make_unique<FakeOpenFileDialog>();
         m_dialog = dialog.get();
@@ -106,7 +106,7 @@ class LoadTest : public ::testing::TestWithParam<LoadCase> { };
 
 TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
 {
-    const WindowFixture w(QString::fromUtf8(GetParam().folder));
+    const WindowFixture w(GetParam().folder);
 
     EXPECT_EQ(w.txtPath()->text(), QString::fromUtf8(GetParam().folder));
     EXPECT_EQ(w.txtXML()->text(), QString::fromUtf8(GetParam().manifest));

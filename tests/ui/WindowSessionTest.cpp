@@ -1,0 +1,189 @@
+// A session of the window, browse included, keeps nothing: the user's home,
+// configuration, cache, data and runtime folders and the tree it checks are
+// exactly as they were, and no file is opened for writing.
+#include "FolderSnapshot.h"
+#include "RunProcess.h"
+#include "TempTree.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace tessarin {
+namespace {
+
+using test::ProcessResult;
+using test::RunProcess;
+using test::TempTree;
+
+const char kDemoManifest[] = "<?xml version='1.0'?>\n"
+                             "<FolerName name='bin' count='2'>\n"
+                             "<fileName>demo.exe</fileName>\n"
+                             "    <FolerName name='plugins' count='1'>\n"
+                             "<fileName>core.dll</fileName>\n"
+                             "</folerName>\n"
+                             "<fileName>demo.cfg</fileName>\n"
+                             "</folerName>\n";
+
+// What another Qt program left behind: a session must neither read it back
+// nor rewrite it.
+const char kOtherProgramsSettings[] = "[FileDialog]\nhistory=file:///elsewhere\nlastVisited=file:///elsewhere\n";
+
+struct SessionCase {
+    const char *name;
+    bool xdgFolders; // false: only HOME, so Qt and its libraries fall back to HOME/.config and the like
+    bool browse;     // browse for the manifest and check; otherwise start and press 关闭 only
+};
+
+void PrintTo(const SessionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// The user's folders and a demo tree under one temporary folder.
+class Session {
+public:
+    Session()
+    {
+        m_tree.file("home/notes.txt", "mine");
+        m_tree.file("home/.config/QtProject.conf", kOtherProgramsSettings);
+        m_tree.file("config/QtProject.conf", kOtherProgramsSettings);
+        m_tree.folder("cache");
+        m_tree.folder("data");
+        std::filesystem::permissions(m_tree.folder("runtime"), std::filesystem::perms::owner_all);
+        m_tree.file("demo/bin/demo.exe", "demo");
+        m_tree.file("demo/bin/demo.cfg", "cfg");
+        m_tree.file("demo/bin/plugins/core.dll", "core");
+        m_tree.file("demo/清单.xml", kDemoManifest);
+    }
+
+    std::string at(const char *relative) const { return (m_tree.root() / relative).string(); }
+    const std::filesystem::path &root() const { return m_tree.root(); }
+
+    std::vector<std::string> environment(bool xdgFolders) const
+    {
+        // An empty value is what Qt and fontconfig take for one not set.
+        const auto xdg = [&](const char *name, const char *relative) {
+            return std::string(name) + '=' + (xdgFolders ? at(relative) : std::string());
+        };
+        return { "HOME=" + at("home"), xdg("XDG_CONFIG_HOME", "config"), xdg("XDG_CACHE_HOME", "cache"),
+            xdg("XDG_DATA_HOME", "data"), "XDG_RUNTIME_DIR=" + at("runtime"), "QT_QPA_PLATFORM=offscreen" };
+    }
+
+    std::vector<std::string> arguments(bool browse) const
+    {
+        if (!browse)
+            return {};
+        return { "--root", at("demo"), "--browse", at("demo/清单.xml"), "--check" };
+    }
+
+private:
+    TempTree m_tree;
+};
+
+void expectSessionRan(const ProcessResult &run, const Session &session, bool browse)
+{
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    if (browse) {
+        EXPECT_NE(run.out.find("browsed\t" + session.at("demo/清单.xml") + "\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("summary\t共检查文件数为：5\n"), std::string::npos) << run.out;
+    }
+}
+
+class WindowSessionTest : public ::testing::TestWithParam<SessionCase> { };
+
+TEST_P(WindowSessionTest, LeavesEveryFolderAsItWas)
+{
+    const Session session;
+    const test::FolderSnapshot before = test::SnapshotFolder(session.root());
+
+    const ProcessResult run = RunProcess(
+        TESSARIN_WINDOW_SESSION, session.arguments(GetParam().browse), session.environment(GetParam().xdgFolders));
+
+    expectSessionRan(run, session, GetParam().browse);
+    EXPECT_EQ(test::SnapshotDifferences(before, test::SnapshotFolder(session.root())), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WindowSessionTest,
+    ::testing::Values(SessionCase { "StartAndClose", true, false }, SessionCase { "BrowseCheckAndClose", true, true },
+        SessionCase { "BrowseCheckAndCloseWithHomeOnly", false, true }),
+    [](const ::testing::TestParamInfo<SessionCase> &info) { return std::string(info.param.name); });
+
+std::string findOnPath(const std::string &program)
+{
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
+}
+
+// The calls in an strace -f -e trace=%file log that write: an open of any
+// kind asking for write access or creation, succeeded or not, and any call
+// that changed a name, a link, a mode, an owner or a time. A failed mkdir of
+// a folder that exists changes nothing and is not counted (Qt makes sure of
+// its runtime folder that way), nor is the null device opened for writing.
+std::vector<std::string> writingCalls(const std::string &log)
+{
+    static const std::regex call(R"(^\d+\s+(?:<\.\.\. )?(\w+)(?:\(| resumed>))");
+    static const std::regex writeAccess(R"(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE)");
+    static const std::regex succeeded(R"(\)\s+= 0(\s|$))");
+    static const std::set<std::string> opens { "open", "openat", "openat2", "creat" };
+    static const std::set<std::string> changes { "mkdir", "mkdirat", "rename", "renameat", "renameat2", "link",
+        "linkat", "symlink", "symlinkat", "unlink", "unlinkat", "rmdir", "truncate", "chmod", "fchmodat", "chown",
+        "lchown", "fchownat", "utime", "utimes", "utimensat", "futimesat", "mknod", "mknodat", "setxattr",
+        "lsetxattr", "removexattr", "lremovexattr" };
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, call))
+            continue;
+        const std::string name = m[1];
+        if ((opens.count(name) != 0 && std::regex_search(line, writeAccess)
+                && line.find("\"/dev/null\"") == std::string::npos)
+            || (changes.count(name) != 0 && std::regex_search(line, succeeded)))
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST(WindowSessionTrace, OpensNoFileForWriting)
+{
+    const std::string strace = findOnPath("strace");
+    if (strace.empty())
+        GTEST_SKIP() << "strace is not installed";
+    if (RunProcess(strace, { "-o", "/dev/null", "true" }).exitCode != 0)
+        GTEST_SKIP() << "strace cannot trace here (ptrace not permitted)";
+
+    const Session session;
+    const TempTree logFolder;
+    const std::string log = (logFolder.root() / "trace").string();
+    std::vector<std::string> args = { "-f", "-qq", "-e", "trace=%file", "-o", log, TESSARIN_WINDOW_SESSION };
+    const std::vector<std::string> sessionArgs = session.arguments(true);
+    args.insert(args.end(), sessionArgs.begin(), sessionArgs.end());
+    std::vector<std::string> env = session.environment(true);
+    // LeakSanitizer stops the world with ptrace, which a traced process cannot.
+    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+
+    const ProcessResult run = RunProcess(strace, args, env);
+
+    expectSessionRan(run, session, true);
+    std::ifstream in(log);
+    const std::string trace { std::istreambuf_iterator<char>(in), {} };
+    // The listing of the checked folder shows that the check ran under the trace.
+    ASSERT_NE(trace.find("/demo/bin\""), std::string::npos) << "the log shows no check";
+    EXPECT_EQ(writingCalls(trace), std::vector<std::string>());
+}
+
+} // namespace
+} // namespace tessarin
