@@ -51,7 +51,9 @@ FailureReason reasonOfFailure(const std::exception &error)
 FailureReason countReason(std::int64_t expected, std::int64_t found, const char *what)
 {
     return FailureReason { FailureReason::Kind::CountDiffers,
-        "expected " + std::to_string(expected) + " " + what + ", found " + std::to_string(found), {}, expected,
+        "expected " + std::to_string(expected) + " " + what + (expected == 1 ? "" : "s") + ", found " +
+            std::to_string(found),
+        {}, expected,
         found };
 }
 
@@ -96,7 +98,7 @@ void EntryChecks::CheckFileCount(const std::string &FolerName, std::int16_t Expe
         found = folder->FilesCount();
         equal = found == static_cast<std::int64_t>(ExpectFileCount);
         if (!equal)
-            why = countReason(ExpectFileCount, found, "files");
+            why = countReason(ExpectFileCount, found, "file");
     } catch (const std::exception &error) {
         // Found but not countable: reported like a wrong count.
         equal = false;
@@ -124,7 +126,7 @@ void EntryChecks::CheckFolderCount(const std::string &FolerName, std::int16_t Ex
             const std::int64_t found = folder->SubFoldersCount();
             equal = found == static_cast<std::int64_t>(ExpectFolderCount);
             if (!equal)
-                why = countReason(ExpectFolderCount, found, "folders");
+                why = countReason(ExpectFolderCount, found, "folder");
         }
     } catch (const std::exception &error) {
         equal = false;

@@ -136,6 +136,8 @@ void ManifestReader::leaveCountedFolder()
         if (!listed)
             unlisted.push_back(std::move(name));
     }
+    // Listing order differs from one file system to the next.
+    std::sort(unlisted.begin(), unlisted.end());
     const OpenCount left = std::move(open);
     m_openCounts.pop_back();
     if (!unlisted.empty())
