@@ -38,7 +38,21 @@ public:
     void SetColWidth(std::int32_t col, std::int32_t twips) override;
     void SetText(const std::string &text) override;
     void SetCellBackColor(std::uint32_t colour) override;
+    void SetRowReason(std::int64_t row, const FailureReason &reason) override;
+    void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names) override;
 
+    // The folder row texts are relative to, so that copied rows name whole
+    // paths; set by the window at each run.
+    void SetCopyRoot(std::string root) { m_copyRoot = std::move(root); }
+    // Selects the next (or previous) ERROR row after (before) the current one,
+    // wrapping round, scrolls to it and shows its reason; false when none.
+    bool SelectError(bool forward);
+    // "STATUS<TAB>path" per selected row, paths whole and native, in row order.
+    QString SelectedRowsText() const;
+    // "ERROR<TAB>path<TAB>reason" per ERROR row.
+    QString ErrorRowsText() const;
+    // Row text joined to the copy root, in the platform's form.
+    std::string FullPath(int row) const;
     int Cols() const;
     // The current cell, which SetText and SetCellBackColor write.
     std::int64_t Row() const noexcept { return m_row; }
@@ -54,7 +68,11 @@ private:
     int checkedRow(std::int64_t row) const;
     int checkedCol(std::int32_t col) const;
 
+    void copySelectedRows();
+    void copyErrorRows();
+
     FlexGridModel *m_model;
+    std::string m_copyRoot;
     std::vector<std::int32_t> m_colWidths; // twips
     int m_row = 0;
     int m_col = 0;

@@ -22,6 +22,10 @@ void FlexGridModel::SetRows(int rows)
     const auto cells = std::size_t(rows) * std::size_t(m_cols);
     if (rows < m_rows) {
         beginRemoveRows({}, rows - 1, m_rows - 2);
+        if (rows == 1)
+            m_reasons.clear();
+        else
+            std::erase_if(m_reasons, [rows](const auto &entry) { return entry.first >= rows; });
         m_cells.resize(cells);
         m_rowHeights.resize(std::size_t(rows));
         m_rows = rows;
@@ -41,6 +45,26 @@ void FlexGridModel::SetText(int row, int col, const std::string &text)
 {
     cell(row, col).text = text;
     cellChanged(row, col, Qt::DisplayRole);
+}
+
+const std::string &FlexGridModel::Reason(int row) const
+{
+    static const std::string none;
+    const auto found = m_reasons.find(row);
+    return found == m_reasons.end() ? none : found->second.text;
+}
+
+bool FlexGridModel::TextIsWholePath(int row) const
+{
+    const auto found = m_reasons.find(row);
+    return found != m_reasons.end() && found->second.wholePath;
+}
+
+void FlexGridModel::SetReason(int row, std::string reason, bool wholePath)
+{
+    m_reasons[row] = RowReason { std::move(reason), wholePath };
+    if (row > 0)
+        Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1), { Qt::ToolTipRole });
 }
 
 void FlexGridModel::SetBackColour(int row, int col, std::uint32_t colour)
@@ -79,6 +103,13 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
         if (c.back == kDefaultColour)
             return {};
         return ColourFromValue(c.back);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        const std::string &reason = Reason(row);
+        if (reason.empty())
+            return {};
+        return ToWindowText(reason);
+    }
     default:
         return {};
     }
