@@ -63,15 +63,29 @@ void EntryChecks::CheckFile(const std::string &fileName)
 {
     const std::string relative = RelativePath(fileName);
     bool found = false;
-    FailureReason why;
     try {
-        found = !m_search.FindOrExplain(fileName, why).empty();
+        found = !m_search.FindFirstFile(fileName).empty();
     } catch (const std::exception &error) {
         // A search that fails to answer has not found the file.
-        found = false;
+        const FailureReason why = reasonOfFailure(error);
+        recordTrapped(kStatusFalse, relative, &why);
+        return;
+    }
+    if (found)
+        recordTrapped(kStatusTrue, relative);
+    else
+        recordMiss(fileName, relative);
+}
+
+void EntryChecks::recordMiss(const std::string &fileName, const std::string &relative)
+{
+    FailureReason why;
+    try {
+        why = m_search.ExplainMiss(fileName);
+    } catch (const std::exception &error) {
         why = reasonOfFailure(error);
     }
-    recordTrapped(found ? kStatusTrue : kStatusFalse, relative, &why);
+    recordTrapped(kStatusFalse, relative, &why);
 }
 
 void EntryChecks::CheckFolder(const std::string &FolderName)

@@ -48,6 +48,8 @@ public:
 private:
     // Records, absorbing a failure of the recording itself as the trapping checks do.
     void recordTrapped(Status status, const std::string &text, const FailureReason *reason = nullptr);
+    // A file not found: asks the search why, only now, and records the row.
+    [[gnu::noinline]] void recordMiss(const std::string &fileName, const std::string &relative);
 
     ResultLedger &m_ledger;
     FileSystem &m_fileSystem;

@@ -92,11 +92,8 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         std::string currentFolder;
         while (!cancelRequested() && stream->ReadLine(lineText)) {
             ++lineNumber;
-            if (IsBlankLine(lineText) || handleLine(lineText, currentFolder, filePath))
-                continue;
-            NoteKind kind {};
-            if (m_noteHandler && ClassifyUnusedLine(lineText, kind))
-                m_noteHandler(ManifestNote { kind, lineNumber, lineText.substr(0, kStopTextBytes) });
+            if (!IsBlankLine(lineText) && !handleLine(lineText, currentFolder, filePath) && m_noteHandler)
+                noteUnusedLine(lineText, lineNumber);
         }
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
@@ -119,6 +116,13 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         recordStop(strFileXML, m_texts.unreadable);
     else
         recordStop(strFileXML, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
+}
+
+void ManifestReader::noteUnusedLine(const std::string &line, std::int64_t lineNumber) const
+{
+    NoteKind kind {};
+    if (ClassifyUnusedLine(line, kind))
+        m_noteHandler(ManifestNote { kind, lineNumber, line.substr(0, kStopTextBytes) });
 }
 
 void ManifestReader::leaveCountedFolder()
@@ -218,7 +222,7 @@ bool ManifestReader::handleLine(const std::string &line, std::string &currentFol
         path.reserve(filePath.size() + currentFolder.size() + 1 + name.size());
         path.append(filePath).append(currentFolder).append("\\").append(name);
         m_checks.CheckFile(path);
-        if (!m_openCounts.empty() && m_openCounts.back().folder == currentFolder)
+        if (!m_openCounts.empty() && m_openCounts.back().folder == currentFolder) [[unlikely]]
             m_openCounts.back().listed.emplace_back(name);
         return true;
     }

@@ -50,6 +50,7 @@ private:
     // True when the line made a check or moved the reader in or out of a folder.
     bool handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath);
     void leaveCountedFolder();
+    [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     void recordStop(const std::string &strFileXML, const std::string &suffix);
     bool cancelRequested() const { return m_cancelRequested && m_cancelRequested(); }
 

@@ -16,14 +16,14 @@ public:
     // The name of the first matching file, or "" when none matches.
     // Throws PlatformError when the search itself fails (for example no permission).
     virtual std::string FindFirstFile(const std::string &path) = 0;
-    // The same search; when it finds nothing, why receives the reason, found
-    // at the point the search gave up. Throws as FindFirstFile does.
-    virtual std::string FindOrExplain(const std::string &path, FailureReason &why)
+    // Why a search of path has just found nothing: asked only then, so a
+    // search that finds its file costs nothing more. It looks at that one path
+    // again (and for a near miss of letter case at its folder), never further.
+    // Never throws.
+    virtual FailureReason ExplainMiss(const std::string &path)
     {
-        std::string found = FindFirstFile(path);
-        if (found.empty())
-            why = FailureReason {};
-        return found;
+        (void)path;
+        return {};
     }
 };
 

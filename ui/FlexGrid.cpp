@@ -246,12 +246,12 @@ QString FlexGrid::ErrorRowsText() const
     return text;
 }
 
-void FlexGrid::copySelectedRows()
+void FlexGrid::copySelectedRows() const
 {
     QGuiApplication::clipboard()->setText(SelectedRowsText());
 }
 
-void FlexGrid::copyErrorRows()
+void FlexGrid::copyErrorRows() const
 {
     QGuiApplication::clipboard()->setText(ErrorRowsText());
 }

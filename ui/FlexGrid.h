@@ -68,8 +68,8 @@ private:
     int checkedRow(std::int64_t row) const;
     int checkedCol(std::int32_t col) const;
 
-    void copySelectedRows();
-    void copyErrorRows();
+    void copySelectedRows() const;
+    void copyErrorRows() const;
 
     FlexGridModel *m_model;
     std::string m_copyRoot;

@@ -44,12 +44,9 @@ std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
     return findName(target, path);
 }
 
-std::string CachedDirectorySearch::FindOrExplain(const std::string &path, FailureReason &why)
+FailureReason CachedDirectorySearch::ExplainMiss(const std::string &path)
 {
-    std::string found = FindFirstFile(path);
-    if (found.empty())
-        why = explainMiss(SplitSearchPath(path));
-    return found;
+    return explainMiss(SplitSearchPath(path));
 }
 
 FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)

@@ -16,7 +16,7 @@ public:
     explicit CachedDirectorySearch(ListingCache &cache);
 
     std::string FindFirstFile(const std::string &path) override;
-    std::string FindOrExplain(const std::string &path, FailureReason &why) override;
+    FailureReason ExplainMiss(const std::string &path) override;
 
 private:
     // Why a search that found nothing failed: the path looked at once more,

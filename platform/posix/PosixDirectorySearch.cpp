@@ -1,5 +1,6 @@
 #include "PosixDirectorySearch.h"
 
+#include "PlatformError.h"
 #include "WildcardPattern.h"
 #include "posix/LiveProbe.h"
 
@@ -13,12 +14,20 @@ std::string PosixDirectorySearch::FindFirstFile(const std::string &path)
     return ProbeNameLive(target, path);
 }
 
-std::string PosixDirectorySearch::FindOrExplain(const std::string &path, FailureReason &why)
+FailureReason PosixDirectorySearch::ExplainMiss(const std::string &path)
 {
     const SearchTarget target = SplitSearchPath(path);
-    if (HasWildcards(target.name))
-        return FindByPatternLive(target, path, &why);
-    return ProbeNameLive(target, path, nullptr, &why);
+    FailureReason why;
+    try {
+        // The probe once more, telling its reason where it gives up.
+        if (HasWildcards(target.name))
+            FindByPatternLive(target, path, &why);
+        else
+            ProbeNameLive(target, path, nullptr, &why);
+    } catch (const PlatformError &error) {
+        why = ReasonForError(error.errorNumber());
+    }
+    return why;
 }
 
 } // namespace tessarin

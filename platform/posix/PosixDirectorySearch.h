@@ -10,7 +10,7 @@ class PosixDirectorySearch final : public DirectorySearch
 {
 public:
     std::string FindFirstFile(const std::string &path) override;
-    std::string FindOrExplain(const std::string &path, FailureReason &why) override;
+    FailureReason ExplainMiss(const std::string &path) override;
 };
 
 } // namespace tessarin
