@@ -1,5 +1,6 @@
 #include "CharText.h"
 
+#include "CharDecoder.h"
 #include "LocaleEncoding.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ CharText::CharText(std::string_view bytes, Reading reading)
     m_starts.reserve(bytes.size() + 1);
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     const bool utf8 = reading == Reading::Utf8 || LocaleIsUtf8();
-    std::mbstate_t state{};
+    CharDecoder decoder;
     std::size_t i = 0;
     while (i < bytes.size()) {
         m_starts.push_back(static_cast<std::uint32_t>(i));
@@ -74,14 +75,7 @@ CharText::CharText(std::string_view bytes, Reading reading)
         if (utf8) {
             len = utf8Sequence(data + i, left, cp);
         } else {
-            wchar_t wc = 0;
-            const std::size_t rc = std::mbrtowc(&wc, bytes.data() + i, left, &state);
-            if (rc == static_cast<std::size_t>(-1) || rc == static_cast<std::size_t>(-2)) {
-                state = std::mbstate_t{};
-            } else {
-                len = rc == 0 ? 1 : rc;
-                cp = static_cast<char32_t>(wc);
-            }
+            len = decoder.Next(data + i, left, cp);
         }
         if (len == 0) {
             m_chars.push_back(kUndecodedBase + data[i]);
@@ -128,8 +122,11 @@ bool CharText::equalsIgnoringCase(std::size_t pos, std::u32string_view word) con
 {
     if (pos > size() || size() - pos < word.size())
         return false;
+    // wint_t may be 16 bits wide (Windows): a character past it has no case there.
     const auto upper = [](char32_t c) {
-        return IsUndecoded(c) ? c : static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
+        if (IsUndecoded(c) || c > static_cast<char32_t>(WINT_MAX))
+            return c;
+        return static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
     };
     for (std::size_t k = 0; k < word.size(); ++k) {
         const char32_t c = at(pos + k);

@@ -8,7 +8,8 @@
 
 namespace tessarin {
 
-// A text in the locale's character set, indexed by character rather than byte.
+// A text in the locale's character set (the ANSI code page on Windows),
+// indexed by character rather than byte.
 // A byte that does not decode is one character of its own (an escape code that
 // equals no real character) and its byte is kept unchanged in every slice.
 // Views the bytes it was made from: they must outlive it.

@@ -7,8 +7,10 @@
 namespace tessarin {
 
 // Finds ordinary files. Only the last component of the path is a pattern:
-// "*" matches any run of characters, "?" any one, everything else itself,
-// case-sensitively. Folders never match.
+// "*" matches any run of characters, "?" any one, everything else itself, by
+// the platform's own rules: case-sensitively on POSIX; on Windows with the
+// system's name matching (letter case ignored), passing over hidden and
+// system files. Folders never match.
 class DirectorySearch
 {
 public:

@@ -5,7 +5,8 @@
 
 namespace tessarin {
 
-// True when the locale's character set (LC_CTYPE) is UTF-8.
+// True when the locale's character set (LC_CTYPE; on Windows the ANSI code
+// page) is UTF-8.
 bool LocaleIsUtf8();
 
 // Our own fixed texts are written in UTF-8; manifests, paths and output are in

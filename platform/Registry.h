@@ -43,7 +43,7 @@ inline constexpr RegistryResult kErrorMoreData = 234;
 
 // The registry: keys opened under a root, named values read from them. Key
 // and value names compare without regard to ASCII case. Texts are bytes in
-// the locale's character set.
+// the locale's character set (the ANSI code page on Windows).
 class Registry
 {
 public:

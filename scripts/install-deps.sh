@@ -12,11 +12,12 @@ packages=(
   clang-14 libclang-rt-14-dev clang-tidy
   hyperfine mtree-netbsd time strace
   dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
   locales
 )
-
 # Locales the tests and the fuzzer run in: the multibyte GBK and GB18030, whose
-# trail bytes can look like ASCII, and UTF-8. Names as `locale -a` lists them.
+# trail bytes can look like ASCII, and UTF-8, from which Wine takes its ANSI
+# code page (zh_CN.UTF-8 gives code page 936). Names as `locale -a` lists them.
 wanted_locales=("zh_CN.GBK GBK" "zh_CN.GB18030 GB18030" "zh_CN.UTF-8 UTF-8")
 listed_name() { # zh_CN.UTF-8 -> zh_CN.utf8
   local codeset="${1#*.}"

@@ -40,8 +40,28 @@ run-clang-tidy -p build/asan -j "$(nproc)" -quiet "${patterns[@]}" 2>&1 \
   | sed -u 's/\x1b\[[0-9;]*m//g' \
   | grep -Ev '^(clang-tidy(-[0-9]+)? --use-color |[0-9]+ warnings? generated\.$)' \
   || status=${PIPESTATUS[0]}
+
+# The Windows backends, over a compile database of the cross build (nothing
+# compiled), with the cross compiler's headers.
+windows=()
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  cmake -S . -B build/windows-tidy -G Ninja --no-warn-unused-cli --toolchain cmake/mingw-w64-x86_64.cmake \
+    -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  mapfile -t windows < <(ls "$PWD"/platform/win32/*.cpp)
+  gcc_include=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")/include
+  windows_patterns=()
+  for f in "${windows[@]}"; do
+    windows_patterns+=("^$(printf '%s' "$f" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$")
+  done
+  run-clang-tidy -p build/windows-tidy -j "$(nproc)" -quiet -extra-arg=--target=x86_64-w64-mingw32 \
+    -extra-arg=-isystem"$gcc_include/c++" -extra-arg=-isystem"$gcc_include/c++/x86_64-w64-mingw32" \
+    -extra-arg=-isystem/usr/x86_64-w64-mingw32/include "${windows_patterns[@]}" 2>&1 \
+    | sed -u 's/\x1b\[[0-9;]*m//g' \
+    | grep -Ev '^(clang-tidy(-[0-9]+)? --use-color |[0-9]+ warnings? generated\.$)' \
+    || { [ "${PIPESTATUS[0]}" -eq 0 ] || status=1; }
+fi
 if [ "$status" -ne 0 ]; then
   echo "clang-tidy: findings above (checks in .clang-tidy)" >&2
   exit 1
 fi
-echo "clang-tidy: ${#sources[@]} sources, no findings"
+echo "clang-tidy: $((${#sources[@]} + ${#windows[@]})) sources, no findings"

@@ -3,23 +3,17 @@
 #include "PlatformError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 
 namespace tessarin {
 
-namespace {
-constexpr std::size_t kChunk = std::size_t{64} * 1024;
-}
-
 LineStream::LineStream(
     int fd, std::string pathForErrors, std::function<bool()> interrupted, std::function<void()> beforeWait)
-    : m_fd(fd)
-    , m_path(std::move(pathForErrors))
+    : ChunkedLineStream(std::move(pathForErrors))
+    , m_fd(fd)
     , m_interrupted(std::move(interrupted))
     , m_beforeWait(std::move(beforeWait))
-    , m_buffer(kChunk)
 {
 }
 
@@ -28,79 +22,21 @@ LineStream::~LineStream()
     ::close(m_fd);
 }
 
-bool LineStream::fill()
+std::size_t LineStream::ReadChunk(char *buffer, std::size_t size)
 {
-    if (m_eof)
-        return false;
     if (m_beforeWait) {
         pollfd ready { m_fd, POLLIN, 0 };
         if (::poll(&ready, 1, 0) == 0)
             m_beforeWait();
     }
     for (;;) {
-        const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
-        if (n < 0 && errno == EINTR) {
-            if (m_interrupted && m_interrupted()) {
-                m_eof = true;
-                return false;
-            }
-            continue;
-        }
-        if (n < 0)
-            throw PlatformError(PlatformError::Kind::Unreadable, m_path, errno);
-        m_pos = 0;
-        m_end = static_cast<std::size_t>(n);
-        m_lfKnown = false;
-        m_eof = n == 0;
-        return n > 0;
-    }
-}
-
-bool LineStream::ReadLine(std::string &line)
-{
-    line.clear();
-    bool any = false; // a line exists once any byte or a line end is seen
-    for (;;) {
-        if (m_pos == m_end && !fill())
-            return any;
-        if (m_skipLf) {
-            m_skipLf = false;
-            if (m_buffer[m_pos] == '\n') {
-                ++m_pos;
-                continue;
-            }
-        }
-        const char *begin = m_buffer.data() + m_pos;
-        const std::size_t left = m_end - m_pos;
-        // The next LF is remembered, so a file of CR line ends is not
-        // searched to the buffer's end once per line.
-        if (!m_lfKnown || m_lf < m_pos) {
-            const void *lf = std::memchr(begin, '\n', left);
-            m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.data()) : m_end;
-            m_lfKnown = true;
-        }
-        const char *stop = m_lf < m_end ? m_buffer.data() + m_lf : nullptr;
-        const void *cr = std::memchr(begin, '\r', m_lf - m_pos);
-        if (cr != nullptr)
-            stop = static_cast<const char *>(cr);
-        if (stop == nullptr) {
-            line.append(begin, left);
-            m_pos = m_end;
-            any = true;
-            if (line.size() > kMaxLineBytes) {
-                line.resize(kMaxLineBytes);
-                throw LineTooLongError(m_path + ": a line longer than 1 MiB");
-            }
-            continue;
-        }
-        line.append(begin, static_cast<std::size_t>(stop - begin));
-        m_pos += static_cast<std::size_t>(stop - begin) + 1;
-        if (line.size() > kMaxLineBytes) {
-            line.resize(kMaxLineBytes);
-            throw LineTooLongError(m_path + ": a line longer than 1 MiB");
-        }
-        m_skipLf = *stop == '\r';
-        return true;
+        const ssize_t n = ::read(m_fd, buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors(), errno);
+        if (m_interrupted && m_interrupted())
+            return 0;
     }
 }
 

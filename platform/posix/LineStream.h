@@ -1,16 +1,14 @@
 #pragma once
 
-#include "FileSystem.h"
+#include "ChunkedLineStream.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace tessarin {
 
-// Reads lines from a file descriptor it owns, in fixed-size chunks, so a
-// manifest of any length costs the same memory. Lines end at CR LF, LF or CR.
-class LineStream final : public TextStream
+// Reads lines from a file descriptor it owns.
+class LineStream final : public ChunkedLineStream
 {
 public:
     // interrupted, when given, is asked when a read is interrupted by a signal:
@@ -22,22 +20,12 @@ public:
     LineStream(const LineStream &) = delete;
     LineStream &operator=(const LineStream &) = delete;
 
-    bool ReadLine(std::string &line) override;
-
 private:
-    bool fill();
+    std::size_t ReadChunk(char *buffer, std::size_t size) override;
 
     int m_fd;
-    std::string m_path;
     std::function<bool()> m_interrupted;
     std::function<void()> m_beforeWait;
-    std::vector<char> m_buffer;
-    std::size_t m_pos = 0;
-    std::size_t m_end = 0;
-    bool m_eof = false;
-    std::size_t m_lf = 0;  // offset of the next LF in the buffer, or m_end
-    bool m_lfKnown = false;
-    bool m_skipLf = false; // the last line ended in CR: a LF right after it belongs to it
 };
 
 } // namespace tessarin

@@ -4,7 +4,7 @@
 #include "FakeRegistry.h"
 #include "FakeServices.h"
 #include "SystemInfoLauncher.h"
-#include "posix/PosixDirectorySearch.h"
+#include "Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ class GetKeyValueTest : public ::testing::TestWithParam<GetKeyValueCase>
 protected:
     FakeRegistry registry;
     FakeProgramLauncher launcher;
-    PosixDirectorySearch search;
+    const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
+    DirectorySearch &search = *searchService;
     FakeMessageBox messageBox;
     SystemInfoLauncher about{registry, launcher, search, messageBox};
 };

@@ -4,7 +4,8 @@
 #include "FakeServices.h"
 #include "SystemInfoLauncher.h"
 #include "TempTree.h"
-#include "posix/PosixDirectorySearch.h"
+#include "TestPlatform.h"
+#include "Platform.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ struct Folders
 {
     std::string withViewer;    // holds the file MSINFO32.EXE
     std::string withoutViewer; // holds other files only
+    std::string otherLetters;  // holds msinfo32.exe: the name in other letters
     std::string viewerIsFolder; // holds a folder called MSINFO32.EXE
 };
 
@@ -93,6 +95,13 @@ const StartCase kCases[] = {
      [](const Folders &f) { return std::vector<std::string>{viewerIn(f.withViewer)}; }, false},
     {"SecondLookupWithoutViewerFile",
      [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.withoutViewer)); }, none, true},
+    // Found where names ignore letter case (Windows), not where they do not.
+    {"SecondLookupViewerInOtherLetters",
+     [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.otherLetters)); },
+     [](const Folders &f) {
+         return test::NamesIgnoreCase() ? std::vector<std::string>{viewerIn(f.otherLetters)} : std::vector<std::string>{};
+     },
+     !test::NamesIgnoreCase()},
     {"SecondLookupViewerIsAFolder",
      [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.viewerIsFolder)); }, none,
      true},
@@ -122,19 +131,21 @@ protected:
         folders.withViewer = scratch.folder("Microsoft Shared/MSInfo").string();
         scratch.file("Microsoft Shared/MSInfo/MSINFO32.EXE", "viewer");
         folders.withoutViewer = scratch.folder("empty").string();
-        scratch.file("empty/msinfo32.exe", "other case");
         scratch.file("empty/MSINFO32.EXE.bak", "other name");
+        folders.otherLetters = scratch.folder("other letters").string();
+        scratch.file("other letters/msinfo32.exe", "other case");
         folders.viewerIsFolder = scratch.folder("folder").string();
         scratch.folder("folder/MSINFO32.EXE");
 
-        launcher.startable = {kViewerCommand, viewerIn(folders.withViewer)};
+        launcher.startable = {kViewerCommand, viewerIn(folders.withViewer), viewerIn(folders.otherLetters)};
     }
 
     test::TempTree scratch;
     Folders folders;
     FakeRegistry registry;
     FakeProgramLauncher launcher;
-    PosixDirectorySearch search;
+    const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
+    DirectorySearch &search = *searchService;
     FakeMessageBox messageBox;
     SystemInfoLauncher about{registry, launcher, search, messageBox};
 };
@@ -160,7 +171,8 @@ TEST(StartSysInfoPresses, NothingCarriesOver)
     FakeRegistry registry;
     FakeProgramLauncher launcher;
     launcher.startable = {kViewerCommand};
-    PosixDirectorySearch search;
+    const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
+    DirectorySearch &search = *searchService;
     FakeMessageBox messageBox;
     SystemInfoLauncher about(registry, launcher, search, messageBox);
 

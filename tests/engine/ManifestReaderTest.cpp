@@ -2,12 +2,9 @@
 #include "EngineHarness.h"
 #include "PlatformError.h"
 #include "TempTree.h"
+#include "TestPlatform.h"
 
-#include <chrono>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <thread>
 
 namespace tessarin::test {
 namespace {
@@ -185,7 +182,7 @@ TEST(ManifestReaderFile, UnreadableManifestRecordsOneRow)
     const std::vector<std::string> paths = {
         (tree.root() / "missing.xml").string(),
         (tree.root() / "folder.xml").string(),
-        "/dev/null",
+        NullDevicePath(),
     };
     for (const std::string &path : paths) {
         EngineHarness harness;
@@ -195,23 +192,6 @@ TEST(ManifestReaderFile, UnreadableManifestRecordsOneRow)
         ASSERT_TRUE(harness.engine.Reader().LastStop().has_value());
         EXPECT_EQ(harness.engine.Reader().LastStop()->reason, StopReason::Unreadable);
     }
-}
-
-// A pipe's reader waits for its writer instead of taking the pipe as empty.
-TEST(ManifestReaderFile, FifoIsReadOnceItsWriterComes)
-{
-    TempTree tree;
-    tree.file("a.txt");
-    const std::string fifo = (tree.root() / "pipe.xml").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&fifo] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        std::ofstream(fifo) << "<fileName>a.txt</fileName>\n";
-    });
-    EngineHarness harness;
-    harness.engine.Run(tree.rootText(), fifo);
-    writer.join();
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"OK", R"(\\a.txt)"}}));
 }
 
 TEST(ManifestReaderFile, StopNamesLineAndReason)

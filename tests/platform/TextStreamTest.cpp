@@ -1,7 +1,8 @@
 // Reading manifests line by line from real files.
+#include "Platform.h"
 #include "PlatformError.h"
 #include "TempTree.h"
-#include "posix/PosixFileSystem.h"
+#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ std::vector<std::string> readAll(const std::string &content)
 {
     TempTree tree;
     const std::string path = tree.file("m.txt", content).string();
-    PosixFileSystem fileSystem;
-    const auto stream = fileSystem.OpenTextStream(path);
+    const auto services = MakeCheckServices();
+    const auto stream = services->fileSystem().OpenTextStream(path);
     std::vector<std::string> lines;
     std::string line;
     while (stream->ReadLine(line))
@@ -77,13 +78,14 @@ TEST(TextStream, OpenFailures)
     TempTree tree;
     tree.folder("dir");
     tree.file("file");
-    PosixFileSystem fileSystem;
+    const auto services = MakeCheckServices();
+    FileSystem &fileSystem = services->fileSystem();
     const std::vector<std::pair<std::string, PlatformError::Kind>> cases = {
         {(tree.root() / "missing").string(), PlatformError::Kind::NotFound},
         {(tree.root() / "file" / "below").string(), PlatformError::Kind::NotFound},
         {"", PlatformError::Kind::NotFound},
         {(tree.root() / "dir").string(), PlatformError::Kind::Unreadable},
-        {"/dev/zero", PlatformError::Kind::Unreadable}, // a device would never end
+        {EndlessDevicePath(), PlatformError::Kind::Unreadable}, // a device would never end
     };
     for (const auto &[path, kind] : cases) {
         try {
@@ -99,9 +101,8 @@ TEST(TextStream, BackslashSeparates)
 {
     TempTree tree;
     tree.file("sub/m.txt", "line\n");
-    PosixFileSystem fileSystem;
     std::string line;
-    EXPECT_TRUE(fileSystem.OpenTextStream(tree.rootText() + "\\sub\\m.txt")->ReadLine(line));
+    EXPECT_TRUE(MakeCheckServices()->fileSystem().OpenTextStream(tree.rootText() + "\\sub\\m.txt")->ReadLine(line));
     EXPECT_EQ(line, "line");
 }
 

@@ -37,6 +37,11 @@ bool TakeBackendArgument(int &argc, char **argv)
     return true;
 }
 
+void PrintTo(Backend backend, std::ostream *out)
+{
+    *out << (backend == Backend::OneProbe ? "one-probe" : backend == Backend::Listings ? "listings" : "untyped-listings");
+}
+
 std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 {
     return out << '{' << row.status << ", \"" << row.text << "\"}";
@@ -44,8 +49,7 @@ std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 
 EngineHarness::EngineHarness(Backend chosen)
     : backend(chosen)
-    , services(chosen == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
-          ListingCache::Policy::Eager(), chosen == Backend::UntypedListings ? &untyped : nullptr)
+    , services(chosen)
     , engine(grid, services.fileSystem(), services.search(), services.runMemory())
     , open(services.runMemory())
 {

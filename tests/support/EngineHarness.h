@@ -1,9 +1,8 @@
 #pragma once
 
 #include "CheckEngine.h"
-#include "ListingSources.h"
+#include "HarnessServices.h"
 #include "MemoryGrid.h"
-#include "posix/PosixServices.h"
 
 #include <ostream>
 #include <string>
@@ -14,9 +13,10 @@ namespace tessarin::test {
 // The search backends the engine tests run over, chosen per test process with
 // --backend=one-probe (the default), --backend=listings (every probe answered
 // from a listing) or --backend=untyped-listings (as listings, on a file system
-// that reports no entry types and may fold letter case).
+// that reports no entry types and may fold letter case; POSIX only).
 enum class Backend { OneProbe, Listings, UntypedListings };
 Backend CurrentBackend();
+void PrintTo(Backend backend, std::ostream *out);
 // Takes a --backend= argument out of argv; false on an unknown value.
 bool TakeBackendArgument(int &argc, char **argv);
 
@@ -37,8 +37,7 @@ struct EngineHarness {
 
     Backend backend;
     MemoryGrid grid;
-    UntypedSource untyped;
-    PosixServices services;
+    HarnessServices services;
     CheckEngine engine;
     RunMemoryScope open;
 

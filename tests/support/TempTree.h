@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,11 +19,13 @@ public:
     TempTree &operator=(const TempTree &) = delete;
 
     const std::filesystem::path &root() const { return m_root; }
-    // The root as the engine takes it: a plain text without a trailing separator.
-    std::string rootText() const { return m_root.string(); }
+    // The root as the engine takes it: a plain text without a trailing
+    // separator, in the platform's character set.
+    std::string rootText() const;
 
+    // Paths below the root are written in UTF-8 with "/" separators.
     // Creates a file (and its parent folders) with the given content and, when
-    // given, permission bits.
+    // given, permission bits (POSIX only).
     std::filesystem::path file(std::string_view relative, std::string_view content = {},
                                std::optional<std::filesystem::perms> perms = std::nullopt) const;
     std::filesystem::path folder(std::string_view relative) const;
@@ -34,8 +37,12 @@ public:
     std::string deepFolders(std::string_view relative, std::string_view component, std::size_t minBytes) const;
     // Creates a file at a path below the root of any length.
     void fileAt(std::string_view relative) const;
+    // Windows only: sets an entry's attributes (hidden, system, ...).
+    void setAttributes(std::string_view relative, std::uint32_t attributes) const;
 
 private:
+    std::filesystem::path pathOf(std::string_view relative) const;
+
     std::filesystem::path m_root;
 };
 

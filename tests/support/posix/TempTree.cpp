@@ -76,6 +76,21 @@ TempTree::TempTree()
     m_root = buffer.data();
 }
 
+std::string TempTree::rootText() const
+{
+    return m_root.string();
+}
+
+std::filesystem::path TempTree::pathOf(std::string_view relative) const
+{
+    return m_root / std::filesystem::path(relative);
+}
+
+void TempTree::setAttributes(std::string_view, std::uint32_t) const
+{
+    throw std::logic_error("file attributes are for Windows trees");
+}
+
 TempTree::~TempTree()
 {
     ::chmod(m_root.c_str(), 0700);
@@ -123,7 +138,7 @@ void TempTree::fileAt(std::string_view relative) const
 std::filesystem::path TempTree::file(std::string_view relative, std::string_view content,
                                      std::optional<std::filesystem::perms> perms) const
 {
-    const std::filesystem::path path = m_root / std::filesystem::path(relative);
+    const std::filesystem::path path = pathOf(relative);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
@@ -137,14 +152,14 @@ std::filesystem::path TempTree::file(std::string_view relative, std::string_view
 
 std::filesystem::path TempTree::folder(std::string_view relative) const
 {
-    const std::filesystem::path path = m_root / std::filesystem::path(relative);
+    const std::filesystem::path path = pathOf(relative);
     std::filesystem::create_directories(path);
     return path;
 }
 
 std::filesystem::path TempTree::symlink(std::string_view relative, std::string_view target) const
 {
-    const std::filesystem::path path = m_root / std::filesystem::path(relative);
+    const std::filesystem::path path = pathOf(relative);
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::create_symlink(std::filesystem::path(target), path);
     return path;

@@ -1,0 +1,77 @@
+#include "ChunkedLineStream.h"
+
+#include <cstring>
+
+namespace tessarin {
+
+namespace {
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
+}
+
+ChunkedLineStream::ChunkedLineStream(std::string pathForErrors)
+    : m_path(std::move(pathForErrors))
+    , m_buffer(kChunk)
+{
+}
+
+bool ChunkedLineStream::fill()
+{
+    if (m_eof)
+        return false;
+    const std::size_t n = ReadChunk(m_buffer.data(), m_buffer.size());
+    m_pos = 0;
+    m_end = n;
+    m_lfKnown = false;
+    m_eof = n == 0;
+    return n > 0;
+}
+
+bool ChunkedLineStream::ReadLine(std::string &line)
+{
+    line.clear();
+    bool any = false; // a line exists once any byte or a line end is seen
+    for (;;) {
+        if (m_pos == m_end && !fill())
+            return any;
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (m_buffer[m_pos] == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        const char *begin = m_buffer.data() + m_pos;
+        const std::size_t left = m_end - m_pos;
+        // The next LF is remembered, so a file of CR line ends is not
+        // searched to the buffer's end once per line.
+        if (!m_lfKnown || m_lf < m_pos) {
+            const void *lf = std::memchr(begin, '\n', left);
+            m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.data()) : m_end;
+            m_lfKnown = true;
+        }
+        const char *stop = m_lf < m_end ? m_buffer.data() + m_lf : nullptr;
+        const void *cr = std::memchr(begin, '\r', m_lf - m_pos);
+        if (cr != nullptr)
+            stop = static_cast<const char *>(cr);
+        if (stop == nullptr) {
+            line.append(begin, left);
+            m_pos = m_end;
+            any = true;
+            if (line.size() > kMaxLineBytes) {
+                line.resize(kMaxLineBytes);
+                throw LineTooLongError(m_path + ": a line longer than 1 MiB");
+            }
+            continue;
+        }
+        line.append(begin, static_cast<std::size_t>(stop - begin));
+        m_pos += static_cast<std::size_t>(stop - begin) + 1;
+        if (line.size() > kMaxLineBytes) {
+            line.resize(kMaxLineBytes);
+            throw LineTooLongError(m_path + ": a line longer than 1 MiB");
+        }
+        m_skipLf = *stop == '\r';
+        return true;
+    }
+}
+
+} // namespace tessarin

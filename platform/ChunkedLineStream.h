@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+// Cuts lines out of a byte source read in fixed-size chunks, so a manifest of
+// any length costs the same memory. Lines end at CR LF, LF or CR. Each
+// platform's reader supplies the chunks.
+class ChunkedLineStream : public TextStream
+{
+public:
+    bool ReadLine(std::string &line) final;
+
+protected:
+    explicit ChunkedLineStream(std::string pathForErrors);
+
+    // Reads up to size bytes into buffer; 0 ends the stream. Throws
+    // PlatformError on a read failure.
+    virtual std::size_t ReadChunk(char *buffer, std::size_t size) = 0;
+    const std::string &pathForErrors() const noexcept { return m_path; }
+
+private:
+    bool fill();
+
+    std::string m_path;
+    std::vector<char> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    std::size_t m_lf = 0;  // offset of the next LF in the buffer, or m_end
+    bool m_lfKnown = false;
+    bool m_skipLf = false; // the last line ended in CR: a LF right after it belongs to it
+};
+
+} // namespace tessarin

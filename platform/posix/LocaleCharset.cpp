@@ -1,0 +1,49 @@
+// The locale's character set (LC_CTYPE), through the C library and iconv.
+#include "CharDecoder.h"
+#include "LocaleEncoding.h"
+
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+
+namespace tessarin {
+
+bool LocaleIsUtf8()
+{
+    const char *codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+std::string Utf8ToLocale(std::string_view utf8)
+{
+    if (LocaleIsUtf8())
+        return std::string(utf8);
+    iconv_t cd = iconv_open(nl_langinfo(CODESET), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's own failure value
+        return std::string(utf8);
+    std::string out(utf8.size() * 4 + 8, '\0');
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char *outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1))
+        return std::string(utf8);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::size_t CharDecoder::Next(const unsigned char *p, std::size_t left, char32_t &out)
+{
+    wchar_t wc = 0;
+    const std::size_t rc = std::mbrtowc(&wc, reinterpret_cast<const char *>(p), left, &m_state);
+    if (rc == static_cast<std::size_t>(-1) || rc == static_cast<std::size_t>(-2)) {
+        m_state = std::mbstate_t{};
+        return 0;
+    }
+    out = static_cast<char32_t>(wc);
+    return rc == 0 ? 1 : rc;
+}
+
+} // namespace tessarin

@@ -1,0 +1,56 @@
+#include "FolderEntries.h"
+
+#include "win32/FindStream.h"
+#include "win32/WidePath.h"
+#include "win32/WideText.h"
+#include "win32/Win32Error.h"
+
+#include <cerrno>
+#include "win32/WindowsApi.h"
+
+namespace tessarin {
+
+FolderContents ListFolderEntries(const std::string &nativePath)
+{
+    const std::wstring folder = win32::AnsiToWide(nativePath);
+    const std::wstring longFolder = win32::LongFormOf(folder);
+    const DWORD attributes = GetFileAttributesW(longFolder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        throw win32::ErrorFor(GetLastError(), nativePath);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        throw PlatformError(PlatformError::Kind::NotFound, nativePath, ENOTDIR);
+
+    // The volume and the file index tell a folder reached twice (through a
+    // junction or a link) from two folders.
+    FolderContents contents;
+    HANDLE handle = CreateFileW(longFolder.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw win32::ErrorFor(GetLastError(), nativePath);
+    BY_HANDLE_FILE_INFORMATION information{};
+    const BOOL known = GetFileInformationByHandle(handle, &information);
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    if (!known)
+        throw win32::ErrorFor(error, nativePath);
+    contents.device = information.dwVolumeSerialNumber;
+    contents.inode = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+
+    std::wstring pattern = folder;
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/')
+        pattern += L'\\';
+    pattern += L'*';
+    win32::FindStream search(win32::LongFormOf(pattern));
+    while (const WIN32_FIND_DATAW *entry = search.Next()) {
+        if (win32::IsDotEntry(*entry))
+            continue;
+        const bool isFolder = (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        contents.entries.push_back({win32::WideToAnsi(entry->cFileName), isFolder ? EntryType::Folder : EntryType::RegularFile});
+    }
+    if (search.error() != 0 && !(search.error() == ERROR_FILE_NOT_FOUND && contents.entries.empty()))
+        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, win32::ErrnoOf(search.error()));
+    return contents;
+}
+
+} // namespace tessarin

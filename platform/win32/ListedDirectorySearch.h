@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DirectorySearch.h"
+#include "win32/FolderListings.h"
+
+namespace tessarin::win32 {
+
+// The directory search answered from the run's folder listings where they
+// settle it, with the same answers as Win32DirectorySearch: a name listed
+// exactly as asked is that entry. Everything a listing cannot settle the way
+// the system would is asked live: patterns, names the listing lacks or holds
+// only in another letter case (the system may still match them, by case or
+// by a short 8.3 name), and names the system rewrites (a trailing dot or space).
+class ListedDirectorySearch final : public DirectorySearch
+{
+public:
+    explicit ListedDirectorySearch(FolderListings &listings)
+        : m_listings(listings)
+    {
+    }
+
+    std::string FindFirstFile(const std::string &path) override;
+
+private:
+    FolderListings &m_listings;
+};
+
+} // namespace tessarin::win32

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessarin::win32 {
+
+// The engine's texts are in the ANSI code page; the system's wide-character
+// interface takes UTF-16. A byte sequence that does not decode becomes U+FFFD
+// on the way in; a character the code page cannot spell becomes its default
+// character ("?") on the way out.
+std::wstring AnsiToWide(std::string_view ansi);
+std::string WideToAnsi(std::wstring_view wide);
+std::wstring Utf8ToWide(std::string_view utf8);
+
+} // namespace tessarin::win32

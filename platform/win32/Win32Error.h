@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PlatformError.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessarin::win32 {
+
+// True for the errors that mean "nothing at that path" (no such file or
+// folder, a file where a folder was expected, a malformed name) rather than a
+// failure to look.
+bool IsAbsence(std::uint32_t error);
+
+// The errno value the platform's errors carry for a system error code, so
+// that messages read alike on every platform.
+int ErrnoOf(std::uint32_t error);
+
+// A PlatformError for the system error code: NotFound for an absence,
+// Unreadable otherwise.
+PlatformError ErrorFor(std::uint32_t error, const std::string &path);
+
+} // namespace tessarin::win32

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <functional>
+
+namespace tessarin::win32 {
+
+class FolderListings;
+
+// The file-system service on Windows, over the wide-character file API. Reads
+// only: files are opened for reading, shared with every writer and deleter,
+// so an installer holding a manifest is never locked out. Given listings, a
+// folder's count keeps its listing for the file probes of the same run.
+class Win32FileSystem final : public FileSystem
+{
+public:
+    explicit Win32FileSystem(FolderListings *listings = nullptr)
+        : m_listings(listings)
+    {
+    }
+
+    std::unique_ptr<TextStream> OpenTextStream(const std::string &path) override;
+    bool FolderExists(const std::string &path) override;
+    std::unique_ptr<Folder> GetFolder(const std::string &path) override;
+
+private:
+    FolderListings *m_listings;
+};
+
+} // namespace tessarin::win32

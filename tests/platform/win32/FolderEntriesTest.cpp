@@ -1,0 +1,70 @@
+// The generator's folder walk on Windows: every entry, hidden and system ones
+// included, typed as the counts type them, and the identity that tells one
+// folder reached by two spellings from two folders.
+#include "FolderEntries.h"
+#include "PlatformError.h"
+#include "TempTree.h"
+
+#include "win32/WindowsApi.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace tessarin::test {
+namespace {
+
+TEST(Win32FolderEntries, ListsEveryEntryWithItsType)
+{
+    TempTree tree;
+    tree.file("bin/core.dll");
+    tree.file("bin/hidden.dll");
+    tree.setAttributes("bin/hidden.dll", FILE_ATTRIBUTE_HIDDEN);
+    tree.file("bin/system.dll");
+    tree.setAttributes("bin/system.dll", FILE_ATTRIBUTE_SYSTEM);
+    tree.folder("bin/sub");
+    tree.setAttributes("bin/sub", FILE_ATTRIBUTE_HIDDEN);
+    FolderContents contents = ListFolderEntries(tree.rootText() + "\\bin");
+    std::sort(contents.entries.begin(), contents.entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    ASSERT_EQ(contents.entries.size(), 4u);
+    const std::vector<std::pair<std::string, EntryType>> expected = {{"core.dll", EntryType::RegularFile},
+                                                                     {"hidden.dll", EntryType::RegularFile},
+                                                                     {"sub", EntryType::Folder},
+                                                                     {"system.dll", EntryType::RegularFile}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(contents.entries[i].name, expected[i].first);
+        EXPECT_EQ(contents.entries[i].type, expected[i].second) << expected[i].first;
+    }
+}
+
+TEST(Win32FolderEntries, IdentityFollowsTheFolderNotItsSpelling)
+{
+    TempTree tree;
+    tree.folder("a");
+    tree.folder("b");
+    const FolderContents a = ListFolderEntries(tree.rootText() + "\\a");
+    const FolderContents b = ListFolderEntries(tree.rootText() + "\\b");
+    const FolderContents bAgain = ListFolderEntries(tree.rootText() + "/a/../B/");
+    EXPECT_NE(std::make_pair(a.device, a.inode), std::make_pair(b.device, b.inode));
+    EXPECT_EQ(std::make_pair(b.device, b.inode), std::make_pair(bAgain.device, bAgain.inode));
+}
+
+TEST(Win32FolderEntries, NoFolderThere)
+{
+    TempTree tree;
+    tree.file("file.txt");
+    for (const auto &[relative, errorNumber] :
+         std::vector<std::pair<std::string, int>>{{"file.txt", ENOTDIR}, {"missing", ENOENT}}) {
+        try {
+            ListFolderEntries(tree.rootText() + "\\" + relative);
+            ADD_FAILURE() << relative;
+        } catch (const PlatformError &error) {
+            EXPECT_EQ(error.kind(), PlatformError::Kind::NotFound) << relative;
+            EXPECT_EQ(error.errorNumber(), errorNumber) << relative;
+        }
+    }
+}
+
+} // namespace
+} // namespace tessarin::test

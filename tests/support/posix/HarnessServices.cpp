@@ -1,0 +1,13 @@
+#include "HarnessServices.h"
+
+#include "EngineHarness.h"
+
+namespace tessarin::test {
+
+HarnessServices::HarnessServices(Backend backend)
+    : m_services(backend == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
+          ListingCache::Policy::Eager(), backend == Backend::UntypedListings ? &m_untyped : nullptr)
+{
+}
+
+} // namespace tessarin::test

@@ -1,0 +1,13 @@
+#include "HarnessServices.h"
+
+#include "EngineHarness.h"
+
+namespace tessarin::test {
+
+HarnessServices::HarnessServices(Backend backend)
+    : m_services(backend == Backend::OneProbe ? win32::ProbeMode::OneProbe : win32::ProbeMode::FromListings,
+                 win32::FolderListings::Policy::Eager())
+{
+}
+
+} // namespace tessarin::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "win32/Win32Services.h"
+
+namespace tessarin::test {
+
+enum class Backend;
+
+// The Windows services under the engine tests, for the backend chosen.
+class HarnessServices
+{
+public:
+    explicit HarnessServices(Backend backend);
+
+    FileSystem &fileSystem() noexcept { return m_services.fileSystem(); }
+    DirectorySearch &search() noexcept { return m_services.search(); }
+    RunMemory *runMemory() noexcept { return m_services.runMemory(); }
+
+private:
+    win32::Win32Services m_services;
+};
+
+} // namespace tessarin::test
