@@ -1,33 +1,35 @@
 #include "CheckCommand.h"
 
 #include "CheckEngine.h"
+#include "Colour.h"
 #include "Complain.h"
 #include "Interrupt.h"
 #include "OutputBuffer.h"
+#include "OutputChannel.h"
 #include "Platform.h"
 #include "ProgressLine.h"
 #include "StopDiagnostic.h"
 #include "StreamingGrid.h"
-#include "Terminal.h"
 #include "TerminalText.h"
 
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
-#include <unistd.h>
 
 namespace tessarin {
 
 int RunCheckCommand(const CommandLine &line)
 {
     const bool isList = line.mode == CommandLine::Mode::List;
-    OutputBuffer out(STDOUT_FILENO);
-    const bool outIsTerminal = IsTerminal(STDOUT_FILENO);
+    const std::unique_ptr<OutputChannel> outChannel = OpenStandardStream(StandardStream::Output);
+    const std::unique_ptr<OutputChannel> errChannel = OpenStandardStream(StandardStream::Error);
+    // The machine-readable formats are UTF-8 wherever they go.
+    outChannel->SetEncoding(line.format == OutputFormat::Text ? TextEncoding::Locale : TextEncoding::Utf8);
+    OutputBuffer out(*outChannel);
+    const bool outIsTerminal = outChannel->IsTerminal();
     std::optional<ProgressLine> progress;
     // A line on stderr while the rows stream: off the progress line, and after
     // the rows before it when both streams reach one file or terminal.
-    const bool sameOutput = SameOutput(STDOUT_FILENO, STDERR_FILENO);
+    const bool sameOutput = StandardStreamsShareTarget();
     const auto tell = [&](const std::string &text) {
         if (progress)
             progress->Erase();
@@ -36,10 +38,10 @@ int RunCheckCommand(const CommandLine &line)
         Complain(text);
     };
     const std::unique_ptr<RowSink> writer =
-        MakeWriter(line.format, out, line.format == OutputFormat::Text && ColourWanted(STDOUT_FILENO), tell);
+        MakeWriter(line.format, out, line.format == OutputFormat::Text && ColourWanted(*outChannel), tell);
     RowSink *sink = writer.get();
-    if (IsTerminal(STDERR_FILENO)) {
-        progress.emplace(*writer, STDERR_FILENO, outIsTerminal ? &out : nullptr);
+    if (errChannel->TakesEscapes()) {
+        progress.emplace(*writer, *errChannel, outIsTerminal ? &out : nullptr);
         sink = &*progress;
         if (outIsTerminal)
             out.SetBeforeWrite([&progress] { progress->Erase(); });
@@ -92,7 +94,7 @@ int RunCheckCommand(const CommandLine &line)
     const bool written = out.Flush();
     out.SetBeforeWrite(nullptr); // the progress line goes before the buffer does
     if (!written) {
-        Complain(std::string("stdout: ") + std::strerror(out.Error()));
+        Complain("stdout: " + out.ErrorText());
         return kExitUsage;
     }
 

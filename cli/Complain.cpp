@@ -1,13 +1,14 @@
 #include "Complain.h"
 
-#include <cstdio>
+#include "OutputChannel.h"
 
 namespace tessarin {
 
 void Complain(const std::string &text)
 {
-    const std::string line = "tessarin-check: " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    // Opened for each line: complaints are few, and come when the run is over.
+    const std::unique_ptr<OutputChannel> channel = OpenStandardStream(StandardStream::Error);
+    channel->Write("tessarin-check: " + text + "\n");
 }
 
 } // namespace tessarin

@@ -4,11 +4,8 @@
 #include "Complain.h"
 #include "ManifestGenerator.h"
 #include "OutputBuffer.h"
+#include "OutputChannel.h"
 #include "TerminalText.h"
-
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace tessarin {
 
@@ -24,16 +21,21 @@ int RunGenerateCommand(const CommandLine &line)
     for (const std::string &path : manifest.wildcardFiles)
         Complain("warning: " + TerminalText(path) +
                  ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
+    for (const std::string &path : manifest.hiddenFiles)
+        Complain("warning: " + TerminalText(path) +
+                 ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its"
+                 " folder's file count");
     if (manifest.otherEntries > 0)
         Complain("warning: " + std::to_string(manifest.otherEntries) +
                  (manifest.otherEntries == 1 ? " entry that is" : " entries that are") +
                  " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
                  " each still counts in its folder's file count");
 
-    OutputBuffer out(STDOUT_FILENO);
+    const std::unique_ptr<OutputChannel> channel = OpenStandardStream(StandardStream::Output);
+    OutputBuffer out(*channel);
     out.Write(manifest.text);
     if (!out.Flush()) {
-        Complain(std::string("stdout: ") + std::strerror(out.Error()));
+        Complain("stdout: " + out.ErrorText());
         return kExitUsage;
     }
     return kExitClean;

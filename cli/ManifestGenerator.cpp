@@ -65,9 +65,14 @@ private:
     void body(const FolderContents &contents, const std::string &path)
     {
         m_ancestors.push_back({contents.device, contents.inode});
-        std::vector<const std::string *> files, folders;
+        std::vector<const std::string *> files, hidden, folders;
         for (const FolderEntry &entry : contents.entries) {
-            if (entry.type == EntryType::RegularFile)
+            // Its line would name another entry, or none.
+            if (!entry.exactName && entry.type != EntryType::Other && !entry.hidden)
+                throw GenerationError(child(path, entry.name), "the name has characters the ANSI code page cannot spell");
+            if (entry.type == EntryType::RegularFile && entry.hidden)
+                hidden.push_back(&entry.name);
+            else if (entry.type == EntryType::RegularFile)
                 files.push_back(&entry.name);
             else if (entry.type == EntryType::Folder)
                 folders.push_back(&entry.name);
@@ -76,7 +81,10 @@ private:
         }
         const auto byBytes = [](const std::string *a, const std::string *b) { return *a < *b; };
         std::sort(files.begin(), files.end(), byBytes);
+        std::sort(hidden.begin(), hidden.end(), byBytes);
         std::sort(folders.begin(), folders.end(), byBytes);
+        for (const std::string *name : hidden)
+            m_result.hiddenFiles.push_back(child(path, *name));
 
         for (const std::string *name : files) {
             if (const char *problem = ManifestLines::FileNameProblem(*name))

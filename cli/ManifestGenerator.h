@@ -14,6 +14,7 @@ struct GeneratedManifest
     std::string text;                       // every line ends in CR LF
     std::vector<std::string> wildcardFiles; // paths of files whose names hold "*" or "?"
     std::int64_t otherEntries = 0;          // neither file nor folder: no file line, but counted
+    std::vector<std::string> hiddenFiles;   // paths of files no file line finds: no line, but counted
 };
 
 // A name or folder the format cannot carry, or a folder that cannot be listed.
@@ -32,8 +33,9 @@ private:
 // Lists the tree under root (as typed; "\" is a separator as in every path)
 // and writes its manifest: the root's files, then each folder in byte order
 // with its file count, its files, its folders and its close line. Files and
-// folders are those the checks see (links followed); other entries get no
-// line but count in their folder's file count, as the count check counts them.
+// folders are those the checks see (links followed); other entries, and files
+// the directory search never returns (hidden ones on Windows), get no line but
+// count in their folder's file count, as the count check counts them.
 // Throws GenerationError, having written nothing, for anything the manifest
 // could not say faithfully.
 GeneratedManifest GenerateManifest(const std::string &root);

@@ -1,12 +1,9 @@
 #include "OutputBuffer.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace tessarin {
 
-OutputBuffer::OutputBuffer(int fd, std::size_t capacity)
-    : m_fd(fd)
+OutputBuffer::OutputBuffer(OutputChannel &channel, std::size_t capacity)
+    : m_channel(channel)
     , m_capacity(capacity)
 {
     m_buffer.reserve(capacity);
@@ -32,25 +29,16 @@ bool OutputBuffer::Flush()
         writeOut(m_buffer);
         m_buffer.clear();
     }
-    return m_error == 0;
+    return !m_failed;
 }
 
 void OutputBuffer::writeOut(std::string_view bytes)
 {
-    if (m_error != 0 || bytes.empty())
+    if (m_failed || bytes.empty())
         return;
     if (m_beforeWrite)
         m_beforeWrite();
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            m_error = errno;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    m_failed = !m_channel.Write(bytes);
 }
 
 } // namespace tessarin

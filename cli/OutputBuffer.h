@@ -1,19 +1,21 @@
 #pragma once
 
+#include "OutputChannel.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace tessarin {
 
-// Buffered output to a file descriptor, written in large blocks rather than
-// per line. A hook runs before every block reaches the descriptor, so a
+// Buffered output to a channel, written in large blocks rather than per
+// line. A hook runs before every block reaches the channel, so a
 // progress line on the same terminal can be erased first. After a failed
 // write the rest is dropped and the error kept for the end of the run.
 class OutputBuffer
 {
 public:
-    explicit OutputBuffer(int fd, std::size_t capacity = std::size_t{64} * 1024);
+    explicit OutputBuffer(OutputChannel &channel, std::size_t capacity = std::size_t{64} * 1024);
     ~OutputBuffer();
     OutputBuffer(const OutputBuffer &) = delete;
     OutputBuffer &operator=(const OutputBuffer &) = delete;
@@ -29,8 +31,8 @@ public:
 
     // Writes out what is buffered; true when every write so far succeeded.
     bool Flush();
-    // The errno of the first failed write, 0 if none.
-    int Error() const noexcept { return m_error; }
+    // Why the first failed write failed.
+    std::string ErrorText() const { return m_channel.ErrorText(); }
 
     void SetBeforeWrite(std::function<void()> hook) { m_beforeWrite = std::move(hook); }
 
@@ -38,10 +40,10 @@ private:
     void spill(std::string_view bytes);
     void writeOut(std::string_view bytes);
 
-    int m_fd;
+    OutputChannel &m_channel;
     std::size_t m_capacity;
     std::string m_buffer;
-    int m_error = 0;
+    bool m_failed = false;
     std::function<void()> m_beforeWrite;
 };
 

@@ -1,11 +1,8 @@
 #include "ProgressLine.h"
 
-#include "Terminal.h"
 #include "TerminalText.h"
 
-#include <cerrno>
 #include <string>
-#include <unistd.h>
 
 namespace tessarin {
 
@@ -13,9 +10,9 @@ namespace {
 constexpr std::string_view kEraseLine = "\r\x1b[K";
 }
 
-ProgressLine::ProgressLine(RowSink &inner, int fd, OutputBuffer *sameTerminal)
+ProgressLine::ProgressLine(RowSink &inner, OutputChannel &terminal, OutputBuffer *sameTerminal)
     : m_inner(inner)
-    , m_fd(fd)
+    , m_terminal(terminal)
     , m_sameTerminal(sameTerminal)
     , m_lastDraw(std::chrono::steady_clock::now())
 {
@@ -52,7 +49,8 @@ void ProgressLine::Erase()
     if (!m_shown)
         return;
     m_shown = false;
-    writeAll(kEraseLine);
+    // A progress line is not worth failing the run for: errors are dropped.
+    m_terminal.Write(kEraseLine);
 }
 
 void ProgressLine::draw(std::string_view path)
@@ -64,22 +62,10 @@ void ProgressLine::draw(std::string_view path)
                        (m_errors == 1 ? " error: " : " errors: ");
     line.append(path);
     // The last column stays free: writing into it wraps on some terminals.
-    const int columns = TerminalColumns(m_fd);
+    const int columns = m_terminal.Columns();
     const std::string shown = TerminalText(line, columns > 1 ? static_cast<std::size_t>(columns - 1) : 1);
-    writeAll(std::string("\r").append(shown).append("\x1b[K"));
+    m_terminal.Write(std::string("\r").append(shown).append("\x1b[K"));
     m_shown = true;
-}
-
-void ProgressLine::writeAll(std::string_view bytes) const
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // a progress line is not worth failing the run for
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 } // namespace tessarin

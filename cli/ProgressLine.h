@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OutputBuffer.h"
+#include "OutputChannel.h"
 #include "RowSink.h"
 
 #include <chrono>
@@ -18,8 +19,9 @@ class ProgressLine final : public RowSink
 public:
     static constexpr std::chrono::milliseconds kInterval{100};
 
-    // sameTerminal: the output of the rows, when it is a terminal too.
-    ProgressLine(RowSink &inner, int fd, OutputBuffer *sameTerminal);
+    // terminal: where the line is drawn; sameTerminal: the output of the
+    // rows, when it is a terminal too.
+    ProgressLine(RowSink &inner, OutputChannel &terminal, OutputBuffer *sameTerminal);
 
     void Begin(const RunSource &source) override;
     void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason) override;
@@ -34,10 +36,9 @@ public:
 
 private:
     void draw(std::string_view path);
-    void writeAll(std::string_view bytes) const;
 
     RowSink &m_inner;
-    int m_fd;
+    OutputChannel &m_terminal;
     OutputBuffer *m_sameTerminal;
     std::chrono::steady_clock::time_point m_lastDraw;
     std::int64_t m_done = 0;

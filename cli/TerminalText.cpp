@@ -1,11 +1,10 @@
 #include "TerminalText.h"
 
 #include "CharText.h"
+#include "CharacterColumns.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cwctype>
-#include <wchar.h> // NOLINT(modernize-deprecated-headers): wcwidth is POSIX, declared here and not by <cwchar>
 
 namespace tessarin {
 
@@ -24,7 +23,7 @@ Piece pieceOf(const CharText &text, std::size_t i)
 {
     const char32_t c = text.at(i);
     const bool undecoded = CharText::IsUndecoded(c);
-    const bool control = !undecoded && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || std::iswcntrl(static_cast<wint_t>(c)));
+    const bool control = !undecoded && IsControlCharacter(c);
     Piece piece;
     if (undecoded || control) {
         char escape[16];
@@ -38,7 +37,7 @@ Piece pieceOf(const CharText &text, std::size_t i)
         piece.width = piece.escape.size();
     } else {
         piece.bytes = text.slice(i, 1);
-        const int w = ::wcwidth(static_cast<wchar_t>(c));
+        const int w = CharacterColumns(c);
         piece.width = w < 0 ? 1 : static_cast<std::size_t>(w);
     }
     return piece;

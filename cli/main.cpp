@@ -2,11 +2,12 @@
 // manifest of a tree.
 #include "CheckCommand.h"
 #include "CommandLine.h"
+#include "Complain.h"
 #include "GenerateCommand.h"
+#include "OutputChannel.h"
 #include "ProjectVersion.h"
 
 #include <clocale>
-#include <cstdio>
 #include <string>
 
 int main(int argc, char **argv)
@@ -15,15 +16,17 @@ int main(int argc, char **argv)
     tessarin::CommandLine line;
     std::string error;
     if (!tessarin::ParseCommandLine(argc, argv, line, error)) {
-        std::fprintf(stderr, "tessarin-check: %s\n%s", error.c_str(), tessarin::kUsage);
+        tessarin::Complain(error);
+        tessarin::OpenStandardStream(tessarin::StandardStream::Error)->Write(tessarin::kUsage);
         return tessarin::kExitUsage;
     }
     switch (line.mode) {
     case tessarin::CommandLine::Mode::Help:
-        std::fputs(tessarin::kUsage, stdout);
+        tessarin::OpenStandardStream(tessarin::StandardStream::Output)->Write(tessarin::kUsage);
         return tessarin::kExitClean;
     case tessarin::CommandLine::Mode::Version:
-        std::printf("tessarin-check %s\n", tessarin::kProjectVersion);
+        tessarin::OpenStandardStream(tessarin::StandardStream::Output)
+            ->Write(std::string("tessarin-check ") + tessarin::kProjectVersion + "\n");
         return tessarin::kExitClean;
     case tessarin::CommandLine::Mode::Generate:
         return tessarin::RunGenerateCommand(line);

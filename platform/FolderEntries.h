@@ -16,6 +16,12 @@ struct FolderEntry
 {
     std::string name;
     EntryType type; // as the checks see it: after following links
+    // A file the directory search never returns, though the folder's count
+    // counts it: on Windows one with the hidden or the system attribute.
+    bool hidden = false;
+    // False when the name holds characters the engine's character set cannot
+    // spell (on Windows: outside the ANSI code page): name is not the real one.
+    bool exactName = true;
 };
 
 struct FolderContents

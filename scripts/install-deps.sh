@@ -14,6 +14,7 @@ packages=(
   dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
   locales
+  python3
 )
 # Locales the tests and the fuzzer run in: the multibyte GBK and GB18030, whose
 # trail bytes can look like ASCII, and UTF-8, from which Wine takes its ANSI

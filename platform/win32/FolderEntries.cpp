@@ -46,7 +46,10 @@ FolderContents ListFolderEntries(const std::string &nativePath)
         if (win32::IsDotEntry(*entry))
             continue;
         const bool isFolder = (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        contents.entries.push_back({win32::WideToAnsi(entry->cFileName), isFolder ? EntryType::Folder : EntryType::RegularFile});
+        const bool hidden = !isFolder && (entry->dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+        std::string name = win32::WideToAnsi(entry->cFileName);
+        const bool exact = win32::AnsiToWide(name) == entry->cFileName;
+        contents.entries.push_back({std::move(name), isFolder ? EntryType::Folder : EntryType::RegularFile, hidden, exact});
     }
     if (search.error() != 0 && !(search.error() == ERROR_FILE_NOT_FOUND && contents.entries.empty()))
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, win32::ErrnoOf(search.error()));

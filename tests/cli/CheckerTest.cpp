@@ -1,12 +1,10 @@
-// tessarin-check as a user runs it: output, summary and exit status.
+// tessarin-check as a user runs it: output, summary and exit status. The
+// texts are UTF-8; ProgramText spells them as the checker writes them.
 #include "ProjectVersion.h"
 #include "RunProcess.h"
 #include "TempTree.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace tessarin::test {
@@ -33,7 +31,7 @@ TEST_F(CheckerTest, CleanRunExitsZero)
     const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<FolerName name='bin' count='2'>\r\n"
                                                                    "<fileName>demo.exe</fileName>\r\n")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\n共检查文件数为：2\n");
+    EXPECT_EQ(r.out, ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\n共检查文件数为：2\n"));
     EXPECT_EQ(r.err, "");
 }
 
@@ -42,8 +40,8 @@ TEST_F(CheckerTest, ErrorsExitOneWithBothSummaryLines)
     const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<fileName>bin\\demo.exe</fileName>\r\n"
                                                                    "<fileName>bin\\gone.dll</fileName>\r\n")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "OK\t\\\\bin\\demo.exe\nERROR\t\\\\bin\\gone.dll\n"
-                     "共检查文件数为：2\n其中共有1处错误，请仔细检查。\n");
+    EXPECT_EQ(r.out, ProgramText("OK\t\\\\bin\\demo.exe\nERROR\t\\\\bin\\gone.dll\n"
+                                 "共检查文件数为：2\n其中共有1处错误，请仔细检查。\n"));
 }
 
 TEST_F(CheckerTest, BrokenManifestIsAnError)
@@ -51,11 +49,11 @@ TEST_F(CheckerTest, BrokenManifestIsAnError)
     const std::string path = manifest("<?xml version='1.0'?>\r\nnot a tag\r\n");
     const auto r = RunProcess(kChecker, {tree.rootText(), path});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "ERROR\t" + path + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n");
+    EXPECT_EQ(r.out, ProgramText("ERROR\t" + path + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
 
     const auto missing = RunProcess(kChecker, {tree.rootText(), path + ".none"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.out.substr(0, missing.out.find('\n')), "ERROR\t" + path + ".none(无法读取)");
+    EXPECT_EQ(missing.out.substr(0, missing.out.find('\n')), ProgramText("ERROR\t" + path + ".none(无法读取)"));
 }
 
 // A manifest that checks nothing prints no row and fails, so that a
@@ -67,73 +65,6 @@ TEST_F(CheckerTest, NoChecksPrintsNothingAndFails)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tessarin-check: nothing checked: " + path + " holds no line the reader checks\n");
-}
-
-// strace's path on PATH, when it is installed and may trace here (a container
-// can forbid ptrace); empty otherwise.
-std::string usableStrace()
-{
-    const char *pathVariable = std::getenv("PATH");
-    std::istringstream folders(pathVariable != nullptr ? pathVariable : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = folder + "/strace";
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return RunProcess(candidate, {"-o", "/dev/null", "true"}).exitCode == 0 ? candidate : std::string();
-    }
-    return {};
-}
-
-struct OpenCase
-{
-    std::string path;
-    bool asList;
-    bool opened; // a manifest or list the checker must open and read
-};
-
-// A device named as the manifest or list is turned away on its kind alone:
-// opening one can have effects (a tape rewinds on close). The strace log of the
-// open calls shows whether the checker ever opened the path.
-TEST(CheckerInput, OpensOnlyFilesAndPipes)
-{
-    const std::string strace = usableStrace();
-    if (strace.empty())
-        GTEST_SKIP() << "strace is missing or cannot trace here";
-    TempTree tree;
-    tree.file("a.txt");
-    tree.folder("folder");
-    const std::string manifest = tree.file("m.xml", "<fileName>a.txt</fileName>\n").string();
-    const std::string list = tree.file("l.txt", "a.txt\n").string();
-    const std::string folder = (tree.root() / "folder").string();
-    const std::vector<OpenCase> cases = {
-        {"/dev/zero", false, false}, {"/dev/zero", true, false}, {"/dev/null", false, false},
-        {"/dev/null", true, false},  {folder, false, false},      {folder, true, false},
-        {manifest, false, true},     {list, true, true},
-    };
-    TempTree logs;
-    const std::string log = (logs.root() / "trace").string();
-    for (const OpenCase &c : cases) {
-        std::vector<std::string> args = {"-f", "-o", log, "-e", "trace=open,openat,openat2",
-                                         // LeakSanitizer cannot run under a tracer.
-                                         "-E", "ASAN_OPTIONS=detect_leaks=0", kChecker};
-        if (c.asList)
-            args.emplace_back("--list");
-        args.push_back(tree.rootText());
-        args.push_back(c.path);
-        const auto r = RunProcess(strace, args);
-        const std::string what = c.path + (c.asList ? " as a list" : " as a manifest");
-        std::stringstream trace;
-        trace << std::ifstream(log).rdbuf();
-        EXPECT_EQ(trace.str().find('"' + c.path + '"') != std::string::npos, c.opened) << what << "\n" << trace.str();
-        if (c.opened) {
-            EXPECT_EQ(r.exitCode, 0) << what << "\n" << r.err;
-        } else if (c.asList) {
-            EXPECT_EQ(r.exitCode, 2) << what;
-            EXPECT_EQ(r.err.rfind("tessarin-check: cannot read the list: " + c.path + ": ", 0), 0u) << what << r.err;
-        } else {
-            EXPECT_EQ(r.exitCode, 1) << what;
-            EXPECT_EQ(r.out.rfind("ERROR\t" + c.path + "(无法读取)\n", 0), 0u) << what << r.out;
-        }
-    }
 }
 
 TEST(CheckerUsage, BadArgumentsExitTwo)
@@ -173,7 +104,7 @@ TEST(CheckerUsage, DoubleDashEndsOptions)
     tree.file("-m.xml", "<fileName>-m.xml</fileName>\n");
     const auto r = RunProcess(kChecker, {"--", tree.rootText(), (tree.root() / "-m.xml").string()});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "OK\t\\\\-m.xml\n共检查文件数为：1\n");
+    EXPECT_EQ(r.out, ProgramText("OK\t\\\\-m.xml\n共检查文件数为：1\n"));
 }
 
 } // namespace

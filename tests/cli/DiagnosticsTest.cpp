@@ -1,5 +1,6 @@
 // Why a manifest's reading ended early, told on stderr in one line; the row
-// and the exit status stay as they were.
+// and the exit status stay as they were. The texts are UTF-8; ProgramText
+// spells them as the checker reads and writes them.
 #include "RunProcess.h"
 #include "TempTree.h"
 
@@ -31,11 +32,11 @@ TEST_P(StopDiagnostics, OneLineNamesManifestLineAndReason)
 {
     const StopCase &c = GetParam();
     TempTree tree;
-    const std::string manifest = tree.file("m.xml", c.content).string();
+    const std::string manifest = tree.file("m.xml", ProgramText(c.content)).string();
     const auto r = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "tessarin-check: " + manifest + ": " + c.diagnostic + "\n");
-    const std::string row = "ERROR\t" + manifest + "(第" + std::to_string(c.lineNumber) + "行格式错误)\n";
+    EXPECT_EQ(r.err, ProgramText("tessarin-check: " + manifest + ": " + c.diagnostic + "\n"));
+    const std::string row = ProgramText("ERROR\t" + manifest + "(第" + std::to_string(c.lineNumber) + "行格式错误)\n");
     EXPECT_EQ(r.out.substr(0, row.size()), row);
 }
 
@@ -76,7 +77,7 @@ TEST(StopDiagnostics, UnreadableManifest)
     const std::string missing = (tree.root() / "none.xml").string();
     const auto r = RunProcess(kChecker, {tree.rootText(), missing});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "ERROR\t" + missing + "(无法读取)");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ProgramText("ERROR\t" + missing + "(无法读取)"));
     EXPECT_EQ(r.err, "tessarin-check: " + missing + ": the file cannot be read (No such file or directory)\n");
 
     const std::string folder = (tree.root() / "folder.xml").string();

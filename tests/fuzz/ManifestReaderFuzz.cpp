@@ -23,6 +23,7 @@
 #include "OutputBuffer.h"
 #include "StopDiagnostic.h"
 #include "StreamingGrid.h"
+#include "posix/DescriptorOutput.h"
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixFileSystem.h"
 
@@ -201,7 +202,8 @@ void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
     if (jsonFd < 0 || junitFd < 0)
         std::abort();
     {
-        tessarin::OutputBuffer jsonOut(jsonFd), junitOut(junitFd);
+        tessarin::DescriptorOutput jsonChannel(jsonFd), junitChannel(junitFd);
+        tessarin::OutputBuffer jsonOut(jsonChannel), junitOut(junitChannel);
         tessarin::JsonWriter json(jsonOut);
         tessarin::JunitWriter junit(junitOut);
         Tee tee(json, junit);

@@ -96,4 +96,9 @@ ProcessResult RunProcess(const std::string &program, const std::vector<std::stri
     return result;
 }
 
+std::string ProgramText(std::string_view utf8)
+{
+    return std::string(utf8);
+}
+
 } // namespace tessarin::test

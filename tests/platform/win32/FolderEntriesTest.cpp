@@ -28,13 +28,23 @@ TEST(Win32FolderEntries, ListsEveryEntryWithItsType)
     std::sort(contents.entries.begin(), contents.entries.end(),
               [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
     ASSERT_EQ(contents.entries.size(), 4u);
-    const std::vector<std::pair<std::string, EntryType>> expected = {{"core.dll", EntryType::RegularFile},
-                                                                     {"hidden.dll", EntryType::RegularFile},
-                                                                     {"sub", EntryType::Folder},
-                                                                     {"system.dll", EntryType::RegularFile}};
+    // hidden: a file the directory search never returns (a hidden folder is
+    // still searched in).
+    struct Expected
+    {
+        std::string name;
+        EntryType type;
+        bool hidden;
+    };
+    const std::vector<Expected> expected = {{"core.dll", EntryType::RegularFile, false},
+                                            {"hidden.dll", EntryType::RegularFile, true},
+                                            {"sub", EntryType::Folder, false},
+                                            {"system.dll", EntryType::RegularFile, true}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(contents.entries[i].name, expected[i].first);
-        EXPECT_EQ(contents.entries[i].type, expected[i].second) << expected[i].first;
+        EXPECT_EQ(contents.entries[i].name, expected[i].name);
+        EXPECT_EQ(contents.entries[i].type, expected[i].type) << expected[i].name;
+        EXPECT_EQ(contents.entries[i].hidden, expected[i].hidden) << expected[i].name;
+        EXPECT_TRUE(contents.entries[i].exactName) << expected[i].name;
     }
 }
 

@@ -1,0 +1,58 @@
+#include "DescriptorOutput.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessarin {
+
+DescriptorOutput::DescriptorOutput(int fd)
+    : m_fd(fd)
+    , m_terminal(::isatty(fd) == 1)
+{
+}
+
+bool DescriptorOutput::Write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            m_error = errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+int DescriptorOutput::Columns() const
+{
+    winsize size{};
+    if (::ioctl(m_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+std::string DescriptorOutput::ErrorText() const
+{
+    return std::strerror(m_error);
+}
+
+bool StandardStreamsShareTarget()
+{
+    struct stat out { };
+    struct stat err { };
+    return ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev
+        && out.st_ino == err.st_ino;
+}
+
+std::unique_ptr<OutputChannel> OpenStandardStream(StandardStream stream)
+{
+    return std::make_unique<DescriptorOutput>(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO);
+}
+
+} // namespace tessarin

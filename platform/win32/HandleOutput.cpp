@@ -1,0 +1,64 @@
+#include "HandleOutput.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tessarin {
+
+HandleOutput::HandleOutput(HANDLE handle)
+    : m_handle(handle)
+{
+}
+
+bool HandleOutput::Write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(m_handle, bytes.data(), chunk, &written, nullptr)) {
+            const DWORD error = ::GetLastError();
+            // Ctrl-C cancels the main thread's waiting read; a write it caught
+            // on the way goes on where it stopped.
+            if (error == ERROR_OPERATION_ABORTED) {
+                bytes.remove_prefix(written);
+                continue;
+            }
+            m_error = error;
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+std::string HandleOutput::ErrorText() const
+{
+    return SystemErrorText(m_error);
+}
+
+std::string SystemErrorText(DWORD error)
+{
+    switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+        return "Broken pipe";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+    case ERROR_INVALID_HANDLE:
+        return "Bad file descriptor";
+    default:
+        break;
+    }
+    char *text = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<char *>(&text), 0, nullptr);
+    std::string words = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
+    ::LocalFree(text);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' || words.back() == ' '))
+        words.pop_back();
+    return words;
+}
+
+} // namespace tessarin

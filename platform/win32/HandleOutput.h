@@ -1,0 +1,31 @@
+#pragma once
+
+#include "OutputChannel.h"
+
+#include "WindowsApi.h"
+
+namespace tessarin {
+
+// An output channel over a pipe or a file: the bytes go out as they are,
+// through WriteFile rather than the C library, so no line end is rewritten.
+class HandleOutput final : public OutputChannel
+{
+public:
+    explicit HandleOutput(HANDLE handle);
+
+    bool Write(std::string_view bytes) override;
+    bool IsTerminal() const noexcept override { return false; }
+    bool TakesEscapes() const noexcept override { return false; }
+    int Columns() const override { return 80; }
+    std::string ErrorText() const override;
+    void SetEncoding(TextEncoding) override {}
+
+private:
+    HANDLE m_handle;
+    DWORD m_error = 0;
+};
+
+// The words for a Win32 error code; the usual ones as the POSIX checker says them.
+std::string SystemErrorText(DWORD error);
+
+} // namespace tessarin

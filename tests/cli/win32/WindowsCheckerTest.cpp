@@ -1,0 +1,386 @@
+// tessarin-check.exe as a script or a build runs it: output on pipes, in the
+// ANSI code page for text and UTF-8 for the machine-readable formats, the
+// same rows, summary and exit status as on Linux.
+#include "Checker.h"
+#include "CommandLineText.h"
+#include "RunProcess.h"
+#include "TempTree.h"
+#include "win32/WideText.h"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <sstream>
+#include "win32/WindowsApi.h"
+
+namespace tessarin::test {
+namespace {
+
+bool IsUtf8(const std::string &text)
+{
+    return text.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                                 static_cast<int>(text.size()), nullptr, 0) > 0;
+}
+
+// A tree with Chinese names and a GBK manifest of it with one file missing.
+class WindowsChecker : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ProgramText("中"), "\xD6\xD0") << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
+        tree.file("bin/demo.exe");
+        tree.file("bin/demo.cfg");
+        tree.file("中文/数据.dat");
+        manifest = PathText(manifests.file("清单.xml", ProgramText("<?xml version='1.0'?>\r\n"
+                                                  "<FolerName name='bin' count='2'>\r\n"
+                                                  "<fileName>demo.exe</fileName>\r\n"
+                                                  "</folerName>\r\n"
+                                                  "<FolerName name='中文' count='1'>\r\n"
+                                                  "<fileName>数据.dat</fileName>\r\n"
+                                                  "<fileName>缺少.dll</fileName>\r\n"
+                                                  "</folerName>\r\n")));
+    }
+    ProcessResult run(std::vector<std::string> args)
+    {
+        args.push_back(tree.rootText());
+        args.push_back(manifest);
+        return RunProcess(kChecker, args);
+    }
+
+    TempTree tree;
+    TempTree manifests;
+    std::string manifest;
+    const std::string summary = "共检查文件数为：5\n其中共有1处错误，请仔细检查。";
+};
+
+TEST_F(WindowsChecker, TextRowsAreInTheAnsiCodePage)
+{
+    const ProcessResult r = run({});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, ProgramText("OK\t\\bin(文件个数)\n"
+                          "OK\t\\bin\\demo.exe\n"
+                          "OK\t\\中文(文件个数)\n"
+                          "OK\t\\中文\\数据.dat\n"
+                          "ERROR\t\\中文\\缺少.dll\n" +
+                          summary + "\n"));
+    // No progress line and no colour on pipes.
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(WindowsChecker, JsonIsUtf8)
+{
+    const ProcessResult r = run({"--format", "json"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(IsUtf8(r.out));
+    EXPECT_EQ(r.out, "{\"root\":" + JsonQuoted(tree.rootText()) + ",\"manifest\":" + JsonQuoted(manifest) +
+                         ",\"rows\":[\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\bin(文件个数)\"},\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\bin\\\\demo.exe\"},\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\中文(文件个数)\"},\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\中文\\\\数据.dat\"},\n"
+                         "{\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\"}\n"
+                         "],\"ok\":4,\"errors\":1,\"total\":5,"
+                         "\"summary\":\"共检查文件数为：5\\n其中共有1处错误，请仔细检查。\","
+                         "\"interrupted\":false,\"error\":null}\n");
+}
+
+TEST_F(WindowsChecker, JsonLinesAndJunitAreUtf8)
+{
+    const ProcessResult lines = run({"--format", "jsonl"});
+    EXPECT_EQ(lines.exitCode, 1);
+    EXPECT_TRUE(IsUtf8(lines.out));
+    EXPECT_NE(lines.out.find("{\"type\":\"row\",\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\"}\n"),
+              std::string::npos)
+        << lines.out;
+    EXPECT_NE(lines.out.find(",\"manifest\":" + JsonQuoted(manifest) + ","), std::string::npos) << lines.out;
+
+    const ProcessResult junit = run({"--format", "junit"});
+    EXPECT_EQ(junit.exitCode, 1);
+    EXPECT_TRUE(IsUtf8(junit.out));
+    EXPECT_NE(junit.out.find("<testcase classname=\"tessarin-check\" name=\"\\中文\\缺少.dll\"><failure type=\"ERROR\" "
+                             "message=\"\\中文\\缺少.dll\"/></testcase>\n"),
+              std::string::npos)
+        << junit.out;
+    EXPECT_NE(junit.out.find("<system-out>" + summary + "</system-out>"), std::string::npos) << junit.out;
+}
+
+// Why the reading stopped, on stderr in the ANSI code page as on a Linux
+// terminal in its locale: the manifest's Chinese name and line read back.
+TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
+{
+    const std::string broken = PathText(manifests.file("坏的.xml", ProgramText("<?xml?>\r\n中文中文没有尖括号\r\n")));
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), broken});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, ProgramText("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
+    EXPECT_EQ(r.out, ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
+}
+
+// A reader that went away: Windows has no SIGPIPE to end the checker quietly,
+// so the failed write is told, and the exit status is a failed write's.
+TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
+{
+    TempTree tree;
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "<fileName>a.txt</fileName>\r\n";
+    const std::string manifest = PathText(tree.file("m.xml", lines));
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    ASSERT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
+    ASSERT_TRUE(CreatePipe(&errRead, &errWrite, &inherit, 0));
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    CloseHandle(outRead); // nobody reads the rows
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    const std::wstring program = ProgramPath(kChecker);
+    std::wstring line =
+        CommandLineText({program, win32::Utf8ToWide(tree.rootText()), win32::Utf8ToWide(manifest)});
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &startup, &process));
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    std::string err;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(errRead, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        err.append(buffer, n);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(errRead);
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(err, "tessarin-check: stdout: Broken pipe\n");
+}
+
+struct ExitCase
+{
+    const char *name;
+    std::vector<std::string> args; // ROOT and FILE stand for the tree and a file in it
+    int exitCode;
+    std::string errStart;
+};
+
+void PrintTo(const ExitCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WindowsExitStatus : public testing::TestWithParam<ExitCase>
+{
+};
+
+TEST_P(WindowsExitStatus, AsOnLinux)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    const std::string clean = PathText(tree.file("clean.xml", "<fileName>a.txt</fileName>\r\n"));
+    const std::string missing = PathText(tree.file("missing.xml", "<fileName>gone.txt</fileName>\r\n"));
+    const std::string list = PathText(tree.file("list.txt", "a.txt\r\n"));
+    std::vector<std::string> args;
+    for (const std::string &arg : GetParam().args) {
+        args.push_back(arg == "ROOT"      ? tree.rootText()
+                       : arg == "CLEAN"   ? clean
+                       : arg == "MISSING" ? missing
+                       : arg == "LIST"    ? list
+                       : arg == "NOLIST"  ? PathText(tree.root() / "none.txt")
+                                          : arg);
+    }
+    const ProcessResult r = RunProcess(kChecker, args);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.out << r.err;
+    EXPECT_EQ(r.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsExitStatus,
+    testing::Values(ExitCase{"Clean", {"ROOT", "CLEAN"}, 0, ""},
+                    ExitCase{"ErrorsFound", {"ROOT", "MISSING"}, 1, ""},
+                    ExitCase{"CleanList", {"--list", "ROOT", "LIST"}, 0, ""},
+                    ExitCase{"Help", {"--help"}, 0, ""},
+                    ExitCase{"NoArguments", {}, 2, "tessarin-check: expected ROOT and MANIFEST\nusage: tessarin-check"},
+                    ExitCase{"UnknownFormat", {"--format", "xml", "ROOT", "CLEAN"}, 2,
+                             "tessarin-check: unknown format xml (text, json, jsonl or junit)\n"},
+                    ExitCase{"UnreadableList", {"--list", "ROOT", "NOLIST"}, 2, "tessarin-check: cannot read the list: "}),
+    [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
+
+// Where Windows differs from Linux: a hidden or system file is not found by a
+// file line yet counts in its folder, and letter case does not tell names apart.
+TEST(WindowsSemantics, HiddenFilesAndLetterCase)
+{
+    TempTree tree;
+    tree.file("bin/Demo.exe");
+    tree.file("bin/secret.dat");
+    tree.file("bin/system.dat");
+    tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
+    tree.setAttributes("bin/system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("m.xml", "<FolerName name='BIN' count='3'>\r\n"
+                                                         "<fileName>DEMO.EXE</fileName>\r\n"
+                                                         "<fileName>secret.dat</fileName>\r\n"
+                                                         "<fileName>system.dat</fileName>\r\n"
+                                                         "</folerName>\r\n"));
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), manifest});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, ProgramText("OK\t\\BIN(文件个数)\n"
+                          "OK\t\\BIN\\DEMO.EXE\n"
+                          "ERROR\t\\BIN\\secret.dat\n"
+                          "ERROR\t\\BIN\\system.dat\n"
+                          "共检查文件数为：4\n其中共有2处错误，请仔细检查。\n"));
+}
+
+// What --generate writes checks clean on Windows too: Chinese names in the
+// ANSI code page, and no file line for a hidden or system file, which a file
+// line would never find; it still counts in its folder.
+TEST(WindowsGenerator, GeneratedManifestChecksClean)
+{
+    TempTree tree;
+    tree.file("bin/demo.exe");
+    tree.file("bin/secret.dat");
+    tree.file("中文/数据.dat");
+    tree.file("system.dat");
+    tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
+    tree.setAttributes("system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const ProcessResult generated = RunProcess(kChecker, {"--generate", tree.rootText()});
+    EXPECT_EQ(generated.exitCode, 0) << generated.err;
+    EXPECT_EQ(generated.out, ProgramText("<?xml version='1.0'?>\r\n"
+                                  "<FolerName name='bin' count='2'>\r\n"
+                                  "<fileName>demo.exe</fileName>\r\n"
+                                  "</folerName>\r\n"
+                                  "<FolerName name='中文' count='1'>\r\n"
+                                  "<fileName>数据.dat</fileName>\r\n"
+                                  "</folerName>\r\n"));
+    std::string shownRoot = tree.rootText();
+    for (char &c : shownRoot) {
+        if (c == '\\')
+            c = '/';
+    }
+    const std::string hiddenNote =
+        ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its folder's "
+        "file count\n";
+    EXPECT_EQ(generated.err, "tessarin-check: warning: " + shownRoot + "/system.dat" + hiddenNote +
+                                 "tessarin-check: warning: " + shownRoot + "/bin/secret.dat" + hiddenNote);
+
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("generated.xml", generated.out));
+    const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    EXPECT_EQ(checked.out, ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
+                                "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
+}
+
+// A name the ANSI code page cannot spell would come out as "?", a wildcard
+// that matches other files: no manifest is written, for a file or a folder.
+TEST(WindowsGenerator, RefusesNamesTheCodePageCannotSpell)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {{"한글.txt", "??.txt"}, {"폴더/a.txt", "??"}};
+    for (const auto &[name, shown] : cases) {
+        TempTree tree;
+        tree.file("fine.txt");
+        tree.file(name);
+        const ProcessResult r = RunProcess(kChecker, {"--generate", tree.rootText()});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.out, "") << name;
+        std::string shownRoot = tree.rootText();
+        for (char &c : shownRoot) {
+            if (c == '\\')
+                c = '/';
+        }
+        EXPECT_EQ(r.err, "tessarin-check: " + shownRoot + "/" + shown +
+                             ": the name has characters the ANSI code page cannot spell; no manifest written\n")
+            << name;
+    }
+}
+
+// Random trees of names Windows allows, some files hidden or system, through
+// both programs: the generated manifest checks clean, row for row.
+std::string randomWindowsName(std::mt19937 &rng, bool forFile)
+{
+    // No trailing dot or blank: Windows drops them from a name. A single
+    // quote, last, only in file names: it would end a folder line's name.
+    static const std::vector<std::string> pieces = {
+        "a", "B", "0", "9", " ", ".", "-", "_", "[", "]", "(", ")", "&", "#", "%", "~", "中", "文", "ü", "'",
+    };
+    std::string name;
+    const int length = std::uniform_int_distribution<int>(1, 8)(rng);
+    for (int i = 0; i < length; ++i)
+        name += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - (forFile ? 1 : 2))(rng)];
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+    // A leading dot makes a file hidden under Wine only; not tested here.
+    return name.empty() || name[0] == '.' ? "n" + name : name;
+}
+
+std::string lowered(const std::string &name)
+{
+    std::string out = name;
+    for (char &c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void fillWindowsFolder(TempTree &tree, const std::string &relative, const std::string &rowPath, int depth,
+                       std::mt19937 &rng, std::multiset<std::string> &rows)
+{
+    std::set<std::string> used; // letter case does not tell names apart
+    const int files = std::uniform_int_distribution<int>(0, 6)(rng);
+    for (int i = 0; i < files; ++i) {
+        const std::string name = randomWindowsName(rng, true);
+        if (!used.insert(lowered(name)).second)
+            continue;
+        const std::string path = relative.empty() ? name : relative + "/" + name;
+        tree.file(path, "x");
+        if (std::uniform_int_distribution<int>(0, 4)(rng) == 0)
+            tree.setAttributes(path, FILE_ATTRIBUTE_HIDDEN);
+        else
+            rows.insert(ProgramText((rowPath.empty() ? "\\\\" : rowPath + "\\") + name));
+    }
+    const int folders = depth >= 3 ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < folders; ++i) {
+        const std::string name = randomWindowsName(rng, false);
+        if (!used.insert(lowered(name)).second)
+            continue;
+        const std::string inner = relative.empty() ? name : relative + "/" + name;
+        tree.folder(inner);
+        rows.insert(ProgramText(rowPath + "\\" + name + "(文件个数)"));
+        fillWindowsFolder(tree, inner, rowPath + "\\" + name, depth + 1, rng, rows);
+    }
+}
+
+class WindowsGeneratorRoundTrip : public testing::TestWithParam<unsigned>
+{
+};
+
+TEST_P(WindowsGeneratorRoundTrip, GeneratedManifestChecksEveryRowOk)
+{
+    std::mt19937 rng(GetParam());
+    TempTree tree;
+    std::multiset<std::string> expected;
+    fillWindowsFolder(tree, "", "", 0, rng, expected);
+    const ProcessResult generated = RunProcess(kChecker, {"--generate", tree.rootText()});
+    ASSERT_EQ(generated.exitCode, 0) << generated.err;
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("tree.xml", generated.out));
+    const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    std::multiset<std::string> rows;
+    std::istringstream lines(checked.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("OK\t", 0) == 0)
+            rows.insert(line.substr(3));
+        else
+            EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+    }
+    EXPECT_EQ(rows, expected) << generated.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomTrees, WindowsGeneratorRoundTrip, testing::Range(1u, 21u));
+
+} // namespace
+} // namespace tessarin::test
