@@ -41,13 +41,14 @@ run-clang-tidy -p build/asan -j "$(nproc)" -quiet "${patterns[@]}" 2>&1 \
   | grep -Ev '^(clang-tidy(-[0-9]+)? --use-color |[0-9]+ warnings? generated\.$)' \
   || status=${PIPESTATUS[0]}
 
-# The Windows backends, over a compile database of the cross build (nothing
-# compiled), with the cross compiler's headers.
+# The Windows backends and windows, over a compile database of the cross build
+# (nothing compiled), with the cross compiler's headers.
 windows=()
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   cmake -S . -B build/windows-tidy -G Ninja --no-warn-unused-cli --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  mapfile -t windows < <(ls "$PWD"/platform/win32/*.cpp)
+    -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_WIN32_GUI=ON -DTESSARIN_BUILD_TESTS=OFF \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  mapfile -t windows < <(ls "$PWD"/platform/win32/*.cpp "$PWD"/ui/win32/*.cpp "$PWD"/app/WinMain.cpp)
   gcc_include=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")/include
   windows_patterns=()
   for f in "${windows[@]}"; do

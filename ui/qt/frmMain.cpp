@@ -3,6 +3,7 @@
 #include "ColourValue.h"
 #include "EngineText.h"
 #include "FlexGrid.h"
+#include "MainForm.h"
 #include "QtOpenFileDialog.h"
 #include "Status.h"
 #include "Twips.h"
@@ -20,36 +21,46 @@ namespace tessarin {
 
 namespace {
 
-// Places a control from its design position and size in twips.
-void place(QWidget *control, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+using forms::kMainForm;
+
+QString formText(std::string_view utf8)
 {
-    control->setGeometry(TwipsRect(left, top, width, height));
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-QLabel *makeLabel(QWidget *container, const char *objectName, const QString &caption)
+// Places a control from its design position and size in twips.
+void place(QWidget *control, const forms::ControlDescription &design)
 {
-    auto *label = new QLabel(caption, container);
-    label->setObjectName(QLatin1StringView(objectName));
+    control->setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
+}
+
+QLabel *makeLabel(QWidget *container, const forms::ControlDescription &design)
+{
+    auto *label = new QLabel(formText(design.caption), container);
+    label->setObjectName(formText(design.name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(label, design);
     return label;
 }
 
-QPushButton *makeButton(QWidget *container, const char *objectName, const QString &caption)
+QPushButton *makeButton(QWidget *container, const forms::ControlDescription &design)
 {
-    auto *button = new QPushButton(caption, container);
-    button->setObjectName(QLatin1StringView(objectName));
-    button->setAccessibleName(caption);
+    auto *button = new QPushButton(formText(design.caption), container);
+    button->setObjectName(formText(design.name));
+    button->setAccessibleName(button->text());
     // Enter on a focused button presses that button; elsewhere it presses btnOk.
     button->setAutoDefault(true);
+    place(button, design);
     return button;
 }
 
-QLineEdit *makeTextBox(QWidget *container, const char *objectName, const QLabel *label)
+QLineEdit *makeTextBox(QWidget *container, const forms::ControlDescription &design)
 {
     auto *box = new QLineEdit(container);
-    box->setObjectName(QLatin1StringView(objectName));
-    box->setAccessibleName(label->text());
+    box->setObjectName(formText(design.name));
+    box->setAccessibleName(formText(design.accessibleName));
+    place(box, design);
     return box;
 }
 
@@ -82,61 +93,58 @@ frmMain::~frmMain() = default;
 
 void frmMain::createControls()
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tessarin"));
+    const forms::WindowDescription &window = kMainForm.window;
+    setObjectName(formText(window.name));
+    setWindowTitle(formText(window.caption));
     // The layout was drawn for a 9-point face; the desktop's family at that
     // size keeps every caption inside its control.
     QFont windowFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     windowFont.setPointSize(9);
     setFont(windowFont);
-    setFixedSize(TwipsToPixels(8580), TwipsToPixels(7965));
+    setFixedSize(TwipsToPixels(window.clientWidth), TwipsToPixels(window.clientHeight));
 
-    m_Label1 = makeLabel(this, "Label1", QStringLiteral("文件路径："));
-    place(m_Label1, 120, 120, 975, 255);
-    m_txtPath = makeTextBox(this, "txtPath", m_Label1);
-    place(m_txtPath, 1200, 120, 7095, 375);
-    m_Label2 = makeLabel(this, "Label2", QStringLiteral("输入文件："));
-    place(m_Label2, 120, 600, 975, 375);
-    m_txtXML = makeTextBox(this, "txtXML", m_Label2);
-    place(m_txtXML, 1200, 600, 5895, 375);
-    m_btnOpen = makeButton(this, "btnOpen", QStringLiteral("打开XML"));
-    place(m_btnOpen, 7200, 600, 1095, 375);
+    m_Label1 = makeLabel(this, kMainForm.Label1);
+    m_txtPath = makeTextBox(this, kMainForm.txtPath);
+    m_Label2 = makeLabel(this, kMainForm.Label2);
+    m_txtXML = makeTextBox(this, kMainForm.txtXML);
+    m_btnOpen = makeButton(this, kMainForm.btnOpen);
 
-    m_Frame1 = new QGroupBox(QStringLiteral("检查结果："), this);
-    m_Frame1->setObjectName(QStringLiteral("Frame1"));
+    m_Frame1 = new QGroupBox(formText(kMainForm.Frame1.caption), this);
+    m_Frame1->setObjectName(formText(kMainForm.Frame1.name));
     m_Frame1->setAccessibleName(m_Frame1->title());
-    place(m_Frame1, 120, 1080, 8295, 6255);
+    place(m_Frame1, kMainForm.Frame1);
     // The summary's name is the summary itself, so a screen reader reads what it shows.
-    m_labShow = makeLabel(m_Frame1, "labShow", QStringLiteral("结果说明："));
+    m_labShow = makeLabel(m_Frame1, kMainForm.labShow);
     m_labShow->setWordWrap(true);
-    place(m_labShow, 240, 360, 7815, 615);
+    const forms::LineDescription &line = kMainForm.Line1;
     m_Line1 = new QFrame(m_Frame1);
-    m_Line1->setObjectName(QStringLiteral("Line1"));
-    m_Line1->setAccessibleName(QStringLiteral("分隔线"));
+    m_Line1->setObjectName(formText(line.name));
+    m_Line1->setAccessibleName(formText(line.accessibleName));
     m_Line1->setFrameShape(QFrame::HLine);
     m_Line1->setFrameShadow(QFrame::Plain);
-    m_Line1->setLineWidth(1);
-    m_Line1->setGeometry(TwipsToPixels(120), TwipsToPixels(1200), TwipsToPixels(8160) - TwipsToPixels(120) + 1, 1);
-    m_MSFlexGridResult = new FlexGrid(2, 2, m_Frame1);
-    m_MSFlexGridResult->setObjectName(QStringLiteral("MSFlexGridResult"));
-    m_MSFlexGridResult->setAccessibleName(m_Frame1->title());
-    place(m_MSFlexGridResult, 120, 1320, 8055, 4695);
+    m_Line1->setLineWidth(line.widthPixels);
+    m_Line1->setGeometry(TwipsToPixels(line.x1), TwipsToPixels(line.y1),
+                         TwipsToPixels(line.x2) - TwipsToPixels(line.x1) + 1, line.widthPixels);
+    m_MSFlexGridResult = new FlexGrid(kMainForm.grid.cols, kMainForm.grid.rows, m_Frame1);
+    m_MSFlexGridResult->setObjectName(formText(kMainForm.MSFlexGridResult.name));
+    m_MSFlexGridResult->setAccessibleName(formText(kMainForm.MSFlexGridResult.accessibleName));
+    place(m_MSFlexGridResult, kMainForm.MSFlexGridResult);
 
-    m_btnOk = makeButton(this, "btnOk", QStringLiteral("检查"));
-    m_btnOk->setDefault(true);
-    place(m_btnOk, 1080, 7440, 1095, 375);
-    m_btnUnload = makeButton(this, "btnUnload", QStringLiteral("关闭"));
-    place(m_btnUnload, 3720, 7440, 1095, 375);
-    m_btnAbout = makeButton(this, "btnAbout", QStringLiteral("关于"));
-    place(m_btnAbout, 6360, 7440, 1095, 375);
+    m_btnOk = makeButton(this, kMainForm.btnOk);
+    m_btnUnload = makeButton(this, kMainForm.btnUnload);
+    m_btnAbout = makeButton(this, kMainForm.btnAbout);
+    findChild<QPushButton *>(formText(window.defaultButton))->setDefault(true);
 
-    QWidget::setTabOrder(m_txtPath, m_btnOk);
-    QWidget::setTabOrder(m_btnOk, m_btnUnload);
-    QWidget::setTabOrder(m_btnUnload, m_btnOpen);
-    QWidget::setTabOrder(m_btnOpen, m_txtXML);
-    QWidget::setTabOrder(m_txtXML, m_MSFlexGridResult);
-    QWidget::setTabOrder(m_MSFlexGridResult, m_btnAbout);
-    m_txtPath->setFocus(Qt::OtherFocusReason);
+    // Tab order and the first focus follow the tab indexes of the design.
+    QWidget *previous = nullptr;
+    for (const std::string_view name : forms::TabOrder(kMainForm.Controls())) {
+        auto *control = findChild<QWidget *>(formText(name));
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, control);
+        else
+            control->setFocus(Qt::OtherFocusReason);
+        previous = control;
+    }
 
     connect(m_btnOk, &QPushButton::clicked, this, &frmMain::btnOk_Click);
     connect(m_btnOpen, &QPushButton::clicked, this, &frmMain::btnOpen_Click);
@@ -149,13 +157,13 @@ void frmMain::Form_Load()
     ResultGrid &grid = *m_MSFlexGridResult;
     grid.SetRow(0);
     grid.SetCol(0);
-    grid.SetText(ToEngineText(QStringLiteral("文件路径")));
-    grid.SetColWidth(0, 6700);
-    grid.SetRowHeight(0, 350);
+    grid.SetText(ToEngineText(formText(kMainForm.grid.headerTexts[0])));
+    grid.SetColWidth(0, kMainForm.grid.col0Width);
+    grid.SetRowHeight(0, kMainForm.grid.headerRowHeight);
     grid.SetCol(1);
-    grid.SetText(ToEngineText(QStringLiteral("结果")));
+    grid.SetText(ToEngineText(formText(kMainForm.grid.headerTexts[1])));
     m_txtPath->setText(m_executableFolder);
-    m_txtXML->setText(m_executableFolder + QStringLiteral("\\Test.xml"));
+    m_txtXML->setText(m_executableFolder + formText(kMainForm.manifestDefaultName));
 }
 
 void frmMain::keyPressEvent(QKeyEvent *event)
@@ -195,8 +203,8 @@ void frmMain::btnOk_Click()
 
 void frmMain::btnOpen_Click()
 {
-    m_cdl->SetFilter(QStringLiteral("xml|*.xml"));
-    m_cdl->SetDialogTitle(QStringLiteral("打开XML文件"));
+    m_cdl->SetFilter(formText(kMainForm.cdlFilter));
+    m_cdl->SetDialogTitle(formText(kMainForm.cdlTitle));
     m_cdl->ShowOpen();
     if (!m_cdl->FileName().isEmpty())
         m_txtXML->setText(QtPathToWindowText(m_cdl->FileName()));

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "TwipsScale.h"
+
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
 
 namespace tessarin {
 
-// Window geometry is laid out in twips; at 96 dots per inch 15 twips make one
-// logical pixel, and Qt's device-pixel ratio scales from there.
-inline constexpr std::int32_t kTwipsPerPixel = 15;
-
-// Rounds to the nearest pixel, so 350 twips are 23 pixels and 6700 are 447.
+// Window geometry is laid out in twips for 96 dots per inch, in logical
+// pixels; Qt's device-pixel ratio scales from there.
 constexpr int TwipsToPixels(std::int32_t twips)
 {
-    return int((std::int64_t(twips) + kTwipsPerPixel / 2) / kTwipsPerPixel);
+    return forms::TwipsToPixels(twips, forms::kStandardDpi);
 }
 
 // A design rectangle in twips, in logical pixels.

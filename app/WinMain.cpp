@@ -1,0 +1,34 @@
+// tessarin.exe: the window that checks an installed program's folder tree, on Windows.
+#include "ModalLoop.h"
+#include "Platform.h"
+#include "Win32Api.h"
+#include "Win32MessageBox.h"
+#include "WindowText.h"
+#include "frmMain.h"
+
+#include <clocale>
+#include <exception>
+#include <objbase.h>
+
+int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/, int nShowCmd)
+{
+    std::setlocale(LC_ALL, "");
+    // The file dialog and the accessibility annotations are COM objects.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    int status = 0;
+    try {
+        tessarin::win32::frmMain window(tessarin::ExecutableFolder());
+        window.Show(nShowCmd);
+        // The program ends when its main window is unloaded.
+        tessarin::win32::RunMessagesUntilClosed(window.hwnd());
+    } catch (const std::exception &error) {
+        MessageBoxW(nullptr, tessarin::win32::FormText(error.what()).c_str(), tessarin::win32::kApplicationTitle,
+                    MB_OK | MB_ICONERROR);
+        status = 1;
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return status;
+}

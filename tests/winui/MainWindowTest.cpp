@@ -1,0 +1,583 @@
+// The native main window, driven through window messages as the system and
+// the user drive it. Its windows are never shown: a shown window costs every
+// test process seconds at its end under Wine.
+#include "FakeOpenFileDialog.h"
+#include "FakeRegistry.h"
+#include "FakeServices.h"
+#include "MainForm.h"
+#include "Platform.h"
+#include "ResultListView.h"
+#include "TempTree.h"
+#include "WindowTestSupport.h"
+#include "WindowText.h"
+#include "frmAbout.h"
+#include "frmMain.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace tessarin::win32 {
+namespace {
+
+using test::FakeWin32OpenFileDialog;
+using test::SendDialogKey;
+using test::TempTree;
+
+const char kDemoManifest[] = "<?xml version='1.0'?>\n"
+                             "<FolerName name='bin' count='2'>\n"
+                             "<fileName>demo.exe</fileName>\n"
+                             "    <FolerName name='plugins' count='1'>\n"
+                             "<fileName>core.dll</fileName>\n"
+                             "</folerName>\n"
+                             "<fileName>demo.cfg</fileName>\n"
+                             "</folerName>\n";
+
+const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kWhite = RGB(255, 255, 255);
+
+// The About window's services when no viewer is to be found.
+struct NoViewer {
+    FakeRegistry registry;
+    FakeProgramLauncher launcher;
+    FakeMessageBox messageBox;
+    std::unique_ptr<DirectorySearch> search = MakeDirectorySearch();
+};
+
+// The window, hidden, with a scripted dialog over a real demo tree.
+class WindowFixture {
+public:
+    explicit WindowFixture(const std::wstring &executableFolder = L"C:\\tool")
+    {
+        auto dialog = std::make_unique<FakeWin32OpenFileDialog>();
+        m_dialog = dialog.get();
+        MainWindowServices services;
+        services.cdl = std::move(dialog);
+        services.registry = &m_noViewer.registry;
+        services.launcher = &m_noViewer.launcher;
+        services.search = m_noViewer.search.get();
+        services.messageBox = &m_noViewer.messageBox;
+        services.showAbout = false;
+        m_window = std::make_unique<frmMain>(FromWindowText(executableFolder), std::move(services));
+        m_tree.file("bin/demo.exe", "demo");
+        m_tree.file("bin/demo.cfg", "cfg");
+        m_tree.file("bin/plugins/core.dll", "core");
+        m_tree.file("Test.xml", kDemoManifest);
+    }
+
+    HWND control(const char *name) const
+    {
+        HWND found = m_window->Control(name);
+        if (found == nullptr)
+            throw std::runtime_error(std::string("no control ") + name);
+        return found;
+    }
+    std::wstring text(const char *name) const { return WindowTextOf(control(name)); }
+    void setText(const char *name, const std::wstring &text) const { SetWindowTextW(control(name), text.c_str()); }
+    void click(const char *name) const { SendMessageW(control(name), BM_CLICK, 0, 0); }
+    HWND list() const { return m_window->Grid().hwnd(); }
+
+    std::wstring rootText() const { return m_tree.root().wstring(); }
+    void removeFile(const char *relative) const { std::filesystem::remove(m_tree.root() / relative); }
+    void fillBoxes(const std::wstring &manifest = L"Test.xml") const
+    {
+        setText("txtPath", rootText());
+        setText("txtXML", rootText() + L'\\' + manifest);
+    }
+
+    // The summary's colour as the window hands it to the label for drawing.
+    COLORREF drawnSummaryColour() const
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SendMessageW(m_window->hwnd(), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(control("labShow")));
+        const COLORREF colour = GetTextColor(dc);
+        DeleteDC(dc);
+        return colour;
+    }
+
+    // What the list view shows in a cell; row 0 is the header row.
+    std::wstring shown(int row, int col) const
+    {
+        wchar_t buffer[512] = {};
+        if (row == 0) {
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = buffer;
+            column.cchTextMax = 512;
+            ListView_GetColumn(list(), col, &column);
+        } else {
+            ListView_GetItemText(list(), row - 1, col, buffer, 512);
+        }
+        return buffer;
+    }
+    // The background the list view is told to paint a cell in.
+    COLORREF shownBack(int row, int col) const
+    {
+        NMLVCUSTOMDRAW draw{};
+        draw.nmcd.hdr.hwndFrom = list();
+        draw.nmcd.hdr.idFrom = UINT_PTR(GetDlgCtrlID(list()));
+        draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+        draw.nmcd.dwItemSpec = DWORD_PTR(row - 1);
+        draw.iSubItem = col;
+        SendMessageW(m_window->hwnd(), WM_NOTIFY, draw.nmcd.hdr.idFrom, LPARAM(&draw));
+        return draw.clrTextBk;
+    }
+
+    NoViewer m_noViewer;
+    TempTree m_tree;
+    FakeWin32OpenFileDialog *m_dialog = nullptr;
+    std::unique_ptr<frmMain> m_window;
+};
+
+struct LoadCase {
+    const wchar_t *folder;
+    const wchar_t *manifest;
+};
+
+class LoadTest : public ::testing::TestWithParam<LoadCase> { };
+
+TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
+{
+    const WindowFixture w(GetParam().folder);
+
+    EXPECT_EQ(w.text("txtPath"), GetParam().folder);
+    EXPECT_EQ(w.text("txtXML"), GetParam().manifest);
+    EXPECT_EQ(w.text("labShow"), L"结果说明：");
+    EXPECT_EQ(WindowTextOf(w.m_window->hwnd()), L"Tessarin");
+
+    const ResultListView &grid = w.m_window->Grid();
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Cols(), 2);
+    EXPECT_EQ(w.shown(0, 0), L"文件路径");
+    EXPECT_EQ(w.shown(0, 1), L"结果");
+    EXPECT_EQ(grid.RowHeight(0), 350);
+    EXPECT_EQ(grid.ColWidth(0), 6700);
+    EXPECT_EQ(ListView_GetItemCount(w.list()), 1);
+    EXPECT_EQ(w.shown(1, 0), L"");
+    EXPECT_EQ(w.shownBack(1, 1), GetSysColor(COLOR_WINDOW));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LoadTest,
+                         ::testing::Values(LoadCase{L"C:\\tool", L"C:\\tool\\Test.xml"},
+                                           // joined as they stand: two backslashes
+                                           LoadCase{L"C:\\tool\\", L"C:\\tool\\\\Test.xml"},
+                                           LoadCase{L"C:\\检查 工具", L"C:\\检查 工具\\Test.xml"}));
+
+// At 96 dots per inch every control stands where its twips put it, the
+// client area is 572 by 531 and the user cannot resize the window.
+TEST(WindowLayoutTest, ClientAreaFrameAndGridAtStandardDensity)
+{
+    const WindowFixture w;
+    HWND window = w.m_window->hwnd();
+    ASSERT_EQ(GetDpiForWindow(window), 96u) << "the test display runs at 96 dots per inch";
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 572);
+    EXPECT_EQ(client.bottom, 531);
+    const auto style = DWORD(GetWindowLongPtrW(window, GWL_STYLE));
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+
+    HWND header = ListView_GetHeader(w.list());
+    RECT headerRect;
+    GetWindowRect(header, &headerRect);
+    EXPECT_EQ(headerRect.bottom - headerRect.top, 23);
+    EXPECT_EQ(ListView_GetColumnWidth(w.list(), 0), 447);
+    EXPECT_EQ(ListView_GetColumnWidth(w.list(), 1), 64);
+    RECT item;
+    ASSERT_TRUE(ListView_GetItemRect(w.list(), 0, &item, LVIR_BOUNDS));
+    EXPECT_EQ(item.bottom - item.top, 18);
+}
+
+struct PlaceCase {
+    const char *name;
+    const wchar_t *windowClass;
+    const wchar_t *caption; // nullptr: not compared
+    RECT pixels;            // in the window's client area at 96 dots per inch
+};
+
+class ControlPlaceTest : public ::testing::TestWithParam<PlaceCase> { };
+
+TEST_P(ControlPlaceTest, KindCaptionAndPlace)
+{
+    const WindowFixture w;
+    const PlaceCase &c = GetParam();
+    HWND control = w.control(c.name);
+    wchar_t windowClass[64];
+    GetClassNameW(control, windowClass, 64);
+    EXPECT_STREQ(windowClass, c.windowClass);
+    if (c.caption != nullptr) {
+        EXPECT_EQ(WindowTextOf(control), c.caption);
+    }
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, w.m_window->hwnd(), reinterpret_cast<POINT *>(&rect), 2);
+    EXPECT_EQ(rect.left, c.pixels.left);
+    EXPECT_EQ(rect.top, c.pixels.top);
+    EXPECT_EQ(rect.right, c.pixels.right);
+    EXPECT_EQ(rect.bottom, c.pixels.bottom);
+}
+
+// Controls inside Frame1 (at 120, 1080) add its place to theirs.
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlPlaceTest,
+    ::testing::Values(PlaceCase{"Label1", L"Static", L"文件路径：", {8, 8, 73, 25}},
+                      PlaceCase{"txtPath", L"Edit", nullptr, {80, 8, 553, 33}},
+                      PlaceCase{"Label2", L"Static", L"输入文件：", {8, 40, 73, 65}},
+                      PlaceCase{"txtXML", L"Edit", nullptr, {80, 40, 473, 65}},
+                      PlaceCase{"btnOpen", L"Button", L"打开XML", {480, 40, 553, 65}},
+                      PlaceCase{"Frame1", L"Button", L"检查结果：", {8, 72, 561, 489}},
+                      PlaceCase{"labShow", L"Static", L"结果说明：", {24, 96, 545, 137}},
+                      PlaceCase{"Line1", L"TessarinLine", nullptr, {16, 152, 553, 153}},
+                      PlaceCase{"MSFlexGridResult", L"SysListView32", nullptr, {16, 160, 553, 473}},
+                      PlaceCase{"btnOk", L"Button", L"检查", {72, 496, 145, 521}},
+                      PlaceCase{"btnUnload", L"Button", L"关闭", {248, 496, 321, 521}},
+                      PlaceCase{"btnAbout", L"Button", L"关于", {424, 496, 497, 521}}),
+    [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.name); });
+
+TEST(WindowKeysTest, TabVisitsTheControlsInTabOrder)
+{
+    const WindowFixture w;
+    HWND window = w.m_window->hwnd();
+    std::vector<HWND> visited;
+    HWND at = w.control("txtPath");
+    for (int i = 0; i < 7; ++i) {
+        at = GetNextDlgTabItem(window, at, FALSE);
+        visited.push_back(at);
+    }
+    const std::vector<HWND> expected = {w.control("btnOk"),  w.control("btnUnload"),       w.control("btnOpen"),
+                                        w.control("txtXML"), w.control("MSFlexGridResult"), w.control("btnAbout"),
+                                        w.control("txtPath")};
+    EXPECT_EQ(visited, expected);
+    // Labels, the frame and the line never take the focus.
+    for (const char *name : {"Label1", "Label2", "Frame1", "labShow", "Line1"}) {
+        EXPECT_FALSE(GetWindowLongPtrW(w.control(name), GWL_STYLE) & WS_TABSTOP) << name;
+    }
+    EXPECT_EQ(SendMessageW(window, DM_GETDEFID, 0, 0), MAKELRESULT(w.m_window->ControlId("btnOk"), DC_HASDEFID));
+}
+
+struct EnterCase {
+    const char *name;
+    const char *control;
+    UINT message; // 0: a click on the control
+    WPARAM key;
+};
+
+class EnterTest : public ::testing::TestWithParam<EnterCase> { };
+
+TEST_P(EnterTest, RunsTheCheckLikeTheButton)
+{
+    const WindowFixture w;
+    w.fillBoxes();
+    const EnterCase &c = GetParam();
+    if (c.message == 0)
+        w.click(c.control);
+    else
+        EXPECT_TRUE(SendDialogKey(w.m_window->hwnd(), w.control(c.control), c.message, c.key));
+
+    EXPECT_EQ(w.text("labShow"), L"共检查文件数为：5");
+    EXPECT_EQ(w.m_window->Grid().Rows(), 6);
+    EXPECT_EQ(w.m_dialog->m_shows, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
+                         ::testing::Values(EnterCase{"ClickOnBtnOk", "btnOk", 0, 0},
+                                           EnterCase{"ReturnInTxtPath", "txtPath", WM_KEYDOWN, VK_RETURN},
+                                           EnterCase{"ReturnInTxtXML", "txtXML", WM_KEYDOWN, VK_RETURN},
+                                           EnterCase{"ReturnInTheGrid", "MSFlexGridResult", WM_KEYDOWN, VK_RETURN}),
+                         [](const ::testing::TestParamInfo<EnterCase> &info) { return std::string(info.param.name); });
+
+TEST(WindowKeysTest, ReturnOnAnotherFocusedButtonPressesThatButton)
+{
+    const WindowFixture w;
+    w.fillBoxes();
+    // As Tab moves the focus: the focused button becomes the default one.
+    SendMessageW(w.m_window->hwnd(), WM_NEXTDLGCTL, WPARAM(w.control("btnOpen")), TRUE);
+    ASSERT_EQ(GetFocus(), w.control("btnOpen"));
+    SendDialogKey(w.m_window->hwnd(), w.control("btnOpen"), WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(w.m_dialog->m_shows, 1);
+    EXPECT_EQ(w.text("labShow"), L"结果说明：");
+}
+
+TEST(WindowKeysTest, EscapeDoesNothing)
+{
+    const WindowFixture w;
+    SendDialogKey(w.m_window->hwnd(), w.control("txtPath"), WM_KEYDOWN, VK_ESCAPE);
+    SendMessageW(w.m_window->hwnd(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(IsWindow(w.m_window->hwnd()));
+    EXPECT_EQ(w.text("labShow"), L"结果说明：");
+    EXPECT_EQ(w.text("txtPath"), L"C:\\tool");
+}
+
+struct ExpectedRow {
+    const wchar_t *path;
+    const wchar_t *status;
+};
+
+void expectRows(const WindowFixture &w, const std::vector<ExpectedRow> &rows)
+{
+    const ResultListView &grid = w.m_window->Grid();
+    ASSERT_EQ(grid.Rows(), std::int64_t(rows.size()) + 1);
+    ASSERT_EQ(ListView_GetItemCount(w.list()), int(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = int(i) + 1;
+        const bool ok = std::wstring(rows[i].status) == L"OK";
+        EXPECT_EQ(w.shown(row, 0), rows[i].path) << row;
+        EXPECT_EQ(w.shown(row, 1), rows[i].status) << row;
+        EXPECT_EQ(grid.CellBackColor(row, 0), forms::kDefaultColour) << row;
+        EXPECT_EQ(w.shownBack(row, 0), GetSysColor(COLOR_WINDOW)) << row;
+        EXPECT_EQ(w.shownBack(row, 1), ok ? kWhite : kRed) << row;
+        EXPECT_EQ(grid.RowHeight(row), 270) << row;
+    }
+}
+
+TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
+{
+    const WindowFixture w;
+    w.removeFile("bin/plugins/core.dll");
+    w.fillBoxes();
+    w.click("btnOk");
+    expectRows(w, {{L"\\bin(文件个数)", L"OK"},
+                   {L"\\bin\\demo.exe", L"OK"},
+                   {L"\\bin\\plugins(文件个数)", L"ERROR"},
+                   {L"\\bin\\plugins\\core.dll", L"ERROR"},
+                   {L"\\bin\\demo.cfg", L"OK"}});
+    EXPECT_EQ(w.m_window->Grid().Row(), 5);
+    EXPECT_EQ(w.m_window->Grid().Col(), 1);
+
+    // Row 3 was an error in the first run and passes in the second. Top-level
+    // file lines put two backslashes after the root.
+    w.m_tree.file("Short.xml",
+                  "<fileName>Test.xml</fileName>\n<fileName>gone.txt</fileName>\n<fileName>Short.xml</fileName>\n");
+    w.fillBoxes(L"Short.xml");
+    w.click("btnOk");
+    expectRows(w, {{L"\\\\Test.xml", L"OK"}, {L"\\\\gone.txt", L"ERROR"}, {L"\\\\Short.xml", L"OK"}});
+    EXPECT_EQ(w.shown(0, 0), L"文件路径");
+}
+
+struct SummaryStep {
+    const char *name;
+    const char *manifest; // written as Run.xml; nullptr leaves the manifest box empty
+    bool coreDllPresent;
+    bool rootPresent;
+    const wchar_t *summary; // as the label shows it: the summary's CR ends a line
+    bool red;
+};
+
+TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
+{
+    const std::vector<SummaryStep> steps = {
+        {"errors", kDemoManifest, false, true, L"共检查文件数为：5\r\n其中共有2处错误，请仔细检查。", true},
+        {"no errors after errors", kDemoManifest, true, true, L"共检查文件数为：5", false},
+        {"every check fails", kDemoManifest, true, false, L"\r\n其中共有5处错误，请仔细检查。", true},
+        {"empty manifest box", nullptr, true, true, L"", false},
+        {"empty manifest file", "", true, true, L"", false},
+        {"errors again", "<fileName>gone.txt</fileName>\n<fileName>Test.xml</fileName>\n", true, true,
+         L"共检查文件数为：2\r\n其中共有1处错误，请仔细检查。", true},
+    };
+    const WindowFixture w;
+    for (const SummaryStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.coreDllPresent)
+            w.m_tree.file("bin/plugins/core.dll", "core");
+        else
+            w.removeFile("bin/plugins/core.dll");
+        w.setText("txtPath", step.rootPresent ? w.rootText() : w.rootText() + L"\\missing");
+        if (step.manifest != nullptr) {
+            w.m_tree.file("Run.xml", step.manifest);
+            w.setText("txtXML", w.rootText() + L"\\Run.xml");
+        } else {
+            w.setText("txtXML", L"");
+        }
+        w.click("btnOk");
+
+        EXPECT_EQ(w.text("labShow"), step.summary);
+        EXPECT_EQ(w.drawnSummaryColour(), step.red ? kRed : GetSysColor(COLOR_WINDOWTEXT));
+        if (step.manifest == nullptr) {
+            EXPECT_EQ(w.m_window->Grid().Rows(), 2);
+        }
+    }
+}
+
+struct BrowseCase {
+    const char *name;
+    std::vector<std::wstring> answers; // one per browse; "" is a cancel
+    const wchar_t *expected;
+};
+
+class BrowseTest : public ::testing::TestWithParam<BrowseCase> { };
+
+TEST_P(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
+{
+    const WindowFixture w;
+    w.setText("txtXML", L"typed.xml");
+    w.m_dialog->m_answers.assign(GetParam().answers.begin(), GetParam().answers.end());
+    for (std::size_t i = 0; i < GetParam().answers.size(); ++i)
+        w.click("btnOpen");
+
+    EXPECT_EQ(w.text("txtXML"), GetParam().expected);
+    EXPECT_EQ(w.m_dialog->m_shows, int(GetParam().answers.size()));
+    EXPECT_EQ(w.m_dialog->m_filter, L"xml|*.xml");
+    EXPECT_EQ(w.m_dialog->m_title, L"打开XML文件");
+}
+
+INSTANTIATE_TEST_SUITE_P(Browses, BrowseTest,
+                         ::testing::Values(BrowseCase{"Chosen", {L"D:\\data\\清单.xml"}, L"D:\\data\\清单.xml"},
+                                           BrowseCase{"Cancelled", {L""}, L"typed.xml"},
+                                           BrowseCase{"CancelledAfterAChoice", {L"D:\\a.xml", L""}, L"D:\\a.xml"}),
+                         [](const ::testing::TestParamInfo<BrowseCase> &info) { return std::string(info.param.name); });
+
+struct CloseCase {
+    const char *name;
+    bool checkFirst;
+    bool closeBox; // the title bar's close box instead of btnUnload
+};
+
+class CloseTest : public ::testing::TestWithParam<CloseCase> { };
+
+TEST_P(CloseTest, UnloadsTheWindowWithoutAsking)
+{
+    const WindowFixture w;
+    w.fillBoxes();
+    if (GetParam().checkFirst)
+        w.click("btnOk");
+    HWND window = w.m_window->hwnd();
+    if (GetParam().closeBox)
+        SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else
+        w.click("btnUnload");
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(w.m_window->hwnd(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
+                         ::testing::Values(CloseCase{"BtnUnload", false, false},
+                                           CloseCase{"BtnUnloadAfterACheck", true, false},
+                                           CloseCase{"CloseBox", false, true}),
+                         [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
+struct AboutCloseCase {
+    const char *name;
+    UINT message; // WM_KEYDOWN with key, WM_SYSCOMMAND (close box), or BM_CLICK on cmdOK
+    WPARAM key;
+};
+
+class AboutModalTest : public ::testing::TestWithParam<AboutCloseCase> { };
+
+// The About button opens the About window modally: while it is open the main
+// window takes no input; each way of closing it gives the input back.
+TEST_P(AboutModalTest, HoldsTheMainWindowUntilClosed)
+{
+    const WindowFixture w;
+    HWND main = w.m_window->hwnd();
+    bool mainEnabledWhileOpen = true;
+    std::wstring caption;
+    HWND owner = nullptr;
+    bool sawTaskbarStyle = true;
+    const AboutCloseCase c = GetParam();
+    test::WhenLoopRuns whileOpen([&] {
+        HWND about = w.m_window->AboutWindow();
+        if (about == nullptr)
+            return;
+        mainEnabledWhileOpen = IsWindowEnabled(main) != FALSE;
+        caption = WindowTextOf(about);
+        owner = GetWindow(about, GW_OWNER);
+        sawTaskbarStyle = (GetWindowLongPtrW(about, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
+        HWND cmdOK = GetDlgItem(about, kFirstControlId + 3);
+        if (c.message == WM_KEYDOWN)
+            PostMessageW(cmdOK, WM_KEYDOWN, c.key, 1);
+        else if (c.message == WM_SYSCOMMAND)
+            PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            PostMessageW(cmdOK, BM_CLICK, 0, 0);
+    });
+    // Never leave a modal loop behind, whatever happens above.
+    test::WhenLoopRuns guard(
+        [&] {
+            if (HWND about = w.m_window->AboutWindow())
+                DestroyWindow(about);
+        },
+        10'000);
+
+    w.click("btnAbout");
+
+    EXPECT_FALSE(mainEnabledWhileOpen);
+    EXPECT_EQ(caption, L"关于");
+    EXPECT_EQ(owner, main);
+    EXPECT_FALSE(sawTaskbarStyle);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(w.m_window->AboutWindow(), nullptr);
+    EXPECT_EQ(test::FindThreadWindow(frmAbout::kClassName), nullptr);
+    EXPECT_TRUE(w.m_noViewer.messageBox.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AboutModalTest,
+                         ::testing::Values(AboutCloseCase{"Escape", WM_KEYDOWN, VK_ESCAPE},
+                                           AboutCloseCase{"Return", WM_KEYDOWN, VK_RETURN},
+                                           AboutCloseCase{"CloseBox", WM_SYSCOMMAND, 0},
+                                           AboutCloseCase{"CmdOK", BM_CLICK, 0}),
+                         [](const ::testing::TestParamInfo<AboutCloseCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Opened from the main window, the About window tells of a missing viewer in
+// its message box and stays open.
+TEST(AboutModalTest, MissingViewerShowsTheMessageAndTheWindowStays)
+{
+    const WindowFixture w;
+    bool stayedOpen = false;
+    test::WhenLoopRuns whileOpen([&] {
+        HWND about = w.m_window->AboutWindow();
+        if (about == nullptr)
+            return;
+        HWND cmdSysInfo = GetDlgItem(about, kFirstControlId + 4);
+        SendMessageW(cmdSysInfo, BM_CLICK, 0, 0);
+        SendMessageW(cmdSysInfo, BM_CLICK, 0, 0);
+        stayedOpen = IsWindow(about) != FALSE;
+        PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    test::WhenLoopRuns guard(
+        [&] {
+            if (HWND about = w.m_window->AboutWindow())
+                DestroyWindow(about);
+        },
+        10'000);
+
+    w.click("btnAbout");
+
+    EXPECT_TRUE(stayedOpen);
+    const std::vector<std::string> expected(2, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(w.m_noViewer.messageBox.shown, expected);
+    EXPECT_TRUE(w.m_noViewer.launcher.launched.empty());
+}
+
+// Per-monitor awareness: told that its monitor's density changed, the window
+// lays itself out again from the twips.
+TEST(WindowLayoutTest, ANewDensityPlacesEveryControlFromItsTwips)
+{
+    const WindowFixture w;
+    HWND window = w.m_window->hwnd();
+    RECT suggested{100, 100, 1000, 900};
+    // 120 dots per inch: the window still fits the test display's screen.
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), LPARAM(&suggested));
+
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 715);  // 8580 twips
+    EXPECT_EQ(client.bottom, 664); // 7965
+    RECT box;
+    GetWindowRect(w.control("txtPath"), &box);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&box), 2);
+    EXPECT_EQ(box.left, 100);  // 1200
+    EXPECT_EQ(box.right, 691); // 1200 + 7095
+    EXPECT_EQ(ListView_GetColumnWidth(w.list(), 0), 558); // 6700
+    HWND header = ListView_GetHeader(w.list());
+    RECT headerRect;
+    GetWindowRect(header, &headerRect);
+    EXPECT_EQ(headerRect.bottom - headerRect.top, 29); // 350
+}
+
+} // namespace
+} // namespace tessarin::win32

@@ -1,0 +1,229 @@
+// The result grid as a virtual list view: the cells it keeps, what the
+// control is told to show, copying, and a run's worth of rows.
+#include "CheckError.h"
+#include "MainForm.h"
+#include "ResultListView.h"
+#include "Status.h"
+#include "SystemOpenFileDialog.h"
+#include "WindowText.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarin::win32 {
+namespace {
+
+// A hidden parent that hands the grid its notifications, as the main window does.
+class GridHost {
+public:
+    GridHost()
+    {
+        static const ATOM atom = [] {
+            WNDCLASSEXW windowClass{};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.lpfnWndProc = &GridHost::proc;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"TessarinGridHost";
+            return RegisterClassExW(&windowClass);
+        }();
+        (void)atom;
+        m_window = CreateWindowExW(0, L"TessarinGridHost", L"", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        grid = std::make_unique<ResultListView>(m_window, 100, forms::kMainForm.grid);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(grid.get()));
+        MoveWindow(grid->hwnd(), 0, 0, 537, 313, FALSE);
+    }
+    ~GridHost()
+    {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        grid.reset();
+        DestroyWindow(m_window);
+    }
+    GridHost(const GridHost &) = delete;
+    GridHost &operator=(const GridHost &) = delete;
+
+    std::wstring shown(int item, int col) const
+    {
+        wchar_t buffer[256] = {};
+        ListView_GetItemText(grid->hwnd(), item, col, buffer, 256);
+        return buffer;
+    }
+    void write(int row, int col, const std::string &text, std::uint32_t colour) const
+    {
+        grid->SetRow(row);
+        grid->SetCol(col);
+        grid->SetText(text);
+        grid->SetCellBackColor(colour);
+    }
+
+    std::unique_ptr<ResultListView> grid;
+
+private:
+    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto *grid = reinterpret_cast<ResultListView *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        LRESULT result = 0;
+        if (message == WM_NOTIFY && grid != nullptr
+            && grid->HandleNotify(*reinterpret_cast<const NMHDR *>(lParam), result))
+            return result;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    HWND m_window = nullptr;
+};
+
+TEST(ResultListViewTest, DroppedRowsComeBackEmpty)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    host.write(0, 0, "header", kColourWhite);
+    grid.SetRows(4);
+    for (int row = 1; row < 4; ++row) {
+        host.write(row, 1, "ERROR", kColourRed);
+        grid.SetRowHeight(row, 540);
+    }
+
+    grid.SetRows(1);
+    EXPECT_EQ(ListView_GetItemCount(grid.hwnd()), 0);
+    EXPECT_EQ(grid.Row(), 0);
+    grid.SetRows(3);
+
+    EXPECT_EQ(grid.TextMatrix(0, 0), "header");
+    EXPECT_EQ(ListView_GetItemCount(grid.hwnd()), 2);
+    for (int row = 1; row < 3; ++row) {
+        EXPECT_EQ(grid.TextMatrix(row, 1), "") << row;
+        EXPECT_EQ(grid.CellBackColor(row, 1), forms::kDefaultColour) << row;
+        EXPECT_EQ(grid.RowHeight(row), 270) << row;
+        EXPECT_EQ(host.shown(row - 1, 1), L"") << row;
+    }
+}
+
+TEST(ResultListViewTest, OutsideTheGridIsAnError)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    EXPECT_THROW(grid.SetRow(2), InvalidArgumentError);
+    EXPECT_THROW(grid.SetRow(-1), InvalidArgumentError);
+    EXPECT_THROW(grid.SetCol(2), InvalidArgumentError);
+    EXPECT_THROW(grid.SetRows(0), InvalidArgumentError);
+    EXPECT_THROW(grid.SetRowHeight(1, -1), InvalidArgumentError);
+    EXPECT_THROW(grid.SetColWidth(0, -1), InvalidArgumentError);
+    EXPECT_THROW((void)grid.TextMatrix(0, 5), InvalidArgumentError);
+    EXPECT_EQ(grid.Rows(), 2);
+}
+
+// Texts reach the control in the ANSI code page's characters, whatever they spell.
+TEST(ResultListViewTest, ShowsTheEngineTextsAsWritten)
+{
+    const GridHost host;
+    const std::string path = FromWindowText(L"\\数据\\清单 1.xml");
+    host.write(1, 0, path, forms::kDefaultColour);
+    host.write(1, 1, "OK", kColourWhite);
+    EXPECT_EQ(host.shown(0, 0), L"\\数据\\清单 1.xml");
+    EXPECT_EQ(host.shown(0, 1), L"OK");
+    host.write(0, 1, FromWindowText(L"结果"), forms::kDefaultColour);
+    wchar_t header[32] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = header;
+    column.cchTextMax = 32;
+    ListView_GetColumn(host.grid->hwnd(), 1, &column);
+    EXPECT_STREQ(header, L"结果");
+}
+
+TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    grid.SetRows(4);
+    host.write(1, 0, "\\a.txt", forms::kDefaultColour);
+    host.write(1, 1, "OK", kColourWhite);
+    host.write(2, 0, "\\b.txt", forms::kDefaultColour);
+    host.write(2, 1, "ERROR", kColourRed);
+    host.write(3, 0, "\\c.txt", forms::kDefaultColour);
+    host.write(3, 1, "OK", kColourWhite);
+    EXPECT_EQ(grid.SelectedRowsText(), L"");
+
+    ListView_SetItemState(grid.hwnd(), 0, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(grid.hwnd(), 2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(grid.SelectedRowsText(), L"\\a.txt\tOK\r\n\\c.txt\tOK\r\n");
+
+    // Ctrl+C in the list, as the keyboard gives it.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(grid.hwnd(), WM_KEYDOWN, 'C', 1);
+    keys[VK_CONTROL] = control;
+    SetKeyboardState(keys);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    std::wstring copied;
+    if (data != nullptr) {
+        copied = static_cast<const wchar_t *>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    EXPECT_EQ(copied, L"\\a.txt\tOK\r\n\\c.txt\tOK\r\n");
+}
+
+// A run's limit of rows: every one is there to be shown, and the control
+// makes no window per row.
+TEST(ResultListViewTest, HoldsAFullRunWithoutAWindowPerRow)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    constexpr int kResults = 32766;
+    for (int n = 1; n <= kResults; ++n) {
+        grid.SetRows(n + 1);
+        grid.SetRow(n);
+        grid.SetRowHeight(n, 270);
+        grid.SetCol(0);
+        grid.SetText("\\f" + std::to_string(n));
+        grid.SetCol(1);
+        grid.SetCellBackColor(n % 2 ? kColourWhite : kColourRed);
+        grid.SetText(n % 2 ? "OK" : "ERROR");
+    }
+    EXPECT_EQ(ListView_GetItemCount(grid.hwnd()), kResults);
+    EXPECT_EQ(host.shown(kResults - 1, 0), L"\\f32766");
+    EXPECT_EQ(host.shown(kResults - 1, 1), L"ERROR");
+    int children = 0;
+    EnumChildWindows(
+        grid.hwnd(), [](HWND, LPARAM count) -> BOOL { return ++*reinterpret_cast<int *>(count) > 0; },
+        reinterpret_cast<LPARAM>(&children));
+    EXPECT_LE(children, 1); // the header
+    ListView_EnsureVisible(grid.hwnd(), kResults - 1, FALSE);
+    EXPECT_GT(ListView_GetTopIndex(grid.hwnd()), kResults - 30);
+}
+
+// A literal with the NULs inside it, less the one that ends it.
+template <std::size_t N> std::wstring withNuls(const wchar_t (&text)[N])
+{
+    return std::wstring(text, N - 1);
+}
+
+struct FilterCase {
+    const wchar_t *filter;
+    std::wstring expected;
+};
+
+class DialogFilterTest : public ::testing::TestWithParam<FilterCase> { };
+
+TEST_P(DialogFilterTest, PairsEndInNulsAndTheListInTwo)
+{
+    EXPECT_EQ(FilterForDialog(GetParam().filter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, DialogFilterTest,
+                         ::testing::Values(FilterCase{L"xml|*.xml", withNuls(L"xml\0*.xml\0\0")},
+                                           FilterCase{L"a|*.a;*.b|all|*.*",
+                                                      withNuls(L"a\0*.a;*.b\0all\0*.*\0\0")},
+                                           FilterCase{L"xml|*.xml|dangling", withNuls(L"xml\0*.xml\0\0")},
+                                           FilterCase{L"", std::wstring()}));
+
+} // namespace
+} // namespace tessarin::win32

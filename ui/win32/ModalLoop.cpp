@@ -1,0 +1,41 @@
+#include "ModalLoop.h"
+
+namespace tessarin::win32 {
+
+void RunMessagesUntilClosed(HWND window)
+{
+    MSG message;
+    while (IsWindow(window)) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1)
+            return;
+        if (got == 0) {
+            PostQuitMessage(int(message.wParam));
+            return;
+        }
+        // The dialog keys go to whichever form window holds the message's target.
+        HWND form = GetAncestor(message.hwnd, GA_ROOT);
+        if (form != nullptr && IsDialogMessageW(form, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void RunModal(HWND window, HWND owner, bool visible)
+{
+    if (owner != nullptr)
+        EnableWindow(owner, FALSE);
+    if (visible) {
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+    }
+    RunMessagesUntilClosed(window);
+    if (owner != nullptr && IsWindow(owner)) {
+        EnableWindow(owner, TRUE);
+        if (visible)
+            SetActiveWindow(owner);
+    }
+}
+
+} // namespace tessarin::win32

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "FormDescription.h"
+#include "ResultGrid.h"
+#include "Win32Api.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessarin::win32 {
+
+// The result grid as a virtual list view in report mode: the cells live in
+// plain vectors and the control asks for the ones it shows, so a run of
+// 32,766 rows makes no window and no item per row. Row 0 is the header row,
+// shown as the control's column headers; rows 1.. are its items 0.. Status
+// colours are painted by custom drawing. Sizes are in twips, colours
+// 0x00BBGGRR, texts in the ANSI code page as the engine writes them.
+// An operation on a row or column outside the grid throws InvalidArgumentError.
+class ResultListView final : public ResultGrid {
+public:
+    ResultListView(HWND parent, int id, const forms::GridDescription &design);
+    ~ResultListView() override;
+    ResultListView(const ResultListView &) = delete;
+    ResultListView &operator=(const ResultListView &) = delete;
+
+    HWND hwnd() const noexcept { return m_list; }
+
+    std::int64_t Rows() const override { return m_rows; }
+    void SetRows(std::int64_t rows) override;
+    void SetRow(std::int64_t row) override;
+    void SetCol(std::int32_t col) override;
+    void SetRowHeight(std::int64_t row, std::int32_t twips) override;
+    void SetColWidth(std::int32_t col, std::int32_t twips) override;
+    void SetText(const std::string &text) override;
+    void SetCellBackColor(std::uint32_t colour) override;
+
+    int Cols() const noexcept { return m_cols; }
+    std::int64_t Row() const noexcept { return m_row; }
+    std::int32_t Col() const noexcept { return m_col; }
+    std::string TextMatrix(std::int64_t row, std::int32_t col) const;
+    // forms::kDefaultColour for a cell whose colour was never set.
+    std::uint32_t CellBackColor(std::int64_t row, std::int32_t col) const;
+    std::int32_t RowHeight(std::int64_t row) const;
+    std::int32_t ColWidth(std::int32_t col) const;
+
+    // Lays the control out again at the window's density.
+    void SetDpi(int dpi);
+    // The parent hands on the control's notifications; true when handled.
+    bool HandleNotify(const NMHDR &header, LRESULT &result);
+    // The selected rows as text, one line per row, cells separated by a tab.
+    std::wstring SelectedRowsText() const;
+    // Puts the selected rows on the clipboard; false when none is selected.
+    bool CopySelection() const;
+
+private:
+    struct Cell {
+        std::string text;
+        std::uint32_t back = forms::kDefaultColour;
+    };
+
+    static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    static LRESULT CALLBACK headerProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+    int checkedRow(std::int64_t row) const;
+    int checkedCol(std::int32_t col) const;
+    Cell &cell(int row, int col) { return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)]; }
+    const Cell &cell(int row, int col) const
+    {
+        return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
+    }
+    void showHeaderText(int col);
+    // The cells changed: the control learns of it before it next handles
+    // any message, so a run costs the control nothing per row.
+    void viewChanged();
+    void updateView();
+    void applySizes();
+    LRESULT customDraw(NMLVCUSTOMDRAW &draw) const;
+    void selectAll();
+    void paintBeyondCells(HDC dc) const;
+
+    HWND m_list = nullptr;
+    HWND m_header = nullptr;
+    HFONT m_font = nullptr;
+    HIMAGELIST m_rowHeightImages = nullptr;
+    forms::GridDescription m_design;
+    int m_dpi;
+    int m_cols;
+    int m_rows = 0;
+    int m_row = 0;
+    int m_col = 0;
+    std::vector<Cell> m_cells; // row-major, header row first
+    std::vector<std::int32_t> m_rowHeights; // twips
+    std::vector<std::int32_t> m_colWidths;  // twips
+    // The list shows one height for all its items: the last one given to a result row.
+    std::int32_t m_itemHeight;
+    int m_itemPixels = 0;
+    bool m_viewStale = false;
+    bool m_updatePosted = false;
+    // Handed to the control for the cell it asked for last; it copies it at once.
+    mutable std::wstring m_shownText;
+};
+
+} // namespace tessarin::win32

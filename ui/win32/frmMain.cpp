@@ -1,0 +1,242 @@
+#include "frmMain.h"
+
+#include "FormLayout.h"
+#include "LineWindow.h"
+#include "MainForm.h"
+#include "ModalLoop.h"
+#include "ResultListView.h"
+#include "SystemOpenFileDialog.h"
+#include "WindowText.h"
+#include "frmAbout.h"
+
+#include <string_view>
+
+namespace tessarin::win32 {
+
+namespace {
+
+using forms::kMainForm;
+
+// A fixed single border with a close box only. The window paints beneath its
+// controls: the frame draws only its outline, not what lies inside it.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+const COLORREF kSummaryRed = RGB(255, 0, 0);
+
+// The wait cursor for as long as a run blocks the window.
+class BusyCursor {
+public:
+    BusyCursor()
+        : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT)))
+    {
+    }
+    ~BusyCursor() { SetCursor(m_previous); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    HCURSOR m_previous;
+};
+
+// A static control breaks lines at CR LF; the summary has a lone CR.
+std::wstring shownSummary(const std::wstring &summary)
+{
+    std::wstring shown;
+    shown.reserve(summary.size() + 2);
+    for (const wchar_t c : summary) {
+        shown += c;
+        if (c == L'\r')
+            shown += L'\n';
+    }
+    return shown;
+}
+
+} // namespace
+
+frmMain::frmMain(std::string executableFolder, MainWindowServices services)
+    : m_executableFolder(std::move(executableFolder))
+    , m_services(std::move(services))
+{
+    createControls();
+    if (!m_services.cdl)
+        m_services.cdl = std::make_unique<SystemOpenFileDialog>(hwnd());
+    if (!m_services.check)
+        m_services.check = MakeCheckServices();
+    m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services.check->fileSystem(),
+                                            m_services.check->search(), m_services.check->runMemory());
+    Form_Load();
+}
+
+frmMain::~frmMain()
+{
+    // The grid's control goes with the window; its object goes first.
+    m_engine.reset();
+    m_MSFlexGridResult.reset();
+}
+
+void frmMain::createControls()
+{
+    CreateFormWindow(kClassName, kMainForm.window, kStyle, kExStyle, nullptr);
+    const auto controls = kMainForm.Controls();
+    CreateControls(controls, kMainForm.window.defaultButton);
+    // The grid takes its place in tab order after txtXML; the line lies
+    // below everything.
+    const auto gridIndex = std::find(controls.begin(), controls.end(), &kMainForm.MSFlexGridResult) - controls.begin();
+    m_MSFlexGridResult =
+        std::make_unique<ResultListView>(hwnd(), kFirstControlId + int(gridIndex), kMainForm.grid);
+    AddControl(kMainForm.MSFlexGridResult.name, m_MSFlexGridResult->hwnd());
+    SetWindowPos(m_MSFlexGridResult->hwnd(), Control("txtXML"), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A list view shows no text of its own: its text is its name.
+    SetWindowTextW(m_MSFlexGridResult->hwnd(), FormText(kMainForm.MSFlexGridResult.accessibleName).c_str());
+    SetAccessibleName(m_MSFlexGridResult->hwnd(), FormText(kMainForm.MSFlexGridResult.accessibleName));
+    HWND line = CreateLineWindow(hwnd(), kMainForm.Line1);
+    AddControl(kMainForm.Line1.name, line);
+    SetAccessibleName(line, FormText(kMainForm.Line1.accessibleName));
+    SetWindowPos(line, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The frame lies below what it holds.
+    SetWindowPos(Control("Frame1"), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(hwnd(), DM_SETDEFID, WPARAM(ControlId(kMainForm.window.defaultButton)), 0);
+    layout(m_dpi);
+}
+
+void frmMain::layout(int dpi)
+{
+    const auto controls = kMainForm.Controls();
+    Layout(dpi, controls);
+    Place(Control(kMainForm.Line1.name), LineRect(kMainForm.Line1, controls, dpi));
+    const HWND ownFonts[] = {m_MSFlexGridResult->hwnd(), Control(kMainForm.Line1.name)};
+    SetDialogFont(dpi, ownFonts);
+    m_MSFlexGridResult->SetDpi(dpi);
+}
+
+void frmMain::Show(int showCommand)
+{
+    ShowWindow(hwnd(), showCommand);
+    UpdateWindow(hwnd());
+}
+
+void frmMain::Form_Load()
+{
+    ResultGrid &grid = *m_MSFlexGridResult;
+    grid.SetRow(0);
+    grid.SetCol(0);
+    grid.SetText(FromWindowText(FormText(kMainForm.grid.headerTexts[0])));
+    grid.SetColWidth(0, kMainForm.grid.col0Width);
+    grid.SetRowHeight(0, kMainForm.grid.headerRowHeight);
+    grid.SetCol(1);
+    grid.SetText(FromWindowText(FormText(kMainForm.grid.headerTexts[1])));
+    SetWindowTextW(Control("txtPath"), ToWindowText(m_executableFolder).c_str());
+    SetWindowTextW(Control("txtXML"),
+                   (ToWindowText(m_executableFolder) + FormText(kMainForm.manifestDefaultName)).c_str());
+}
+
+COLORREF frmMain::SummaryColour() const
+{
+    return m_summaryRed ? kSummaryRed : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (id == IDOK) {
+            onEnter();
+        } else if (id == IDCANCEL) {
+            // No cancel button: Esc does nothing.
+        } else if (HIWORD(wParam) == BN_CLICKED) {
+            if (id == ControlId("btnOk"))
+                btnOk_Click();
+            else if (id == ControlId("btnOpen"))
+                btnOpen_Click();
+            else if (id == ControlId("btnUnload"))
+                btnUnload_Click();
+            else if (id == ControlId("btnAbout"))
+                btnAbout_Click();
+        }
+        return 0;
+    }
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (m_MSFlexGridResult && m_MSFlexGridResult->HandleNotify(*FromMessageValue<const NMHDR *>(lParam), result))
+            return result;
+        return Default(message, wParam, lParam);
+    }
+    case WM_CTLCOLORSTATIC: {
+        auto dc = FromMessageValue<HDC>(wParam);
+        if (FromMessageValue<HWND>(lParam) == Control("labShow"))
+            SetTextColor(dc, SummaryColour());
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_CLOSE:
+        // The close box unloads the window as btnUnload does.
+        btnUnload_Click();
+        return 0;
+    case WM_DPICHANGED: {
+        const auto *suggested = FromMessageValue<const RECT *>(lParam);
+        SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        layout(HIWORD(wParam));
+        return 0;
+    }
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
+
+void frmMain::onEnter()
+{
+    // Enter presses the focused push button, else the default button btnOk.
+    HWND focused = GetFocus();
+    if (focused != nullptr && GetParent(focused) == hwnd()
+        && (SendMessageW(focused, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+        SendMessageW(focused, BM_CLICK, 0, 0);
+        return;
+    }
+    SendMessageW(Control(kMainForm.window.defaultButton), BM_CLICK, 0, 0);
+}
+
+void frmMain::btnOk_Click()
+{
+    RunSummary summary;
+    {
+        BusyCursor busy;
+        summary = m_engine->Run(FromWindowText(WindowTextOf(Control("txtPath"))),
+                                FromWindowText(WindowTextOf(Control("txtXML"))));
+    }
+    m_summaryRed = summary.red;
+    SetWindowTextW(Control("labShow"), shownSummary(ToWindowText(summary.text)).c_str());
+    InvalidateRect(Control("labShow"), nullptr, TRUE);
+}
+
+void frmMain::btnOpen_Click()
+{
+    m_services.cdl->SetFilter(FormText(kMainForm.cdlFilter));
+    m_services.cdl->SetDialogTitle(FormText(kMainForm.cdlTitle));
+    m_services.cdl->ShowOpen();
+    if (!m_services.cdl->FileName().empty())
+        SetWindowTextW(Control("txtXML"), m_services.cdl->FileName().c_str());
+}
+
+void frmMain::btnUnload_Click()
+{
+    // Unloading the only window ends the program; nothing is asked or saved.
+    DestroyWindow(hwnd());
+}
+
+void frmMain::btnAbout_Click()
+{
+    // Modal over this window, which takes no input until it is closed.
+    std::unique_ptr<frmAbout> about;
+    if (m_services.registry != nullptr)
+        about = std::make_unique<frmAbout>(hwnd(), *m_services.registry, *m_services.launcher, *m_services.search,
+                                           *m_services.messageBox);
+    else
+        about = std::make_unique<frmAbout>(hwnd());
+    m_aboutWindow = about->hwnd();
+    about->ShowModal(m_services.showAbout);
+    m_aboutWindow = nullptr;
+}
+
+} // namespace tessarin::win32
