@@ -54,9 +54,15 @@ FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
     if (NamesNothing(target.native))
         return {};
     if (HasWildcards(target.name)) {
-        struct stat folder { };
-        const int err = StatPath(target.folder, folder);
-        return ExplainPatternMiss(err != 0 ? err : S_ISDIR(folder.st_mode) ? 0 : ENOTDIR);
+        // The live search once more: a listed name that cannot be reached is
+        // a refusal there, where the listing could only pass over it.
+        FailureReason why;
+        try {
+            FindByPatternLive(target, target.native, &why);
+        } catch (const PlatformError &error) {
+            why = ReasonForError(error.errorNumber());
+        }
+        return why;
     }
     struct stat st { };
     const int err = StatPath(target.native, st);
