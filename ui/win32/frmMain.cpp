@@ -142,6 +142,8 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         if (id == IDOK) {
             onEnter();
+        } else if (id == kErrorKeyCommand) {
+            m_MSFlexGridResult->SelectError(HIWORD(wParam) == 0);
         } else if (id == IDCANCEL) {
             // No cancel button: Esc does nothing.
         } else if (HIWORD(wParam) == BN_CLICKED) {
