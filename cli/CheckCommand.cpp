@@ -26,10 +26,20 @@ int RunCheckCommand(const CommandLine &line)
     outChannel->SetEncoding(line.format == OutputFormat::Text ? TextEncoding::Locale : TextEncoding::Utf8);
     OutputBuffer out(*outChannel);
     const bool outIsTerminal = outChannel->IsTerminal();
-    const std::unique_ptr<RowSink> writer =
-        MakeWriter(line.format, out, line.format == OutputFormat::Text && ColourWanted(*outChannel));
-    RowSink *sink = writer.get();
     std::optional<ProgressLine> progress;
+    // A line on stderr while the rows stream: off the progress line, and after
+    // the rows before it when both streams reach one file or terminal.
+    const bool sameOutput = StandardStreamsShareTarget();
+    const auto tell = [&](const std::string &text) {
+        if (progress)
+            progress->Erase();
+        if (sameOutput)
+            out.Flush();
+        Complain(text);
+    };
+    const std::unique_ptr<RowSink> writer =
+        MakeWriter(line.format, out, line.format == OutputFormat::Text && ColourWanted(*outChannel), tell);
+    RowSink *sink = writer.get();
     if (errChannel->TakesEscapes()) {
         progress.emplace(*writer, *errChannel, outIsTerminal ? &out : nullptr);
         sink = &*progress;
@@ -44,6 +54,17 @@ int RunCheckCommand(const CommandLine &line)
     engine.SetCancelCheck(InterruptRequested);
     // The signal also ends a wait on a pipe that has gone quiet.
     services->SetInterruptCheck(InterruptRequested);
+
+    std::int64_t notes = 0;
+    engine.SetNoteHandler([&](const ManifestNote &note) {
+        ++notes;
+        tell(TerminalText(line.path) + ": line " + std::to_string(note.lineNumber) + ": " + Describe(note.kind) +
+            ": " + TerminalText(note.lineText, kQuotedLineColumns));
+    });
+    // Every row below a root that is no folder fails; one line says why first.
+    FailureReason rootReason;
+    if (!line.root.empty() && !services->fileSystem().FolderExistsOrExplain(line.root, rootReason))
+        Complain("root " + TerminalText(line.root) + ": " + TerminalText(DescribeReason(rootReason)));
 
     sink->Begin({line.root, line.path, isList});
     RunSummary summary;
@@ -86,6 +107,15 @@ int RunCheckCommand(const CommandLine &line)
     if (end.interrupted) {
         Complain(InterruptDescription());
         return kExitSignalBase + InterruptSignal();
+    }
+    if (end.ok == 0 && end.errors == 0) {
+        Complain("nothing checked: " + TerminalText(line.path) +
+            (isList ? " holds no path" : " holds no line the reader checks"));
+        return kExitUsage;
+    }
+    if (line.strict && notes > 0) {
+        Complain("--strict: " + std::to_string(notes) + (notes == 1 ? " manifest note" : " manifest notes"));
+        return kExitUsage;
     }
     return end.errors > 0 ? kExitErrors : kExitClean;
 }

@@ -7,8 +7,8 @@
 namespace tessarin {
 
 const char kUsage[] =
-    "usage: tessarin-check [--format FORMAT] ROOT MANIFEST\n"
-    "       tessarin-check [--format FORMAT] --list ROOT LIST\n"
+    "usage: tessarin-check [--format FORMAT] [--strict] ROOT MANIFEST\n"
+    "       tessarin-check [--format FORMAT] [--strict] --list ROOT LIST\n"
     "       tessarin-check --generate ROOT\n"
     "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
     "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n"
@@ -16,11 +16,14 @@ const char kUsage[] =
     "                    one a line (for example what `find . -type f` prints)\n"
     "  --generate ROOT   print a manifest of the tree under ROOT\n"
     "  --format FORMAT   text (the default), json, jsonl or junit\n"
+    "  --strict          fail (status 2) on any manifest note or an empty result\n"
     "  --version         print the version\n"
     "  --help            print this text\n"
     "The manifest format, the output fields and examples: man tessarin-check\n"
+    "The reason of each ERROR row goes to standard error (text) or into its record.\n"
     "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
-    "(an unreadable list, a tree --generate cannot describe), 128 + the signal's\n"
+    "(an unreadable list, a manifest or list that yields no check, a note under\n"
+    "--strict, a tree --generate cannot describe), 128 + the signal's\n"
     "number when a signal ended the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
@@ -28,6 +31,7 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     std::vector<std::string> operands;
     std::optional<CommandLine::Mode> mode;
     bool formatGiven = false;
+    bool strictGiven = false;
     bool optionsEnded = false;
     const auto setMode = [&](CommandLine::Mode wanted, const char *option) {
         if (mode && *mode != wanted) {
@@ -49,6 +53,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
         } else if (arg == "--version") {
             line.mode = CommandLine::Mode::Version;
             return true;
+        } else if (arg == "--strict") {
+            line.strict = true;
+            strictGiven = true;
         } else if (arg == "--list") {
             if (!setMode(CommandLine::Mode::List, argv[i]))
                 return false;
@@ -81,8 +88,8 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     line.mode = mode.value_or(CommandLine::Mode::Check);
     switch (line.mode) {
     case CommandLine::Mode::Generate:
-        if (formatGiven) {
-            error = "--format does not apply to --generate";
+        if (formatGiven || strictGiven) {
+            error = formatGiven ? "--format does not apply to --generate" : "--strict does not apply to --generate";
             return false;
         }
         if (operands.size() != 1) {

@@ -17,6 +17,7 @@ struct CommandLine
     OutputFormat format = OutputFormat::Text;
     std::string root;
     std::string path; // the manifest or the list
+    bool strict = false; // a manifest note or an empty result fails the run
 };
 
 // Parses the arguments; on a usage error returns false with the reason.

@@ -9,10 +9,22 @@ JsonLinesWriter::JsonLinesWriter(OutputBuffer &out)
 {
 }
 
-void JsonLinesWriter::Row(bool, std::string_view status, std::string_view text)
+void JsonLinesWriter::Row(bool, std::string_view status, std::string_view text, const FailureReason *reason)
 {
     m_scratch.assign("{\"type\":\"row\",");
     AppendJsonRow(m_scratch, status, text);
+    if (reason != nullptr) {
+        m_scratch += ',';
+        AppendJsonReason(m_scratch, *reason);
+    }
+    m_scratch += "}\n";
+    m_out.Write(m_scratch);
+}
+
+void JsonLinesWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+{
+    m_scratch.assign("{\"type\":\"unlisted\",");
+    AppendJsonUnlisted(m_scratch, rowText, names);
     m_scratch += "}\n";
     m_out.Write(m_scratch);
 }

@@ -8,14 +8,17 @@
 namespace tessarin {
 
 // One JSON record a line, for log forwarders: {"type":"row","status":..,
-// "text":..} per row and a last {"type":"summary","root":..,"manifest":..,
+// "text":..} per row ("reason":{..} added on an ERROR row), a
+// {"type":"unlisted","text":..,"names":[..]} once the reader leaves a folder
+// whose failed count found files no line listed, and a last {"type":"summary","root":..,"manifest":..,
 // "ok":..,"errors":..,"total":..,"summary":..,"interrupted":..}.
 class JsonLinesWriter final : public RowSink
 {
 public:
     explicit JsonLinesWriter(OutputBuffer &out);
     void Begin(const RunSource &source) override { m_source = source; }
-    void Row(bool ok, std::string_view status, std::string_view text) override;
+    void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason) override;
+    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override;
     void End(const RunEnd &end) override;
 
 private:

@@ -119,4 +119,38 @@ void AppendJsonEnd(std::string &out, const RunEnd &end)
         AppendJsonMember(out, "error", end.error);
 }
 
+void AppendJsonReason(std::string &out, const FailureReason &reason)
+{
+    out += "\"reason\":{\"kind\":\"";
+    out += KindWord(reason.kind);
+    out += '"';
+    if (!reason.message.empty()) {
+        out += ',';
+        AppendJsonMember(out, "message", reason.message);
+    }
+    if (!reason.entry.empty()) {
+        out += ',';
+        AppendJsonMember(out, "entry", reason.entry);
+    }
+    if (reason.kind == FailureReason::Kind::CountDiffers) {
+        out += ',';
+        AppendJsonMember(out, "expected", reason.expected);
+        out += ',';
+        AppendJsonMember(out, "found", reason.found);
+    }
+    out += '}';
+}
+
+void AppendJsonUnlisted(std::string &out, std::string_view rowText, const std::vector<std::string> &names)
+{
+    AppendJsonMember(out, "text", rowText);
+    out += ",\"names\":[";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        AppendJsonString(out, names[i]);
+    }
+    out += ']';
+}
+
 } // namespace tessarin

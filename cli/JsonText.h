@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin {
 
@@ -24,6 +25,11 @@ void AppendJsonMember(std::string &out, std::string_view key, bool value);
 void AppendJsonSource(std::string &out, const RunSource &source);
 // "status":..,"text":..
 void AppendJsonRow(std::string &out, std::string_view status, std::string_view text);
+// "reason":{"kind":..,"message":..,"entry":..,"expected":..,"found":..}, the
+// members after kind only where the reason has them.
+void AppendJsonReason(std::string &out, const FailureReason &reason);
+// "text":..,"names":[..]
+void AppendJsonUnlisted(std::string &out, std::string_view rowText, const std::vector<std::string> &names);
 // "ok":..,"errors":..,"total":..,"summary":..,"interrupted":..
 void AppendJsonEnd(std::string &out, const RunEnd &end);
 

@@ -18,15 +18,26 @@ void JsonWriter::Begin(const RunSource &source)
     m_begun = true;
 }
 
-void JsonWriter::Row(bool, std::string_view status, std::string_view text)
+void JsonWriter::Row(bool, std::string_view status, std::string_view text, const FailureReason *reason)
 {
     if (!m_begun)
         Begin({});
     m_scratch.assign(m_firstRow ? "\n{" : ",\n{");
     m_firstRow = false;
     AppendJsonRow(m_scratch, status, text);
+    if (reason != nullptr) {
+        m_scratch += ',';
+        AppendJsonReason(m_scratch, *reason);
+    }
     m_scratch += '}';
     m_out.Write(m_scratch);
+}
+
+void JsonWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+{
+    m_unlisted += m_unlisted.empty() ? "\n{" : ",\n{";
+    AppendJsonUnlisted(m_unlisted, rowText, names);
+    m_unlisted += '}';
 }
 
 void JsonWriter::End(const RunEnd &end)
@@ -34,6 +45,8 @@ void JsonWriter::End(const RunEnd &end)
     if (!m_begun)
         Begin({});
     m_scratch.assign("\n],");
+    if (!m_unlisted.empty())
+        m_scratch.append("\"unlisted\":[").append(m_unlisted).append("\n],");
     AppendJsonEnd(m_scratch, end);
     m_scratch += "}\n";
     m_out.Write(m_scratch);

@@ -23,7 +23,7 @@ void JunitWriter::Begin(const RunSource &source)
     m_begun = true;
 }
 
-void JunitWriter::Row(bool ok, std::string_view status, std::string_view text)
+void JunitWriter::Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason)
 {
     if (!m_begun)
         Begin({});
@@ -32,13 +32,30 @@ void JunitWriter::Row(bool ok, std::string_view status, std::string_view text)
     if (ok) {
         m_scratch += "\"/>\n";
     } else {
+        // Without a reason the failure says what it always said.
         m_scratch += "\"><failure type=\"";
-        AppendXmlText(m_scratch, status, true);
+        if (reason != nullptr)
+            m_scratch += KindWord(reason->kind);
+        else
+            AppendXmlText(m_scratch, status, true);
         m_scratch += "\" message=\"";
-        AppendXmlText(m_scratch, text, true);
+        if (reason != nullptr)
+            AppendXmlText(m_scratch, std::string(text).append(": ").append(DescribeReason(*reason)), true);
+        else
+            AppendXmlText(m_scratch, text, true);
         m_scratch += "\"/></testcase>\n";
     }
     m_out.Write(m_scratch);
+}
+
+void JunitWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+{
+    std::string line(rowText);
+    line += ": not listed in the manifest: ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        line.append(i > 0 ? ", " : "").append(names[i]);
+    AppendXmlText(m_unlisted, line, false);
+    m_unlisted += '\n';
 }
 
 void JunitWriter::End(const RunEnd &end)
@@ -58,8 +75,13 @@ void JunitWriter::End(const RunEnd &end)
     m_scratch += "<system-out>";
     AppendXmlText(m_scratch, end.summary, false);
     m_scratch += "</system-out>\n";
-    if (end.interrupted)
-        m_scratch += "<system-err>interrupted: the checks after the last test case were not run</system-err>\n";
+    if (end.interrupted || !m_unlisted.empty()) {
+        m_scratch += "<system-err>";
+        m_scratch += m_unlisted;
+        if (end.interrupted)
+            m_scratch += "interrupted: the checks after the last test case were not run";
+        m_scratch += "</system-err>\n";
+    }
     m_scratch += "</testsuite>\n</testsuites>\n";
     m_out.Write(m_scratch);
 }

@@ -20,7 +20,8 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name)
     return std::nullopt;
 }
 
-std::unique_ptr<RowSink> MakeWriter(OutputFormat format, OutputBuffer &out, bool colour)
+std::unique_ptr<RowSink> MakeWriter(
+    OutputFormat format, OutputBuffer &out, bool colour, std::function<void(const std::string &)> reasonLine)
 {
     switch (format) {
     case OutputFormat::Json:
@@ -32,7 +33,7 @@ std::unique_ptr<RowSink> MakeWriter(OutputFormat format, OutputBuffer &out, bool
     case OutputFormat::Text:
         break;
     }
-    return std::make_unique<TextWriter>(out, colour);
+    return std::make_unique<TextWriter>(out, colour, std::move(reasonLine));
 }
 
 } // namespace tessarin

@@ -25,9 +25,9 @@ void ProgressLine::Begin(const RunSource &source)
     m_inner.Begin(source);
 }
 
-void ProgressLine::Row(bool ok, std::string_view status, std::string_view text)
+void ProgressLine::Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason)
 {
-    m_inner.Row(ok, status, text);
+    m_inner.Row(ok, status, text, reason);
     ++m_done;
     if (!ok)
         ++m_errors;

@@ -24,7 +24,11 @@ public:
     ProgressLine(RowSink &inner, OutputChannel &terminal, OutputBuffer *sameTerminal);
 
     void Begin(const RunSource &source) override;
-    void Row(bool ok, std::string_view status, std::string_view text) override;
+    void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason) override;
+    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override
+    {
+        m_inner.Unlisted(rowText, names);
+    }
     void End(const RunEnd &end) override;
 
     // Takes the line off the screen, if it is shown.

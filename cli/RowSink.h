@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin {
 
@@ -32,7 +35,15 @@ public:
     virtual ~RowSink() = default;
     virtual void Begin(const RunSource &) {}
     // status is the status cell's text ("OK" or "ERROR"); ok says which.
-    virtual void Row(bool ok, std::string_view status, std::string_view text) = 0;
+    // reason: why an ERROR row failed, when the check could tell; nullptr for OK.
+    virtual void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason) = 0;
+    // The files of a counted folder that no file line listed, told after the
+    // count's row once the reader has left the folder.
+    virtual void Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+    {
+        (void)rowText;
+        (void)names;
+    }
     virtual void End(const RunEnd &end) = 0;
 };
 

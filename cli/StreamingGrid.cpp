@@ -11,6 +11,18 @@ void StreamingGrid::SetRows(std::int64_t rows)
 {
     m_rows = rows;
     m_pendingPath.clear();
+    m_hasReason = false;
+}
+
+void StreamingGrid::SetRowReason(std::int64_t, const FailureReason &reason)
+{
+    m_pendingReason = reason;
+    m_hasReason = true;
+}
+
+void StreamingGrid::NoteUnlisted(std::int64_t, const std::string &rowText, const std::vector<std::string> &names)
+{
+    m_sink.Unlisted(rowText, names);
 }
 
 void StreamingGrid::SetText(const std::string &text)
@@ -21,8 +33,10 @@ void StreamingGrid::SetText(const std::string &text)
         m_pendingPath = text;
         return;
     }
-    m_sink.Row(text == "OK", text, m_pendingPath);
+    const bool ok = text == "OK";
+    m_sink.Row(ok, text, m_pendingPath, !ok && m_hasReason ? &m_pendingReason : nullptr);
     m_pendingPath.clear();
+    m_hasReason = false;
 }
 
 } // namespace tessarin

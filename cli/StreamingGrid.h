@@ -22,6 +22,8 @@ public:
     void SetColWidth(std::int32_t, std::int32_t) override {}
     void SetText(const std::string &text) override;
     void SetCellBackColor(std::uint32_t) override {}
+    void SetRowReason(std::int64_t row, const FailureReason &reason) override;
+    void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names) override;
 
 private:
     RowSink &m_sink;
@@ -29,6 +31,8 @@ private:
     std::int64_t m_row = 0;
     std::int32_t m_col = 0;
     std::string m_pendingPath; // column 0 of the row being written
+    FailureReason m_pendingReason;
+    bool m_hasReason = false;
 };
 
 } // namespace tessarin

@@ -1,14 +1,33 @@
 #include "TextWriter.h"
 
+#include "TerminalText.h"
+
 namespace tessarin {
 
-TextWriter::TextWriter(OutputBuffer &out, bool colour)
+TextWriter::TextWriter(OutputBuffer &out, bool colour, std::function<void(const std::string &)> reasonLine)
     : m_out(out)
     , m_colour(colour)
+    , m_reasonLine(std::move(reasonLine))
 {
 }
 
-void TextWriter::Row(bool ok, std::string_view status, std::string_view text)
+std::string ReasonLine(std::string_view text, const FailureReason &reason)
+{
+    return "ERROR " + TerminalText(text) + ": " + TerminalText(DescribeReason(reason));
+}
+
+std::string UnlistedLine(std::string_view rowText, const std::vector<std::string> &names)
+{
+    std::string line = TerminalText(rowText) + ": not listed in the manifest: ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            line += ", ";
+        line += TerminalText(names[i]);
+    }
+    return line;
+}
+
+void TextWriter::Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason)
 {
     if (m_colour && !ok) {
         m_out.Write("\x1b[31m");
@@ -20,6 +39,16 @@ void TextWriter::Row(bool ok, std::string_view status, std::string_view text)
     m_out.Put('\t');
     m_out.Write(text);
     m_out.Put('\n');
+    // The manifest's own row is told by the checker's line on why its
+    // reading stopped, with the line's number and text.
+    if (reason != nullptr && m_reasonLine && reason->kind != FailureReason::Kind::BadManifest)
+        m_reasonLine(ReasonLine(text, *reason));
+}
+
+void TextWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+{
+    if (m_reasonLine)
+        m_reasonLine(UnlistedLine(rowText, names));
 }
 
 void TextWriter::End(const RunEnd &end)

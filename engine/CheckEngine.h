@@ -61,6 +61,11 @@ public:
     const ManifestReader &Reader() const noexcept { return m_reader; }
     // See ManifestReader::SetCancelCheck: lets a long run be ended between lines.
     void SetCancelCheck(std::function<bool()> cancelRequested) { m_reader.SetCancelCheck(std::move(cancelRequested)); }
+    // See ManifestReader::SetNoteHandler.
+    void SetNoteHandler(std::function<void(const ManifestNote &)> handler)
+    {
+        m_reader.SetNoteHandler(std::move(handler));
+    }
 
     // The summary of the counters as they stand.
     RunSummary Summary() const;

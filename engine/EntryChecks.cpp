@@ -2,6 +2,7 @@
 
 #include "CharText.h"
 #include "CheckError.h"
+#include "PlatformError.h"
 
 #include <exception>
 
@@ -28,14 +29,35 @@ std::string EntryChecks::RelativePath(const std::string &path) const
     return std::string(full.slice(rootLength));
 }
 
-void EntryChecks::recordTrapped(Status status, const std::string &text)
+void EntryChecks::recordTrapped(Status status, const std::string &text, const FailureReason *reason)
 {
     try {
-        m_ledger.AddResultRow(status, text);
+        m_ledger.AddResultRow(status, text, reason);
     } catch (const std::exception &) {
         // The recording's own failure ends this check and nothing more.
     }
 }
+
+namespace {
+
+// A search or count that failed to answer: its error is the reason.
+FailureReason reasonOfFailure(const std::exception &error)
+{
+    if (const auto *platform = dynamic_cast<const PlatformError *>(&error))
+        return ReasonForError(platform->errorNumber());
+    return FailureReason { FailureReason::Kind::Unreadable, error.what(), {}, -1, -1 };
+}
+
+FailureReason countReason(std::int64_t expected, std::int64_t found, const char *what)
+{
+    return FailureReason { FailureReason::Kind::CountDiffers,
+        "expected " + std::to_string(expected) + " " + what + (expected == 1 ? "" : "s") + ", found " +
+            std::to_string(found),
+        {}, expected,
+        found };
+}
+
+} // namespace
 
 void EntryChecks::CheckFile(const std::string &fileName)
 {
@@ -43,49 +65,88 @@ void EntryChecks::CheckFile(const std::string &fileName)
     bool found = false;
     try {
         found = !m_search.FindFirstFile(fileName).empty();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // A search that fails to answer has not found the file.
-        found = false;
+        const FailureReason why = reasonOfFailure(error);
+        recordTrapped(kStatusFalse, relative, &why);
+        return;
     }
-    recordTrapped(found ? kStatusTrue : kStatusFalse, relative);
+    if (found)
+        recordTrapped(kStatusTrue, relative);
+    else
+        recordMiss(fileName, relative);
+}
+
+void EntryChecks::recordMiss(const std::string &fileName, const std::string &relative)
+{
+    FailureReason why;
+    try {
+        why = m_search.ExplainMiss(fileName);
+    } catch (const std::exception &error) {
+        why = reasonOfFailure(error);
+    }
+    recordTrapped(kStatusFalse, relative, &why);
 }
 
 void EntryChecks::CheckFolder(const std::string &FolderName)
 {
     const std::string relative = RelativePath(FolderName);
-    m_ledger.AddResultRow(m_fileSystem.FolderExists(FolderName) ? kStatusTrue : kStatusFalse, relative);
+    FailureReason why;
+    const bool exists = m_fileSystem.FolderExistsOrExplain(FolderName, why);
+    m_ledger.AddResultRow(exists ? kStatusTrue : kStatusFalse, relative, &why);
 }
 
 void EntryChecks::CheckFileCount(const std::string &FolerName, std::int16_t ExpectFileCount)
 {
+    m_countMiss.reset();
     const std::string relative = RelativePath(FolerName);
-    std::unique_ptr<Folder> folder;
-    try {
-        folder = m_fileSystem.GetFolder(FolerName);
-    } catch (const std::exception &) {
-        recordTrapped(kStatusFalse, relative);
+    FailureReason why;
+    const std::unique_ptr<Folder> folder = m_fileSystem.GetFolderOrExplain(FolerName, why);
+    if (!folder) {
+        recordTrapped(kStatusFalse, relative, &why);
         return;
     }
     bool equal = false;
+    std::int64_t found = -1;
     try {
-        equal = folder->FilesCount() == static_cast<std::int64_t>(ExpectFileCount);
-    } catch (const std::exception &) {
+        found = folder->FilesCount();
+        equal = found == static_cast<std::int64_t>(ExpectFileCount);
+        if (!equal)
+            why = countReason(ExpectFileCount, found, "file");
+    } catch (const std::exception &error) {
         // Found but not countable: reported like a wrong count.
         equal = false;
+        why = reasonOfFailure(error);
     }
-    recordTrapped(equal ? kStatusTrue : kStatusFalse, relative + m_texts.countSuffix);
+    const std::string text = relative + m_texts.countSuffix;
+    recordTrapped(equal ? kStatusTrue : kStatusFalse, text, &why);
+    if (equal || found < 0)
+        return;
+    try {
+        m_countMiss = CountMiss { m_ledger.LastRow(), text, folder->FileNames() };
+    } catch (const std::exception &) {
+        // The names are a note beside the row; without them the row stands.
+    }
 }
 
 void EntryChecks::CheckFolderCount(const std::string &FolerName, std::int16_t ExpectFolderCount)
 {
     const std::string relative = RelativePath(FolerName);
     bool equal = false;
+    FailureReason why;
     try {
-        equal = m_fileSystem.GetFolder(FolerName)->SubFoldersCount() == static_cast<std::int64_t>(ExpectFolderCount);
-    } catch (const std::exception &) {
+        const std::unique_ptr<Folder> folder = m_fileSystem.GetFolderOrExplain(FolerName, why);
+        if (folder) {
+            const std::int64_t found = folder->SubFoldersCount();
+            equal = found == static_cast<std::int64_t>(ExpectFolderCount);
+            if (!equal)
+                why = countReason(ExpectFolderCount, found, "folder");
+        }
+    } catch (const std::exception &error) {
         equal = false;
+        why = reasonOfFailure(error);
     }
-    recordTrapped(equal ? kStatusTrue : kStatusFalse, relative);
+    recordTrapped(equal ? kStatusTrue : kStatusFalse, relative, &why);
 }
 
 } // namespace tessarin

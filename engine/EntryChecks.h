@@ -6,7 +6,10 @@
 #include "ResultLedger.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tessarin {
 
@@ -32,14 +35,27 @@ public:
     // the path is the shorter.
     std::string RelativePath(const std::string &path) const;
 
+    // A file count that found the folder but another number of files: its row
+    // and the names it counted, for the reader to tell which no file line listed.
+    struct CountMiss {
+        std::int64_t row = 0;
+        std::string rowText;
+        std::vector<std::string> names;
+    };
+    // The miss of the last CheckFileCount, once; empty when it passed or found no folder.
+    std::optional<CountMiss> TakeCountMiss() { return std::exchange(m_countMiss, std::nullopt); }
+
 private:
     // Records, absorbing a failure of the recording itself as the trapping checks do.
-    void recordTrapped(Status status, const std::string &text);
+    void recordTrapped(Status status, const std::string &text, const FailureReason *reason = nullptr);
+    // A file not found: asks the search why, only now, and records the row.
+    [[gnu::noinline]] void recordMiss(const std::string &fileName, const std::string &relative);
 
     ResultLedger &m_ledger;
     FileSystem &m_fileSystem;
     DirectorySearch &m_search;
     const EngineTexts &m_texts;
+    std::optional<CountMiss> m_countMiss;
 };
 
 } // namespace tessarin

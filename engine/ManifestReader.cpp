@@ -3,6 +3,7 @@
 #include "CharText.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
+#include "WildcardPattern.h"
 
 #include <algorithm>
 #include <vector>
@@ -62,8 +63,22 @@ ManifestReader::ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSy
 
 void ManifestReader::recordStop(const std::string &strFileXML, const std::string &suffix)
 {
+    FailureReason why;
+    why.kind = FailureReason::Kind::BadManifest;
+    if (m_lastStop->reason == StopReason::Unreadable) {
+        // The platform's words begin with the path once more.
+        std::string_view detail = m_lastStop->detail;
+        const std::string prefix = strFileXML + ": ";
+        if (detail.substr(0, prefix.size()) == prefix)
+            detail.remove_prefix(prefix.size());
+        why.message = std::string(Describe(m_lastStop->reason)) + " (" + std::string(detail) + ")";
+    } else {
+        why.message = "line " + std::to_string(m_lastStop->lineNumber) + ": " + Describe(m_lastStop->reason);
+        if (!m_lastStop->detail.empty())
+            why.message.append(" (").append(m_lastStop->detail).append(")");
+    }
     try {
-        m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix);
+        m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix, &why);
     } catch (const std::exception &) {
         // Nothing more can be recorded; the reading ends all the same.
     }
@@ -72,6 +87,7 @@ void ManifestReader::recordStop(const std::string &strFileXML, const std::string
 void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
 {
     m_lastStop.reset();
+    m_openCounts.clear();
     std::int64_t lineNumber = 0; // every line counts, empty ones too
     std::string lineText;
     try {
@@ -79,8 +95,8 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         std::string currentFolder;
         // Lines read ahead of their checks, so that the file system can list
         // their counted folders meanwhile: only lines the stream holds
-        // already, so reading ahead never waits for input nor fails.
-        // A ring whose strings keep their buffers from line to line.
+        // already, so reading ahead never waits for input nor fails. A ring
+        // whose strings keep their buffers from line to line.
         std::vector<std::string> ahead;
         std::size_t aheadFirst = 0;
         std::size_t aheadCount = 0;
@@ -120,8 +136,8 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
                 ++aheadCount;
                 nameAhead(next);
             }
-            if (!IsBlankLine(lineText))
-                handleLine(lineText, currentFolder, filePath, LineUse::Check);
+            if (!IsBlankLine(lineText) && !handleLine(lineText, currentFolder, filePath, LineUse::Check) && m_noteHandler)
+                noteUnusedLine(lineText, lineNumber);
         }
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
@@ -134,6 +150,10 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     } catch (const std::exception &error) {
         m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText.substr(0, kStopTextBytes), error.what()};
     }
+    // The end of the manifest leaves every folder still open.
+    while (!m_openCounts.empty() && !cancelRequested())
+        leaveCountedFolder();
+    m_openCounts.clear();
     if (!m_lastStop)
         return;
     if (m_lastStop->reason == StopReason::Unreadable)
@@ -142,9 +162,40 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         recordStop(strFileXML, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
 }
 
-void ManifestReader::handleLine(
+void ManifestReader::noteUnusedLine(const std::string &line, std::int64_t lineNumber) const
+{
+    NoteKind kind {};
+    if (ClassifyUnusedLine(line, kind))
+        m_noteHandler(ManifestNote { kind, lineNumber, line.substr(0, kStopTextBytes) });
+}
+
+void ManifestReader::leaveCountedFolder()
+{
+    OpenCount &open = m_openCounts.back();
+    std::vector<std::string> unlisted;
+    for (std::string &name : open.miss.names) {
+        bool listed = false;
+        for (const std::string &line : open.listed) {
+            if (line == name || (HasWildcards(line) && WildcardMatch(line, name))) {
+                listed = true;
+                break;
+            }
+        }
+        if (!listed)
+            unlisted.push_back(std::move(name));
+    }
+    // Listing order differs from one file system to the next.
+    std::sort(unlisted.begin(), unlisted.end());
+    const OpenCount left = std::move(open);
+    m_openCounts.pop_back();
+    if (!unlisted.empty())
+        m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
+}
+
+bool ManifestReader::handleLine(
     const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use)
 {
+    bool used = false;
     const CharText text(line);
     const auto length = static_cast<std::int64_t>(text.size());
 
@@ -154,6 +205,7 @@ void ManifestReader::handleLine(
     if (angle == CharText::npos)
         throw FormatError{StopReason::NoAngleBracket};
     if (text.equalsIgnoringCase(angle, U"<FolerName")) {
+        used = true;
         std::int64_t q1 = inStr(text, 1, U'\'');
         if (q1 == 0)
             q1 = inStr(text, 1, U'"');
@@ -189,16 +241,22 @@ void ManifestReader::handleLine(
             case CountParse::Ok:
                 break;
             }
-            if (use == LineUse::Ahead)
+            if (use == LineUse::Ahead) {
                 m_fileSystem.ListAhead(filePath + currentFolder);
-            else
+            } else {
                 m_checks.CheckFileCount(filePath + currentFolder, expected);
+                if (std::optional<EntryChecks::CountMiss> miss = m_checks.TakeCountMiss())
+                    m_openCounts.push_back(OpenCount { currentFolder, std::move(*miss), {} });
+            }
         }
     }
 
     // Folder-close line: exactly "</folerName>"; leaves the innermost folder,
     // and closing a top-level folder returns to the root.
     if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>")) {
+        used = true;
+        if (use == LineUse::Check && !m_openCounts.empty() && m_openCounts.back().folder == currentFolder)
+            leaveCountedFolder();
         const CharText folder(currentFolder);
         const std::size_t cut = folder.rfind(U'\\', folder.size());
         currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
@@ -213,7 +271,11 @@ void ManifestReader::handleLine(
         std::string &path = m_filePath;
         path.assign(filePath).append(currentFolder).append("\\").append(name);
         m_checks.CheckFile(path);
+        if (!m_openCounts.empty() && m_openCounts.back().folder == currentFolder) [[unlikely]]
+            m_openCounts.back().listed.emplace_back(name);
+        return true;
     }
+    return used;
 }
 
 void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)

@@ -3,12 +3,14 @@
 #include "EngineTexts.h"
 #include "EntryChecks.h"
 #include "FileSystem.h"
+#include "ManifestNote.h"
 #include "ManifestStop.h"
 #include "ResultLedger.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessarin {
 
@@ -32,11 +34,26 @@ public:
     // there, quietly: no row, no stop. Unset, the readers never ask.
     void SetCancelCheck(std::function<bool()> cancelRequested) { m_cancelRequested = std::move(cancelRequested); }
 
+    // Told of each manifest line that is passed over although it holds a tag
+    // word the reader knows. Unset, the lines are not looked at for it.
+    void SetNoteHandler(std::function<void(const ManifestNote &)> handler) { m_noteHandler = std::move(handler); }
+
 private:
+    // A folder whose file count failed, open while the reader is inside it:
+    // the names of its file lines, to tell which of its files none listed.
+    struct OpenCount {
+        std::string folder;
+        EntryChecks::CountMiss miss;
+        std::vector<std::string> listed;
+    };
+
     // Check: the line's checks are made. Ahead: the line is read ahead of the
     // checks, and only its count, if any, is named to the file system.
     enum class LineUse : std::uint8_t { Check, Ahead };
-    void handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use);
+    // True when the line made a check or moved the reader in or out of a folder.
+    bool handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use);
+    void leaveCountedFolder();
+    [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     void recordStop(const std::string &strFileXML, const std::string &suffix);
     bool cancelRequested() const { return m_cancelRequested && m_cancelRequested(); }
 
@@ -47,6 +64,8 @@ private:
     std::optional<ManifestStop> m_lastStop;
     std::function<bool()> m_cancelRequested;
     std::string m_filePath; // the path of the file line being checked
+    std::function<void(const ManifestNote &)> m_noteHandler;
+    std::vector<OpenCount> m_openCounts;
 };
 
 // True for an empty line or one of blanks and tabs only.

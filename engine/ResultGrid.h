@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessarin {
 
@@ -24,6 +27,22 @@ public:
     virtual void SetText(const std::string &text) = 0;
     // The background colour of the current cell only.
     virtual void SetCellBackColor(std::uint32_t colour) = 0;
+
+    // Beside the cells, for grids that show more than the two columns: why an
+    // ERROR row failed, given after its text and before its status cell.
+    virtual void SetRowReason(std::int64_t row, const FailureReason &reason)
+    {
+        (void)row;
+        (void)reason;
+    }
+    // The files of a counted folder that no file line of the manifest listed,
+    // told once the reader leaves the folder; row and rowText are the count's row.
+    virtual void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names)
+    {
+        (void)row;
+        (void)rowText;
+        (void)names;
+    }
 };
 
 } // namespace tessarin

@@ -42,7 +42,7 @@ void ResultLedger::StartRun()
     m_grid.SetRows(2);
 }
 
-void ResultLedger::AddResultRow(Status bOK, const std::string &strPath)
+void ResultLedger::AddResultRow(Status bOK, const std::string &strPath, const FailureReason *reason)
 {
     const bool ok = bOK != 0;
     if (ok)
@@ -55,6 +55,8 @@ void ResultLedger::AddResultRow(Status bOK, const std::string &strPath)
     m_grid.SetRowHeight(n, kResultRowHeight);
     m_grid.SetCol(0);
     m_grid.SetText(strPath);
+    if (!ok && reason != nullptr)
+        m_grid.SetRowReason(n, *reason);
     m_grid.SetCol(1);
     m_grid.SetCellBackColor(ok ? kColourWhite : kColourRed);
     m_grid.SetText(ok ? "OK" : "ERROR");

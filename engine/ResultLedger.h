@@ -18,8 +18,16 @@ public:
     explicit ResultLedger(ResultGrid &grid);
 
     // Counts the result and appends its row. Throws OverflowError on a counter
-    // at its limit; what happened before the throw stands.
-    void AddResultRow(Status bOK, const std::string &strPath);
+    // at its limit; what happened before the throw stands. The reason of a
+    // failed row, when given, goes to the grid beside it; the row is the same.
+    void AddResultRow(Status bOK, const std::string &strPath, const FailureReason *reason = nullptr);
+    // The row last added (0 before the first).
+    std::int64_t LastRow() const noexcept { return m_intOkCount + m_intErrorCount; }
+    // See ResultGrid::NoteUnlisted.
+    void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names)
+    {
+        m_grid.NoteUnlisted(row, rowText, names);
+    }
 
     // Counters to 0 and the grid back to the header and one empty row.
     void StartRun();

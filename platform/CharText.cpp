@@ -150,4 +150,16 @@ bool CharText::equalsIgnoringCase(std::size_t pos, std::u32string_view word) con
     return true;
 }
 
+std::u32string FoldCase(std::string_view localeText)
+{
+    const CharText text(localeText);
+    std::u32string folded;
+    folded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text.at(i);
+        folded.push_back(CharText::IsUndecoded(c) ? c : static_cast<char32_t>(std::towupper(static_cast<wint_t>(c))));
+    }
+    return folded;
+}
+
 } // namespace tessarin

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,5 +52,9 @@ private:
     std::vector<char32_t> m_chars;
     std::vector<std::uint32_t> m_starts; // byte offset of each character, plus the end
 };
+
+// The text's characters upper-cased by the locale's rules (undecoded bytes
+// kept): two names equal but for letter case fold alike.
+std::u32string FoldCase(std::string_view localeText);
 
 } // namespace tessarin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <string>
 
 namespace tessarin {
@@ -16,6 +18,15 @@ public:
     // The name of the first matching file, or "" when none matches.
     // Throws PlatformError when the search itself fails (for example no permission).
     virtual std::string FindFirstFile(const std::string &path) = 0;
+    // Why a search of path has just found nothing: asked only then, so a
+    // search that finds its file costs nothing more. It looks at that one path
+    // again (and for a near miss of letter case at its folder), never further.
+    // Never throws.
+    virtual FailureReason ExplainMiss(const std::string &path)
+    {
+        (void)path;
+        return {};
+    }
 };
 
 } // namespace tessarin

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "FailureReason.h"
+#include "PlatformError.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tessarin {
 
@@ -41,6 +45,9 @@ public:
     virtual std::int64_t FilesCount() = 0;
     // Entries directly inside that are folders after following links.
     virtual std::int64_t SubFoldersCount() = 0;
+    // The names FilesCount counted, in listing order; asked only after a
+    // count failed. Empty when the backend cannot tell.
+    virtual std::vector<std::string> FileNames() { return {}; }
 };
 
 // The file-system service the checks and readers use. Paths are in the
@@ -62,6 +69,26 @@ public:
     virtual bool ListsAhead() const { return false; }
     // A folder whose count is likely to be asked soon; a hint that changes no answer.
     virtual void ListAhead(const std::string & /*path*/) { }
+    // The same questions, telling why when the answer is no: why is written
+    // only then. Never throw.
+    virtual bool FolderExistsOrExplain(const std::string &path, FailureReason &why)
+    {
+        const bool exists = FolderExists(path);
+        if (!exists)
+            why = FailureReason {};
+        return exists;
+    }
+    virtual std::unique_ptr<Folder> GetFolderOrExplain(const std::string &path, FailureReason &why)
+    {
+        try {
+            return GetFolder(path);
+        } catch (const PlatformError &error) {
+            why = ReasonForError(error.errorNumber());
+        } catch (const std::exception &error) {
+            why = FailureReason { FailureReason::Kind::Unreadable, error.what(), {}, -1, -1 };
+        }
+        return nullptr;
+    }
 };
 
 } // namespace tessarin

@@ -39,4 +39,8 @@ enum class StandardStream { Output, Error };
 // The channel of standard output or standard error, as this process got it.
 std::unique_ptr<OutputChannel> OpenStandardStream(StandardStream stream);
 
+// True when standard output and standard error reach one file, pipe or
+// terminal, so that what goes to each must be written out in order.
+bool StandardStreamsShareTarget();
+
 } // namespace tessarin

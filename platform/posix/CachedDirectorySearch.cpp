@@ -3,6 +3,7 @@
 #include "NativePath.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
+#include "posix/FileMissReason.h"
 #include "posix/ReachedPath.h"
 
 #include <algorithm>
@@ -41,6 +42,46 @@ std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
     if (HasWildcards(m_target.name))
         return findPattern(m_target, path);
     return findName(m_target, path);
+}
+
+FailureReason CachedDirectorySearch::ExplainMiss(const std::string &path)
+{
+    return explainMiss(SplitSearchPath(path));
+}
+
+FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
+{
+    if (NamesNothing(target.native))
+        return {};
+    if (HasWildcards(target.name)) {
+        // The live search once more: a listed name that cannot be reached is
+        // a refusal there, where the listing could only pass over it.
+        FailureReason why;
+        try {
+            FindByPatternLive(target, target.native, &why);
+        } catch (const PlatformError &error) {
+            why = ReasonForError(error.errorNumber());
+        }
+        return why;
+    }
+    struct stat st { };
+    const int err = StatPath(target.native, st);
+    if (err == 0 && S_ISREG(st.st_mode))
+        return {}; // there now, but not when it was probed
+    if (err != 0 && err != ENOENT)
+        return ReasonForError(err);
+    // A miss in a folder being listed anyway is settled from its listing;
+    // misses in any other folder list it once for all of them.
+    const FolderListing *listing = nullptr;
+    if (err == ENOENT && !listingCannotSettle(target)) {
+        if (ListingCache::FolderRecord *record = m_cache.Make(target.folder)) {
+            if (record->state == FolderState::Unlisted)
+                m_cache.ListForProbes(*record, target.folder);
+            if (record->state == FolderState::Listed)
+                listing = record->listing.get();
+        }
+    }
+    return ExplainFileMiss(target, err, st.st_mode, listing);
 }
 
 std::string CachedDirectorySearch::probeLive(

@@ -16,8 +16,12 @@ public:
     explicit CachedDirectorySearch(ListingCache &cache);
 
     std::string FindFirstFile(const std::string &path) override;
+    FailureReason ExplainMiss(const std::string &path) override;
 
 private:
+    // Why a search that found nothing failed: the path looked at once more,
+    // and a near miss of letter case looked up in the folder's listing.
+    FailureReason explainMiss(const SearchTarget &target);
     std::string findName(const SearchTarget &target, const std::string &path);
     std::string findPattern(const SearchTarget &target, const std::string &path);
     std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path,

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessarin {
@@ -39,6 +40,14 @@ int DescriptorOutput::Columns() const
 std::string DescriptorOutput::ErrorText() const
 {
     return std::strerror(m_error);
+}
+
+bool StandardStreamsShareTarget()
+{
+    struct stat out { };
+    struct stat err { };
+    return ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev
+        && out.st_ino == err.st_ino;
 }
 
 std::unique_ptr<OutputChannel> OpenStandardStream(StandardStream stream)

@@ -1,5 +1,7 @@
 #include "posix/FolderListing.h"
 
+#include "CharText.h"
+
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -47,6 +49,16 @@ std::size_t FolderListing::Find(std::string_view name) const
 std::string_view FolderListing::Name(std::size_t i) const
 {
     return std::string_view(m_names).substr(m_entries[i].offset, m_entries[i].length);
+}
+
+std::size_t FolderListing::FindIgnoringCase(std::string_view name) const
+{
+    if (m_folded.empty()) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            m_folded.emplace(FoldCase(Name(i)), static_cast<std::uint32_t>(i));
+    }
+    const auto found = m_folded.find(FoldCase(name));
+    return found == m_folded.end() ? npos : found->second;
 }
 
 } // namespace tessarin

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin {
@@ -29,6 +30,9 @@ public:
     std::string_view Name(std::size_t i) const;
     ListedType Type(std::size_t i) const { return m_entries[i].type; }
     void SetType(std::size_t i, ListedType type) { m_entries[i].type = type; }
+    // The position of an entry whose name equals this one but for letter case,
+    // or npos. Only a failed probe asks, so its index is built on first use.
+    std::size_t FindIgnoringCase(std::string_view name) const;
 
 private:
     struct Entry {
@@ -40,6 +44,7 @@ private:
     std::string m_names;
     std::vector<Entry> m_entries;
     std::vector<std::uint32_t> m_slots; // open addressing: 0 empty, else entry index + 1
+    mutable std::unordered_map<std::u32string, std::uint32_t> m_folded;
 };
 
 } // namespace tessarin

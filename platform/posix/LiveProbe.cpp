@@ -5,6 +5,7 @@
 #include "WildcardPattern.h"
 #include "posix/DirectoryStream.h"
 #include "posix/EntryType.h"
+#include "posix/FileMissReason.h"
 #include "posix/ReachedPath.h"
 
 #include <cerrno>
@@ -40,27 +41,41 @@ bool IsAbsence(int errorNumber)
     return errorNumber == ENOENT || errorNumber == ENOTDIR;
 }
 
-std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber)
+std::string ProbeNameLive(
+    const SearchTarget &target, const std::string &pathForErrors, int *errorNumber, FailureReason *why)
 {
     struct stat st { };
     const int err = NamesNothing(target.native) ? ENOENT : StatPath(target.native, st);
     if (errorNumber != nullptr)
         *errorNumber = err;
     if (err != 0) {
-        if (IsAbsence(err))
+        if (IsAbsence(err)) {
+            if (why != nullptr)
+                *why = NamesNothing(target.native) ? FailureReason {} : ExplainFileMiss(target, err, 0);
             return {};
+        }
         throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, err);
     }
-    return S_ISREG(st.st_mode) ? target.name : std::string();
+    if (S_ISREG(st.st_mode))
+        return target.name;
+    if (why != nullptr)
+        *why = ExplainFileMiss(target, 0, st.st_mode);
+    return {};
 }
 
-std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors)
+std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors, FailureReason *why)
 {
-    if (NamesNothing(target.native))
+    if (NamesNothing(target.native)) {
+        if (why != nullptr)
+            *why = FailureReason {};
         return {};
+    }
     DirectoryStream folder(target.folder);
-    if (!folder.isOpen() && IsAbsence(folder.error()))
+    if (!folder.isOpen() && IsAbsence(folder.error())) {
+        if (why != nullptr)
+            *why = ExplainPatternMiss(folder.error());
         return {};
+    }
     while (const dirent *entry = folder.Next()) {
         if (!WildcardMatch(target.name, entry->d_name))
             continue;
@@ -85,6 +100,8 @@ std::string FindByPatternLive(const SearchTarget &target, const std::string &pat
     }
     if (folder.error() != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, folder.error());
+    if (why != nullptr)
+        *why = ExplainPatternMiss(0);
     return {};
 }
 

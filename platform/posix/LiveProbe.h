@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <string>
 
 namespace tessarin {
@@ -23,8 +25,11 @@ bool IsAbsence(int errorNumber);
 // A plain name costs one stat call of the whole path; the name is returned when
 // a regular file (after links) is there. Throws PlatformError on any failure
 // other than absence. errorNumber, when given, receives the call's errno (0 on success).
-std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber = nullptr);
+// why, when given, receives the reason of an empty answer.
+std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber = nullptr,
+    FailureReason *why = nullptr);
 // A pattern costs one listing of the folder; the first matching regular file wins.
-std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors);
+std::string FindByPatternLive(
+    const SearchTarget &target, const std::string &pathForErrors, FailureReason *why = nullptr);
 
 } // namespace tessarin

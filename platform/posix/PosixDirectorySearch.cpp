@@ -1,5 +1,6 @@
 #include "PosixDirectorySearch.h"
 
+#include "PlatformError.h"
 #include "WildcardPattern.h"
 #include "posix/LiveProbe.h"
 
@@ -11,6 +12,22 @@ std::string PosixDirectorySearch::FindFirstFile(const std::string &path)
     if (HasWildcards(target.name))
         return FindByPatternLive(target, path);
     return ProbeNameLive(target, path);
+}
+
+FailureReason PosixDirectorySearch::ExplainMiss(const std::string &path)
+{
+    const SearchTarget target = SplitSearchPath(path);
+    FailureReason why;
+    try {
+        // The probe once more, telling its reason where it gives up.
+        if (HasWildcards(target.name))
+            FindByPatternLive(target, path, &why);
+        else
+            ProbeNameLive(target, path, nullptr, &why);
+    } catch (const PlatformError &error) {
+        why = ReasonForError(error.errorNumber());
+    }
+    return why;
 }
 
 } // namespace tessarin

@@ -10,6 +10,7 @@ class PosixDirectorySearch final : public DirectorySearch
 {
 public:
     std::string FindFirstFile(const std::string &path) override;
+    FailureReason ExplainMiss(const std::string &path) override;
 };
 
 } // namespace tessarin

@@ -2,7 +2,9 @@
 
 #include "NativePath.h"
 #include "PlatformError.h"
+#include "FolderEntries.h"
 #include "posix/DirectoryListing.h"
+#include "posix/FileMissReason.h"
 #include "posix/LineStream.h"
 #include "posix/ListingCache.h"
 #include "posix/ReachedPath.h"
@@ -31,6 +33,15 @@ public:
     }
     std::int64_t FilesCount() override { return list().files; }
     std::int64_t SubFoldersCount() override { return list().folders; }
+    std::vector<std::string> FileNames() override
+    {
+        std::vector<std::string> names;
+        for (FolderEntry &entry : ListFolderEntries(m_path).entries) {
+            if (entry.type != EntryType::Folder)
+                names.push_back(std::move(entry.name));
+        }
+        return names;
+    }
 
 private:
     EntryCounts list() { return m_cache != nullptr ? m_cache->CountFolder(m_path) : ListDirectory(m_path); }
@@ -47,6 +58,25 @@ bool isTextSource(mode_t mode)
 int refusalOf(mode_t mode)
 {
     return S_ISDIR(mode) ? EISDIR : ENODEV;
+}
+
+// Why no folder is at the path: err is the stat call's errno, 0 when it
+// found something else (mode then tells what).
+FailureReason noFolderReason(const std::string &native, int err, mode_t mode)
+{
+    FailureReason why;
+    if (err == 0) {
+        why.kind = FailureReason::Kind::NotAFolder;
+        why.entry = S_ISREG(mode) ? "file" : EntryWordOf(native, mode);
+        return why;
+    }
+    if (err == ENOENT) {
+        struct stat own { };
+        if (::lstat(native.c_str(), &own) == 0 && S_ISLNK(own.st_mode))
+            why.kind = FailureReason::Kind::DanglingLink;
+        return why;
+    }
+    return ReasonForError(err);
 }
 
 // A file replaced again and again while it is being opened is given up on.
@@ -137,6 +167,36 @@ void PosixFileSystem::ListAhead(const std::string &path)
     const std::string native = ToNativePath(path);
     if (!NamesNothing(native))
         m_cache->ListAhead(native);
+}
+
+bool PosixFileSystem::FolderExistsOrExplain(const std::string &path, FailureReason &why)
+{
+    const std::string native = ToNativePath(path);
+    if (NamesNothing(native)) {
+        why = FailureReason {};
+        return false;
+    }
+    struct stat st { };
+    const int err = StatPath(native, st);
+    if (err == 0 && S_ISDIR(st.st_mode))
+        return true;
+    why = noFolderReason(native, err, st.st_mode);
+    return false;
+}
+
+std::unique_ptr<Folder> PosixFileSystem::GetFolderOrExplain(const std::string &path, FailureReason &why)
+{
+    std::string native = ToNativePath(path);
+    if (NamesNothing(native)) {
+        why = FailureReason {};
+        return nullptr;
+    }
+    struct stat st { };
+    const int err = StatPath(native, st);
+    if (err == 0 && S_ISDIR(st.st_mode))
+        return std::make_unique<PosixFolder>(std::move(native), m_cache);
+    why = noFolderReason(native, err, st.st_mode);
+    return nullptr;
 }
 
 } // namespace tessarin

@@ -27,6 +27,8 @@ public:
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
     bool ListsAhead() const override;
     void ListAhead(const std::string &path) override;
+    bool FolderExistsOrExplain(const std::string &path, FailureReason &why) override;
+    std::unique_ptr<Folder> GetFolderOrExplain(const std::string &path, FailureReason &why) override;
 
 private:
     ListingCache *m_cache;

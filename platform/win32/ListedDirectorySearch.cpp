@@ -5,6 +5,7 @@
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32DirectorySearch.h"
+#include "win32/Win32MissReason.h"
 
 namespace tessarin::win32 {
 
@@ -22,6 +23,11 @@ bool settledByListing(const std::wstring &name)
 }
 
 } // namespace
+
+FailureReason ListedDirectorySearch::ExplainMiss(const std::string &path)
+{
+    return ExplainNormalFileMiss(path);
+}
 
 std::string ListedDirectorySearch::FindFirstFile(const std::string &path)
 {

@@ -20,6 +20,7 @@ public:
     }
 
     std::string FindFirstFile(const std::string &path) override;
+    FailureReason ExplainMiss(const std::string &path) override;
 
 private:
     FolderListings &m_listings;

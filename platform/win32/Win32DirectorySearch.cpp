@@ -5,6 +5,7 @@
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"
+#include "win32/Win32MissReason.h"
 
 namespace tessarin::win32 {
 
@@ -18,6 +19,11 @@ std::string FindFirstNormalFile(const std::wstring &widePath, const std::string 
     if (search.error() != 0 && !IsAbsence(search.error()))
         throw ErrorFor(search.error(), path);
     return {};
+}
+
+FailureReason Win32DirectorySearch::ExplainMiss(const std::string &path)
+{
+    return ExplainNormalFileMiss(path);
 }
 
 std::string Win32DirectorySearch::FindFirstFile(const std::string &path)

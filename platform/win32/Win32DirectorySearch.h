@@ -11,6 +11,7 @@ class Win32DirectorySearch final : public DirectorySearch
 {
 public:
     std::string FindFirstFile(const std::string &path) override;
+    FailureReason ExplainMiss(const std::string &path) override;
 };
 
 // The same search of a wide path; path is the engine's text, for errors.

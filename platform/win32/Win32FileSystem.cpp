@@ -6,6 +6,7 @@
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"
+#include "win32/Win32MissReason.h"
 
 #include <cerrno>
 #include <climits>
@@ -51,6 +52,18 @@ public:
     }
     std::int64_t FilesCount() override { return list().first; }
     std::int64_t SubFoldersCount() override { return list().second; }
+    std::vector<std::string> FileNames() override
+    {
+        FolderListing listing;
+        if (const std::uint32_t error = listing.Read(m_path); error != 0)
+            throw ErrorFor(error, WideToAnsi(m_path));
+        std::vector<std::string> names;
+        for (const ListedEntry &entry : listing.entries) {
+            if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                names.push_back(WideToAnsi(entry.name));
+        }
+        return names;
+    }
 
 private:
     // Each count lists the folder afresh, as the system's folder object does:
@@ -119,6 +132,23 @@ std::unique_ptr<Folder> Win32FileSystem::GetFolder(const std::string &path)
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
     return std::make_unique<Win32Folder>(AnsiToWide(path), m_listings);
+}
+
+bool Win32FileSystem::FolderExistsOrExplain(const std::string &path, FailureReason &why)
+{
+    if (FolderExists(path))
+        return true;
+    why = ExplainNoFolder(path);
+    return false;
+}
+
+std::unique_ptr<Folder> Win32FileSystem::GetFolderOrExplain(const std::string &path, FailureReason &why)
+{
+    const DWORD attributes = attributesOf(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::make_unique<Win32Folder>(AnsiToWide(path), m_listings);
+    why = ExplainNoFolder(path);
+    return nullptr;
 }
 
 } // namespace tessarin::win32

@@ -23,6 +23,8 @@ public:
     std::unique_ptr<TextStream> OpenTextStream(const std::string &path) override;
     bool FolderExists(const std::string &path) override;
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
+    bool FolderExistsOrExplain(const std::string &path, FailureReason &why) override;
+    std::unique_ptr<Folder> GetFolderOrExplain(const std::string &path, FailureReason &why) override;
 
 private:
     FolderListings *m_listings;

@@ -56,11 +56,15 @@ TEST_F(CheckerTest, BrokenManifestIsAnError)
     EXPECT_EQ(missing.out.substr(0, missing.out.find('\n')), ProgramText("ERROR\t" + path + ".none(无法读取)"));
 }
 
-TEST_F(CheckerTest, NoChecksPrintsNothing)
+// A manifest that checks nothing prints no row and fails, so that a
+// pipeline does not take it for a clean install.
+TEST_F(CheckerTest, NoChecksPrintsNothingAndFails)
 {
-    const auto r = RunProcess(kChecker, {tree.rootText(), manifest("<?xml version='1.0'?>\r\n")});
-    EXPECT_EQ(r.exitCode, 0);
+    const std::string path = manifest("<?xml version='1.0'?>\r\n");
+    const auto r = RunProcess(kChecker, {tree.rootText(), path});
+    EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tessarin-check: nothing checked: " + path + " holds no line the reader checks\n");
 }
 
 TEST(CheckerUsage, BadArgumentsExitTwo)

@@ -90,7 +90,8 @@ TEST(StopDiagnostics, NoneWhenReadToTheEnd)
     TempTree tree;
     const auto r = RunProcess(kChecker, {tree.rootText(), tree.file("m.xml", "<fileName>gone.txt</fileName>\r\n\r\n").string()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "");
+    // Only the row's own reason.
+    EXPECT_EQ(r.err, "tessarin-check: ERROR \\\\gone.txt: missing\n");
 }
 
 } // namespace

@@ -190,10 +190,12 @@ TEST_F(FormatTest, JunitParsesWithOneTestCasePerCheck)
         const auto failures = children(testCase, "failure");
         EXPECT_LE(failures.size(), 1u);
         const std::string name = attribute(testCase, "name");
+        // Every failure here is a file that is not there.
         if (!failures.empty()) {
-            EXPECT_EQ(attribute(failures[0], "message"), name);
+            EXPECT_EQ(attribute(failures[0], "type"), "missing");
+            EXPECT_EQ(attribute(failures[0], "message"), name + ": missing");
         }
-        parsed.push_back({failures.empty() ? "OK" : attribute(failures[0], "type"), name});
+        parsed.push_back({failures.empty() ? "OK" : "ERROR", name});
     }
     std::vector<Row> expected = rows;
     for (Row &row : expected)
@@ -218,13 +220,14 @@ TEST_F(FormatTest, UnknownFormatIsAUsageError)
     EXPECT_EQ(RunProcess(kChecker, {"--format=json", tree.rootText(), manifest}).exitCode, 1);
 }
 
-// No rows at all still makes a whole document in every format.
+// No rows at all still makes a whole document in every format (and says
+// that nothing was checked).
 TEST(FormatEmpty, EmptyRunsAreWholeDocuments)
 {
     TempTree tree;
     const std::string manifest = tree.file("m.xml", "<?xml version='1.0'?>\r\n").string();
     const auto json = RunProcess(kChecker, {"--format", "json", tree.rootText(), manifest});
-    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_EQ(json.exitCode, 2);
     const nlohmann::json doc = nlohmann::json::parse(json.out);
     EXPECT_TRUE(doc.at("rows").empty());
     EXPECT_EQ(doc.at("summary"), "");

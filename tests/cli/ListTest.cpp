@@ -23,7 +23,7 @@ TEST(ListCommand, ChecksEachListedFile)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "OK\t\\./bin/demo.exe\nOK\t\\./中文.txt\nERROR\t\\./gone.dll\n"
                      "共检查文件数为：3\n其中共有1处错误，请仔细检查。\n");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "tessarin-check: ERROR \\./gone.dll: missing\n");
 
     const auto json = RunProcess(kChecker, {"--format", "json", "--list", tree.rootText(), list});
     const nlohmann::json doc = nlohmann::json::parse(json.out);

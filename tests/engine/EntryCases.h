@@ -22,6 +22,9 @@ struct EntryCase
     std::string relative; // below the root, with "\" separators
     std::int16_t expected;
     ShownRow row;
+    // The row's reason as ShortReason gives it; without a "(" only its kind
+    // and entry are compared, the message being the platform's. "" for none.
+    std::string reason {};
     // Where Wine answers otherwise than Windows documents: why the case is skipped there.
     const char *wineDiffers = nullptr;
 };

@@ -52,6 +52,10 @@ TEST_P(EntryChecksTest, RecordsOneRow)
         break;
     }
     EXPECT_EQ(harness.rows(), std::vector<ShownRow>{c.row});
+    std::vector<std::string> reasons = harness.reasons();
+    if (c.reason.find('(') == std::string::npos && !reasons.empty())
+        reasons[0] = reasons[0].substr(0, reasons[0].find(" ("));
+    EXPECT_EQ(reasons, std::vector<std::string>{c.reason});
 }
 
 // bin lists 8 entries: 6 count as files, 2 as folders.
@@ -59,33 +63,33 @@ std::vector<EntryCase> allCases()
 {
     std::vector<EntryCase> cases = {
         EntryCase{"FileExists", Check::File, R"(bin\demo.exe)", 0, {"OK", R"(\bin\demo.exe)"}},
-        EntryCase{"FileMissing", Check::File, R"(bin\none.exe)", 0, {"ERROR", R"(\bin\none.exe)"}},
-        EntryCase{"DotFileIsOrdinary", Check::File, R"(bin\.hidden)", 0, {"OK", R"(\bin\.hidden)"},
+        EntryCase{"FileMissing", Check::File, R"(bin\none.exe)", 0, {"ERROR", R"(\bin\none.exe)"}, "missing"},
+        EntryCase{"DotFileIsOrdinary", Check::File, R"(bin\.hidden)", 0, {"OK", R"(\bin\.hidden)"}, "",
                   "Wine shows a name beginning with a dot as hidden"},
-        EntryCase{"FolderIsNoFile", Check::File, R"(bin\sub)", 0, {"ERROR", R"(\bin\sub)"}},
-        EntryCase{"FileBelowAFile", Check::File, R"(bin\demo.exe\x)", 0, {"ERROR", R"(\bin\demo.exe\x)"}},
+        EntryCase{"FolderIsNoFile", Check::File, R"(bin\sub)", 0, {"ERROR", R"(\bin\sub)"}, "not-a-file folder"},
+        EntryCase{"FileBelowAFile", Check::File, R"(bin\demo.exe\x)", 0, {"ERROR", R"(\bin\demo.exe\x)"}, "missing"},
         EntryCase{"StarMatches", Check::File, R"(bin\*.dll)", 0, {"OK", R"(\bin\*.dll)"}},
         EntryCase{"QuestionMarkMatchesOne", Check::File, R"(bin\demo.e?e)", 0, {"OK", R"(\bin\demo.e?e)"}},
-        EntryCase{"PatternMatchingOnlyFoldersFails", Check::File, R"(bin\su*)", 0, {"ERROR", R"(\bin\su*)"}},
-        EntryCase{"PatternInMissingFolder", Check::File, R"(nope\*)", 0, {"ERROR", R"(\nope\*)"}},
+        EntryCase{"PatternMatchingOnlyFoldersFails", Check::File, R"(bin\su*)", 0, {"ERROR", R"(\bin\su*)"}, "missing"},
+        EntryCase{"PatternInMissingFolder", Check::File, R"(nope\*)", 0, {"ERROR", R"(\nope\*)"}, "missing"},
         EntryCase{"BracketsAreLiteral", Check::File, R"(bin\[ab].txt)", 0, {"OK", R"(\bin\[ab].txt)"}},
-        EntryCase{"BracketsInPatternAreLiteral", Check::File, R"(bin\[d]emo.ex?)", 0, {"ERROR", R"(\bin\[d]emo.ex?)"}},
+        EntryCase{"BracketsInPatternAreLiteral", Check::File, R"(bin\[d]emo.ex?)", 0, {"ERROR", R"(\bin\[d]emo.ex?)"}, "missing"},
         EntryCase{"WildcardBeforeLastComponentIsLiteral", Check::File, R"(b*\demo.exe)", 0,
-                  {"ERROR", R"(\b*\demo.exe)"}},
+                  {"ERROR", R"(\b*\demo.exe)"}, "missing"},
         EntryCase{"FolderExists", Check::Folder, "bin", 0, {"OK", R"(\bin)"}},
-        EntryCase{"FolderIsAFile", Check::Folder, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}},
-        EntryCase{"FolderMissing", Check::Folder, "none", 0, {"ERROR", R"(\none)"}},
+        EntryCase{"FolderIsAFile", Check::Folder, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}, "not-a-folder file"},
+        EntryCase{"FolderMissing", Check::Folder, "none", 0, {"ERROR", R"(\none)"}, "missing"},
         EntryCase{"FileCountEqual", Check::FileCount, "bin", 6, {"OK", R"(\bin)" + S}},
-        EntryCase{"FileCountOneMore", Check::FileCount, "bin", 7, {"ERROR", R"(\bin)" + S}},
-        EntryCase{"FileCountOneLess", Check::FileCount, "bin", 5, {"ERROR", R"(\bin)" + S}},
+        EntryCase{"FileCountOneMore", Check::FileCount, "bin", 7, {"ERROR", R"(\bin)" + S}, "count-differs 7/6"},
+        EntryCase{"FileCountOneLess", Check::FileCount, "bin", 5, {"ERROR", R"(\bin)" + S}, "count-differs 5/6"},
         EntryCase{"FileCountEmptyFolder", Check::FileCount, "empty", 0, {"OK", R"(\empty)" + S}},
         EntryCase{"FileCountOnlyFolders", Check::FileCount, "onlydirs.d", 0, {"OK", R"(\onlydirs.d)" + S}},
-        EntryCase{"FileCountNegative", Check::FileCount, "empty", -1, {"ERROR", R"(\empty)" + S}},
-        EntryCase{"FileCountMissingFolder", Check::FileCount, "none", 0, {"ERROR", R"(\none)"}},
-        EntryCase{"FileCountOnAFile", Check::FileCount, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}},
+        EntryCase{"FileCountNegative", Check::FileCount, "empty", -1, {"ERROR", R"(\empty)" + S}, "count-differs -1/0"},
+        EntryCase{"FileCountMissingFolder", Check::FileCount, "none", 0, {"ERROR", R"(\none)"}, "missing"},
+        EntryCase{"FileCountOnAFile", Check::FileCount, R"(bin\demo.exe)", 0, {"ERROR", R"(\bin\demo.exe)"}, "not-a-folder file"},
         EntryCase{"FolderCountEqual", Check::FolderCount, "bin", 2, {"OK", R"(\bin)"}},
-        EntryCase{"FolderCountDiffers", Check::FolderCount, "bin", 1, {"ERROR", R"(\bin)"}},
-        EntryCase{"FolderCountMissing", Check::FolderCount, "none", 0, {"ERROR", R"(\none)"}},
+        EntryCase{"FolderCountDiffers", Check::FolderCount, "bin", 1, {"ERROR", R"(\bin)"}, "count-differs 1/2"},
+        EntryCase{"FolderCountMissing", Check::FolderCount, "none", 0, {"ERROR", R"(\none)"}, "missing"},
     };
     for (EntryCase &c : PlatformEntryCases())
         cases.push_back(std::move(c));
@@ -174,6 +178,11 @@ TEST(FailingProbe, RecordsErrorNotOk)
     EXPECT_EQ(grid.row(3).cells[0].text, R"(\bin)");
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(grid.row(row).cells[1].text, "ERROR") << row;
+    // The error the probe raised is the reason, in the system's words.
+    ASSERT_TRUE(grid.row(1).reason && grid.row(2).reason && grid.row(3).reason);
+    EXPECT_EQ(ShortReason(*grid.row(1).reason), "not-searchable (Permission denied)");
+    EXPECT_EQ(ShortReason(*grid.row(2).reason), "unreadable (Input/output error)");
+    EXPECT_EQ(ShortReason(*grid.row(3).reason), "unreadable (Input/output error)");
 }
 
 // A recording that fails ends the trapping checks quietly; CheckFolder passes it on.

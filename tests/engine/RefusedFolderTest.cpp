@@ -90,10 +90,21 @@ TEST(RefusedFolders, NothingUnreachablePassesWhateverTheBackend)
         { "OK", "\\open\\a*" },
         { "OK", "\\empty-listed" + S },
     };
+    // Each refusal says so in the system's words; a name that a search could
+    // look up and did not find is missing.
+    const std::string refusal = "not-searchable (Permission denied)";
+    const std::vector<std::string> reasons = {
+        refusal, refusal, refusal, refusal, refusal, // listed
+        refusal, "", refusal, "missing", // searched
+        refusal, refusal, refusal, // neither
+        refusal, "", refusal, "", // linked
+        "", "", "", "", // open, empty-listed
+    };
     for (const Backend backend : { Backend::OneProbe, Backend::Listings, Backend::UntypedListings, Backend::ReadAhead }) {
         EngineHarness harness(backend);
         harness.engine.Run(refused.rootText(), manifest);
         EXPECT_EQ(harness.rows(), expected) << nameOf(backend);
+        EXPECT_EQ(harness.reasons(), reasons) << nameOf(backend);
     }
 }
 

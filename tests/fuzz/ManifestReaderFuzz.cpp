@@ -98,13 +98,18 @@ public:
         m_a.Begin(source);
         m_b.Begin(source);
     }
-    void Row(bool ok, std::string_view status, std::string_view text) override
+    void Row(bool ok, std::string_view status, std::string_view text, const tessarin::FailureReason *reason) override
     {
-        if (ok != (status == "OK") || (!ok && status != "ERROR"))
+        if (ok != (status == "OK") || (!ok && status != "ERROR") || (ok && reason != nullptr))
             std::abort();
         (ok ? okRows : errorRows)++;
-        m_a.Row(ok, status, text);
-        m_b.Row(ok, status, text);
+        m_a.Row(ok, status, text, reason);
+        m_b.Row(ok, status, text, reason);
+    }
+    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override
+    {
+        m_a.Unlisted(rowText, names);
+        m_b.Unlisted(rowText, names);
     }
     void End(const tessarin::RunEnd &end) override
     {

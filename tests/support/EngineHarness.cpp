@@ -70,6 +70,32 @@ EngineHarness::EngineHarness(Backend chosen)
 {
 }
 
+std::string ShortReason(const FailureReason &reason)
+{
+    std::string text(KindWord(reason.kind));
+    if (!reason.entry.empty())
+        text += " " + reason.entry;
+    if (reason.kind == FailureReason::Kind::CountDiffers)
+        text += " " + std::to_string(reason.expected) + "/" + std::to_string(reason.found);
+    else if (!reason.message.empty())
+        text += " (" + reason.message + ")";
+    return text;
+}
+
+std::vector<std::string> EngineHarness::reasons() const
+{
+    std::vector<std::string> shown;
+    for (std::int64_t i = 1; i < grid.Rows(); ++i) {
+        const MemoryGrid::Row &row = grid.row(i);
+        if (row.cells[1].text.empty() && row.cells[0].text.empty())
+            continue;
+        // An OK row carries nothing new.
+        EXPECT_TRUE(row.cells[1].text != "OK" || !row.reason) << "row " << i;
+        shown.push_back(row.reason ? ShortReason(*row.reason) : std::string());
+    }
+    return shown;
+}
+
 std::vector<ShownRow> EngineHarness::rows() const
 {
     std::vector<ShownRow> shown;

@@ -48,7 +48,13 @@ struct EngineHarness {
 
     // Rows 1.. of the grid, checking each status cell's colour on the way.
     std::vector<ShownRow> rows() const;
+    // The reason of each of those rows in short (see ShortReason); "" for none.
+    std::vector<std::string> reasons() const;
 };
+
+// A reason in one short line for tables: the kind word, then the entry found,
+// expected/found for a count and the message in brackets, where present.
+std::string ShortReason(const FailureReason &reason);
 
 // Writes a manifest file from lines joined by the given line end.
 std::string joinLines(const std::vector<std::string> &lines, const std::string &lineEnd = "\r\n");

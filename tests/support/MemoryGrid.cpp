@@ -50,4 +50,20 @@ MemoryGrid::Cell &MemoryGrid::current()
     return m_rows.at(static_cast<std::size_t>(m_row)).cells[m_col];
 }
 
+void MemoryGrid::SetRowReason(std::int64_t row, const FailureReason &reason)
+{
+    // Given while the row's text is written, before its status cell.
+    if (row != m_row || m_rows.at(static_cast<std::size_t>(row)).cells[1].text != "")
+        throw std::logic_error("reason given outside its row");
+    m_rows.at(static_cast<std::size_t>(row)).reason = reason;
+}
+
+void MemoryGrid::NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names)
+{
+    Row &shown = m_rows.at(static_cast<std::size_t>(row));
+    if (shown.cells[0].text != rowText)
+        throw std::logic_error("unlisted names told for another row");
+    shown.unlisted.insert(shown.unlisted.end(), names.begin(), names.end());
+}
+
 } // namespace tessarin::test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     {
         Cell cells[2];
         std::int32_t height = 0;
+        std::optional<FailureReason> reason;
+        std::vector<std::string> unlisted; // told after the row, once its folder is left
     };
 
     MemoryGrid();
@@ -36,6 +39,8 @@ public:
     void SetColWidth(std::int32_t col, std::int32_t twips) override { m_colWidths[col] = twips; }
     void SetText(const std::string &text) override { current().text = text; }
     void SetCellBackColor(std::uint32_t colour) override { current().background = colour; }
+    void SetRowReason(std::int64_t row, const FailureReason &reason) override;
+    void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names) override;
 
     const Row &row(std::int64_t index) const { return m_rows.at(static_cast<std::size_t>(index)); }
     std::int64_t currentRow() const { return m_row; }

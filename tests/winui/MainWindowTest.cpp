@@ -5,6 +5,7 @@
 #include "FakeRegistry.h"
 #include "FakeServices.h"
 #include "MainForm.h"
+#include "ModalLoop.h"
 #include "Platform.h"
 #include "ResultListView.h"
 #include "TempTree.h"
@@ -256,6 +257,39 @@ TEST(WindowKeysTest, TabVisitsTheControlsInTabOrder)
         EXPECT_FALSE(GetWindowLongPtrW(w.control(name), GWL_STYLE) & WS_TABSTOP) << name;
     }
     EXPECT_EQ(SendMessageW(window, DM_GETDEFID, 0, 0), MAKELRESULT(w.m_window->ControlId("btnOk"), DC_HASDEFID));
+}
+
+// F8 from any control of the window finds the errors of the last run; a new
+// run starts with nothing selected.
+TEST(WindowKeysTest, F8FromTheBoxesFindsTheErrors)
+{
+    const WindowFixture w;
+    w.removeFile("bin/plugins/core.dll");
+    w.fillBoxes();
+    w.click("btnOk");
+    const auto f8 = [&](HWND target) {
+        MSG message{};
+        message.hwnd = target;
+        message.message = WM_KEYDOWN;
+        message.wParam = VK_F8;
+        return TranslateErrorKey(w.m_window->hwnd(), message);
+    };
+    const auto focusedRow = [&] { return ListView_GetNextItem(w.list(), -1, LVNI_FOCUSED) + 1; };
+    ASSERT_TRUE(f8(w.control("txtPath")));
+    EXPECT_EQ(focusedRow(), 3); // \bin\plugins(文件个数)
+    ASSERT_TRUE(f8(w.control("btnOk")));
+    EXPECT_EQ(focusedRow(), 4);
+    EXPECT_EQ(w.m_window->Grid().RowReason(4), L"missing");
+    // Another key takes its usual way.
+    MSG other{};
+    other.hwnd = w.control("txtPath");
+    other.message = WM_KEYDOWN;
+    other.wParam = VK_F7;
+    EXPECT_FALSE(TranslateErrorKey(w.m_window->hwnd(), other));
+
+    w.click("btnOk");
+    EXPECT_EQ(ListView_GetSelectedCount(w.list()), 0u);
+    EXPECT_EQ(ListView_GetNextItem(w.list(), -1, LVNI_FOCUSED), -1);
 }
 
 struct EnterCase {

@@ -1,6 +1,7 @@
 // The result grid as a virtual list view: the cells it keeps, what the
 // control is told to show, copying, and a run's worth of rows.
 #include "CheckError.h"
+#include "FailureReason.h"
 #include "MainForm.h"
 #include "ResultListView.h"
 #include "Status.h"
@@ -130,10 +131,12 @@ TEST(ResultListViewTest, ShowsTheEngineTextsAsWritten)
     EXPECT_STREQ(header, L"结果");
 }
 
+// Status and whole path, the root joined, as the Qt window copies them.
 TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
 {
     const GridHost host;
     ResultListView &grid = *host.grid;
+    grid.SetCopyRoot("C:\\App");
     grid.SetRows(4);
     host.write(1, 0, "\\a.txt", forms::kDefaultColour);
     host.write(1, 1, "OK", kColourWhite);
@@ -145,7 +148,7 @@ TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
 
     ListView_SetItemState(grid.hwnd(), 0, LVIS_SELECTED, LVIS_SELECTED);
     ListView_SetItemState(grid.hwnd(), 2, LVIS_SELECTED, LVIS_SELECTED);
-    EXPECT_EQ(grid.SelectedRowsText(), L"\\a.txt\tOK\r\n\\c.txt\tOK\r\n");
+    EXPECT_EQ(grid.SelectedRowsText(), L"OK\tC:\\App\\a.txt\r\nOK\tC:\\App\\c.txt\r\n");
 
     // Ctrl+C in the list, as the keyboard gives it.
     if (OpenClipboard(nullptr)) {
@@ -168,7 +171,61 @@ TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
         GlobalUnlock(data);
     }
     CloseClipboard();
-    EXPECT_EQ(copied, L"\\a.txt\tOK\r\n\\c.txt\tOK\r\n");
+    EXPECT_EQ(copied, L"OK\tC:\\App\\a.txt\r\nOK\tC:\\App\\c.txt\r\n");
+}
+
+// The reason of an ERROR row: its infotip, where F8 and Shift+F8 land (wrapping
+// round), and a third column when every ERROR row is copied.
+TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    grid.SetCopyRoot("C:\\App");
+    grid.SetRows(5);
+    FailureReason missing;
+    FailureReason hidden{FailureReason::Kind::Hidden, {}, "hidden", -1, -1};
+    host.write(1, 0, "\\a.txt", forms::kDefaultColour);
+    host.write(1, 1, "OK", kColourWhite);
+    grid.SetRowReason(2, missing);
+    host.write(2, 0, "\\b.txt", forms::kDefaultColour);
+    host.write(2, 1, "ERROR", kColourRed);
+    host.write(3, 0, "\\c.txt", forms::kDefaultColour);
+    host.write(3, 1, "OK", kColourWhite);
+    grid.SetRowReason(4, hidden);
+    host.write(4, 0, "\\d.dll", forms::kDefaultColour);
+    host.write(4, 1, "ERROR", kColourRed);
+
+    EXPECT_EQ(grid.RowReason(2), L"missing");
+    EXPECT_EQ(grid.RowReason(4), L"hidden or system file");
+    EXPECT_EQ(grid.RowReason(1), L"");
+    // The infotip the list asks its parent for.
+    wchar_t tip[128] = {};
+    NMLVGETINFOTIPW info{};
+    info.hdr.hwndFrom = grid.hwnd();
+    info.hdr.code = LVN_GETINFOTIPW;
+    info.pszText = tip;
+    info.cchTextMax = 128;
+    info.iItem = 3;
+    LRESULT result = 0;
+    ASSERT_TRUE(grid.HandleNotify(info.hdr, result));
+    EXPECT_STREQ(tip, L"hidden or system file");
+
+    const auto focused = [&] { return ListView_GetNextItem(grid.hwnd(), -1, LVNI_FOCUSED) + 1; };
+    const std::vector<std::pair<bool, int>> steps = {{true, 2}, {true, 4}, {true, 2}, {false, 4}, {false, 2}};
+    for (const auto &[forward, row] : steps) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        const BYTE shift = keys[VK_SHIFT];
+        keys[VK_SHIFT] = forward ? 0 : 0x80;
+        SetKeyboardState(keys);
+        SendMessageW(grid.hwnd(), WM_KEYDOWN, VK_F8, 1);
+        keys[VK_SHIFT] = shift;
+        SetKeyboardState(keys);
+        EXPECT_EQ(focused(), row);
+        EXPECT_EQ(ListView_GetSelectedCount(grid.hwnd()), 1u);
+        EXPECT_NE(ListView_GetItemState(grid.hwnd(), row - 1, LVIS_SELECTED), 0u);
+    }
+    EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\tC:\\App\\b.txt\tmissing\r\nERROR\tC:\\App\\d.dll\thidden or system file\r\n");
 }
 
 // A run's limit of rows: every one is there to be shown, and the control

@@ -1,10 +1,20 @@
 #include "FlexGrid.h"
 
 #include "CheckError.h"
+#include "ColourValue.h"
+#include "EngineText.h"
 #include "FlexGridModel.h"
+#include "NativePath.h"
+#include "Status.h"
 #include "Twips.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
@@ -53,6 +63,40 @@ protected:
         painter.fillRect(beyond, kBeyondCellsColour);
     }
 };
+
+// A selected cell keeps its own colour, darkened, in place of the selection
+// colour: an ERROR cell still shows red when selected.
+class CellColourDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->state.testFlag(QStyle::State_Selected))
+            return;
+        const QVariant back = index.data(Qt::BackgroundRole);
+        if (!back.isValid())
+            return;
+        const QColor colour = back.value<QColor>();
+        if (colour == ColourFromValue(kColourWhite))
+            return;
+        option->palette.setColor(QPalette::Highlight, colour.darker(150));
+        option->palette.setColor(QPalette::HighlightedText, Qt::white);
+    }
+};
+
+QAction *makeAction(QWidget *owner, const char *objectName, const QString &caption, const QKeySequence &keys,
+    Qt::ShortcutContext context)
+{
+    auto *action = new QAction(caption, owner);
+    action->setObjectName(QLatin1StringView(objectName));
+    action->setShortcut(keys);
+    action->setShortcutContext(context);
+    owner->addAction(action);
+    return action;
+}
 
 } // namespace
 
@@ -104,10 +148,113 @@ FlexGrid::FlexGrid(int cols, int rows, QWidget *parent)
     rowHeights->setMinimumSectionSize(1);
     rowHeights->setDefaultSectionSize(TwipsToPixels(kDefaultRowHeight));
 
+    setItemDelegate(new CellColourDelegate(this));
+
+    // F8 finds errors from anywhere in the window; Ctrl+C copies rows only
+    // while the grid has the focus, so the text boxes keep their own.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction *next = makeAction(this, "actNextError", QStringLiteral("下一个错误"), QKeySequence(Qt::Key_F8),
+        Qt::WindowShortcut);
+    connect(next, &QAction::triggered, this, [this] { SelectError(true); });
+    QAction *previous = makeAction(this, "actPreviousError", QStringLiteral("上一个错误"),
+        QKeySequence(Qt::SHIFT | Qt::Key_F8), Qt::WindowShortcut);
+    connect(previous, &QAction::triggered, this, [this] { SelectError(false); });
+    QAction *copy = makeAction(this, "actCopyRows", QStringLiteral("复制选中的行"), QKeySequence::Copy,
+        Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &FlexGrid::copySelectedRows);
+    QAction *copyErrors = makeAction(this, "actCopyErrors", QStringLiteral("复制全部错误及原因"), QKeySequence(),
+        Qt::WidgetShortcut);
+    connect(copyErrors, &QAction::triggered, this, &FlexGrid::copyErrorRows);
+
     SetRows(rows);
 }
 
 FlexGrid::~FlexGrid() = default;
+
+void FlexGrid::SetRowReason(std::int64_t row, const FailureReason &reason)
+{
+    m_model->SetReason(checkedRow(row), DescribeReason(reason), reason.kind == FailureReason::Kind::BadManifest);
+}
+
+void FlexGrid::NoteUnlisted(std::int64_t row, const std::string &, const std::vector<std::string> &names)
+{
+    const int r = checkedRow(row);
+    std::string reason = m_model->Reason(r);
+    reason += "; not listed in the manifest: ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        reason.append(i > 0 ? ", " : "").append(names[i]);
+    m_model->SetReason(r, std::move(reason), m_model->TextIsWholePath(r));
+}
+
+bool FlexGrid::SelectError(bool forward)
+{
+    const int rows = m_model->Rows();
+    if (rows < 2)
+        return false;
+    const QModelIndex current = currentIndex();
+    // Grid rows 1..rows-1, counted on from the current row, or from just
+    // outside the rows when none is current.
+    const int span = rows - 1;
+    const int start = current.isValid() ? current.row() + 1 : (forward ? 0 : rows);
+    for (int step = 1; step <= span; ++step) {
+        const int r = ((start - 1 + (forward ? step : -step)) % span + span) % span + 1;
+        if (m_model->Text(r, 1) != "ERROR")
+            continue;
+        const QModelIndex found = m_model->index(r - 1, 1);
+        setCurrentIndex(found);
+        selectRow(r - 1);
+        scrollTo(found);
+        const std::string &reason = m_model->Reason(r);
+        if (!reason.empty())
+            QToolTip::showText(viewport()->mapToGlobal(visualRect(found).bottomLeft()), ToWindowText(reason),
+                viewport(), visualRect(found));
+        return true;
+    }
+    return false;
+}
+
+std::string FlexGrid::FullPath(int row) const
+{
+    const std::string &text = m_model->Text(row, 0);
+    if (m_model->TextIsWholePath(row))
+        return text;
+    return ToNativePath(m_copyRoot + text);
+}
+
+QString FlexGrid::SelectedRowsText() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        rows.push_back(index.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QString text;
+    for (const int r : rows)
+        text += ToWindowText(m_model->Text(r, 1)) + u'\t' + ToWindowText(FullPath(r)) + u'\n';
+    return text;
+}
+
+QString FlexGrid::ErrorRowsText() const
+{
+    QString text;
+    for (int r = 1; r < m_model->Rows(); ++r) {
+        if (m_model->Text(r, 1) != "ERROR")
+            continue;
+        text += ToWindowText(m_model->Text(r, 1)) + u'\t' + ToWindowText(FullPath(r)) + u'\t' +
+            ToWindowText(m_model->Reason(r)) + u'\n';
+    }
+    return text;
+}
+
+void FlexGrid::copySelectedRows() const
+{
+    QGuiApplication::clipboard()->setText(SelectedRowsText());
+}
+
+void FlexGrid::copyErrorRows() const
+{
+    QGuiApplication::clipboard()->setText(ErrorRowsText());
+}
 
 std::int64_t FlexGrid::Rows() const
 {

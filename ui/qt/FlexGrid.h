@@ -38,6 +38,8 @@ public:
     void SetColWidth(std::int32_t col, std::int32_t twips) override;
     void SetText(const std::string &text) override;
     void SetCellBackColor(std::uint32_t colour) override;
+    void SetRowReason(std::int64_t row, const FailureReason &reason) override;
+    void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names) override;
 
     // For the length of a scope, the grid keeps what it is given and tells
     // its view once, at the end (see FlexGridModel::BeginBatch). A check run
@@ -54,6 +56,18 @@ public:
         FlexGrid &m_grid;
     };
 
+    // The folder row texts are relative to, so that copied rows name whole
+    // paths; set by the window at each run.
+    void SetCopyRoot(std::string root) { m_copyRoot = std::move(root); }
+    // Selects the next (or previous) ERROR row after (before) the current one,
+    // wrapping round, scrolls to it and shows its reason; false when none.
+    bool SelectError(bool forward);
+    // "STATUS<TAB>path" per selected row, paths whole and native, in row order.
+    QString SelectedRowsText() const;
+    // "ERROR<TAB>path<TAB>reason" per ERROR row.
+    QString ErrorRowsText() const;
+    // Row text joined to the copy root, in the platform's form.
+    std::string FullPath(int row) const;
     int Cols() const;
     // The current cell, which SetText and SetCellBackColor write.
     std::int64_t Row() const noexcept { return m_row; }
@@ -70,7 +84,11 @@ private:
     int checkedRow(std::int64_t row) const;
     int checkedCol(std::int32_t col) const;
 
+    void copySelectedRows() const;
+    void copyErrorRows() const;
+
     FlexGridModel *m_model;
+    std::string m_copyRoot;
     std::vector<std::int32_t> m_colWidths; // twips
     int m_row = 0;
     int m_col = 0;

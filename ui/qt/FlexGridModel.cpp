@@ -27,6 +27,10 @@ void FlexGridModel::SetRows(int rows)
         const bool told = rows < m_rowsTold;
         if (told)
             beginRemoveRows({}, rows - 1, m_rowsTold - 2);
+        if (rows == 1)
+            m_reasons.clear();
+        else
+            std::erase_if(m_reasons, [rows](const auto &entry) { return entry.first >= rows; });
         m_cells.resize(cells);
         m_rowHeights.resize(std::size_t(rows));
         m_rows = rows;
@@ -77,10 +81,46 @@ void FlexGridModel::SetText(int row, int col, const std::string &text)
     cellChanged(row, col, Qt::DisplayRole);
 }
 
+const std::string &FlexGridModel::Reason(int row) const
+{
+    static const std::string none;
+    const auto found = m_reasons.find(row);
+    return found == m_reasons.end() ? none : found->second.text;
+}
+
+bool FlexGridModel::TextIsWholePath(int row) const
+{
+    const auto found = m_reasons.find(row);
+    return found != m_reasons.end() && found->second.wholePath;
+}
+
+void FlexGridModel::SetReason(int row, std::string reason, bool wholePath)
+{
+    m_reasons[row] = RowReason { std::move(reason), wholePath };
+    if (row > 0 && tellNow(row))
+        Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1), { Qt::ToolTipRole });
+}
+
 void FlexGridModel::SetBackColour(int row, int col, std::uint32_t colour)
 {
     cell(row, col).back = colour & 0x00FFFFFFu;
     cellChanged(row, col, Qt::BackgroundRole);
+}
+
+bool FlexGridModel::tellNow(int row)
+{
+    if (row >= m_rowsTold)
+        return false; // the views learn of it with the row
+    if (m_batchDepth == 0)
+        return true;
+    if (m_changedFirst > m_changedLast) {
+        m_changedFirst = row;
+        m_changedLast = row;
+    } else {
+        m_changedFirst = std::min(m_changedFirst, row);
+        m_changedLast = std::max(m_changedLast, row);
+    }
+    return false;
 }
 
 void FlexGridModel::cellChanged(int row, int col, int role)
@@ -89,18 +129,8 @@ void FlexGridModel::cellChanged(int row, int col, int role)
         Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    if (row >= m_rowsTold)
-        return; // the views learn of it with the row
-    if (m_batchDepth > 0) {
-        if (m_changedFirst > m_changedLast) {
-            m_changedFirst = row;
-            m_changedLast = row;
-        } else {
-            m_changedFirst = std::min(m_changedFirst, row);
-            m_changedLast = std::max(m_changedLast, row);
-        }
+    if (!tellNow(row))
         return;
-    }
     const QModelIndex changed = index(row - 1, col);
     Q_EMIT dataChanged(changed, changed, { role });
 }
@@ -125,6 +155,13 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
         if (c.back == kDefaultColour)
             return {};
         return ColourFromValue(c.back);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        const std::string &reason = Reason(row);
+        if (reason.empty())
+            return {};
+        return ToWindowText(reason);
+    }
     default:
         return {};
     }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin {
@@ -28,6 +29,13 @@ public:
     const std::string &Text(int row, int col) const { return cell(row, col).text; }
     void SetText(int row, int col, const std::string &text);
     void SetBackColour(int row, int col, std::uint32_t colour);
+    // Why a row failed, shown as its tooltip; only failed rows have one, so a
+    // grid of passing rows holds nothing for it. "" when the row has none.
+    const std::string &Reason(int row) const;
+    // wholePath: the row's text is a whole path already (the manifest's own
+    // row), not one relative to the root.
+    void SetReason(int row, std::string reason, bool wholePath = false);
+    bool TextIsWholePath(int row) const;
     std::int32_t RowHeight(int row) const { return m_rowHeights[std::size_t(row)]; }
     void SetRowHeight(int row, std::int32_t twips) { m_rowHeights[std::size_t(row)] = twips; }
 
@@ -63,6 +71,9 @@ private:
     {
         return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
     }
+    // True when a change to the row is to be told now; in a batch it is
+    // gathered for the batch's end, and a row not yet told needs nothing.
+    bool tellNow(int row);
     void cellChanged(int row, int col, int role);
     QVariant cellData(int row, int col, int role) const;
 
@@ -75,6 +86,11 @@ private:
     int m_batchDepth = 0;
     int m_changedFirst = 0; // rows the views know of changed in a batch; none when last < first
     int m_changedLast = -1;
+    struct RowReason {
+        std::string text;
+        bool wholePath = false;
+    };
+    std::unordered_map<int, RowReason> m_reasons;
 };
 
 } // namespace tessarin

@@ -186,6 +186,12 @@ void frmMain::btnOk_Click()
         const FlexGrid::Batch batch(*m_MSFlexGridResult);
         summary = m_engine->Run(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()));
     }
+    // Copied rows name whole paths; each run is shown from its first row,
+    // with nothing of the last one selected.
+    m_MSFlexGridResult->SetCopyRoot(m_engine->Ledger().strRootPath());
+    m_MSFlexGridResult->clearSelection();
+    m_MSFlexGridResult->setCurrentIndex({});
+    m_MSFlexGridResult->scrollToTop();
     if (summary.red) {
         QPalette red = m_labShow->palette();
         red.setColor(QPalette::WindowText, ColourFromValue(kColourRed));

@@ -2,6 +2,15 @@
 
 namespace tessarin::win32 {
 
+bool TranslateErrorKey(HWND form, const MSG &message)
+{
+    if (form == nullptr || message.message != WM_KEYDOWN || message.wParam != VK_F8)
+        return false;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    SendMessageW(form, WM_COMMAND, MAKEWPARAM(kErrorKeyCommand, shift ? 1 : 0), 0);
+    return true;
+}
+
 void RunMessagesUntilClosed(HWND window)
 {
     MSG message;
@@ -15,6 +24,8 @@ void RunMessagesUntilClosed(HWND window)
         }
         // The dialog keys go to whichever form window holds the message's target.
         HWND form = GetAncestor(message.hwnd, GA_ROOT);
+        if (TranslateErrorKey(form, message))
+            continue;
         if (form != nullptr && IsDialogMessageW(form, &message))
             continue;
         TranslateMessage(&message);

@@ -2,11 +2,13 @@
 
 #include "CheckError.h"
 #include "FormLayout.h"
+#include "Status.h"
 #include "WindowText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <windowsx.h>
 
 namespace tessarin::win32 {
 
@@ -14,6 +16,14 @@ namespace {
 
 // The area beyond the last cell, as the grid has always shown it.
 const COLORREF kBeyondCellsColour = RGB(128, 128, 128);
+
+// The context menu's commands.
+enum MenuCommand : UINT { kNextError = 1, kPreviousError, kCopyRows, kCopyErrors };
+
+COLORREF darker(std::uint32_t colour)
+{
+    return RGB(GetRValue(colour) * 2 / 3, GetGValue(colour) * 2 / 3, GetBValue(colour) * 2 / 3);
+}
 
 } // namespace
 
@@ -29,7 +39,8 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
                                  | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                              0, 0, 0, 0, parent, ControlIdParameter(id),
                              GetModuleHandleW(nullptr), nullptr);
-    ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    ListView_SetExtendedListViewStyle(m_list,
+                                      LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
     ListView_SetBkColor(m_list, GetSysColor(COLOR_WINDOW));
     m_header = ListView_GetHeader(m_list);
     SetWindowSubclass(m_header, headerProc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -43,6 +54,16 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
         column.iSubItem = col;
         ListView_InsertColumn(m_list, col, &column);
     }
+    m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, m_list,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (m_tip != nullptr) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = m_list;
+        tool.lpszText = const_cast<wchar_t *>(L"");
+        SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     SetRows(design.rows);
     applySizes();
 }
@@ -53,6 +74,8 @@ ResultListView::~ResultListView()
         RemoveWindowSubclass(m_header, headerProc, 0);
     if (IsWindow(m_list))
         RemoveWindowSubclass(m_list, listProc, 0);
+    if (IsWindow(m_tip))
+        DestroyWindow(m_tip);
     if (IsWindow(m_list))
         DestroyWindow(m_list);
     if (m_font != nullptr)
@@ -74,6 +97,7 @@ void ResultListView::SetRows(std::int64_t rows)
         for (std::size_t i = std::size_t(m_rows) * std::size_t(m_cols); i < m_cells.size(); ++i)
             m_cells[i] = Cell{};
     }
+    std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
     m_rowHeights.resize(std::size_t(count), m_design.defaultRowHeight);
     if (count > m_rows)
         std::fill(m_rowHeights.begin() + m_rows, m_rowHeights.end(), m_design.defaultRowHeight);
@@ -108,6 +132,21 @@ LRESULT CALLBACK ResultListView::listProc(HWND list, UINT message, WPARAM wParam
         grid->m_updatePosted = false;
     if (grid->m_viewStale && message != WM_NCDESTROY)
         grid->updateView();
+    if (message == WM_CONTEXTMENU) {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) { // from the keyboard: at the focused row
+            RECT item{};
+            const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+            if (focused < 0 || !ListView_GetItemRect(list, focused, &item, LVIR_BOUNDS))
+                GetClientRect(list, &item);
+            at = {item.left, item.bottom};
+            ClientToScreen(list, &at);
+        }
+        grid->ShowContextMenu(at);
+        return 0;
+    }
+    if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_KILLFOCUS)
+        SendMessageW(grid->m_tip, TTM_TRACKACTIVATE, FALSE, 0);
     return DefSubclassProc(list, message, wParam, lParam);
 }
 
@@ -279,10 +318,20 @@ bool ResultListView::HandleNotify(const NMHDR &header, LRESULT &result)
     case NM_CUSTOMDRAW:
         result = customDraw(const_cast<NMLVCUSTOMDRAW &>(reinterpret_cast<const NMLVCUSTOMDRAW &>(header)));
         return true;
+    case LVN_GETINFOTIPW: {
+        auto &tip = const_cast<NMLVGETINFOTIPW &>(reinterpret_cast<const NMLVGETINFOTIPW &>(header));
+        const std::wstring reason = RowReason(std::int64_t(tip.iItem) + 1);
+        if (!reason.empty() && tip.pszText != nullptr && tip.cchTextMax > 0)
+            lstrcpynW(tip.pszText, reason.c_str(), tip.cchTextMax);
+        result = 0;
+        return true;
+    }
     case LVN_KEYDOWN: {
         const auto &key = reinterpret_cast<const NMLVKEYDOWN &>(header);
         const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-        if (control && key.wVKey == 'C')
+        if (key.wVKey == VK_F8)
+            SelectError((GetKeyState(VK_SHIFT) & 0x8000) == 0);
+        else if (control && key.wVKey == 'C')
             CopySelection();
         else if (control && key.wVKey == 'A')
             selectAll();
@@ -313,6 +362,14 @@ LRESULT ResultListView::customDraw(NMLVCUSTOMDRAW &draw) const
             back = cell(int(row), col).back;
         draw.clrTextBk = back == forms::kDefaultColour ? GetSysColor(COLOR_WINDOW) : COLORREF(back);
         draw.clrText = GetSysColor(COLOR_WINDOWTEXT);
+        // A selected cell of its own colour keeps it, darkened, so a selected
+        // ERROR stays red; the others take the selection colours.
+        const bool selected = ListView_GetItemState(m_list, int(draw.nmcd.dwItemSpec), LVIS_SELECTED) != 0;
+        if (selected && back != forms::kDefaultColour && back != kColourWhite) {
+            draw.nmcd.uItemState &= ~UINT(CDIS_SELECTED);
+            draw.clrTextBk = darker(back);
+            draw.clrText = RGB(255, 255, 255);
+        }
         return CDRF_NEWFONT;
     }
     default:
@@ -352,6 +409,73 @@ void ResultListView::selectAll()
     ListView_SetItemState(m_list, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
+void ResultListView::SetRowReason(std::int64_t row, const FailureReason &reason)
+{
+    m_reasons[checkedRow(row)] = RowReasonText{DescribeReason(reason), reason.kind == FailureReason::Kind::BadManifest};
+}
+
+void ResultListView::NoteUnlisted(std::int64_t row, const std::string &, const std::vector<std::string> &names)
+{
+    RowReasonText &reason = m_reasons[checkedRow(row)];
+    reason.text += "; not listed in the manifest: ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        reason.text.append(i > 0 ? ", " : "").append(names[i]);
+}
+
+std::wstring ResultListView::RowReason(std::int64_t row) const
+{
+    const auto found = m_reasons.find(int(row));
+    return found == m_reasons.end() ? std::wstring() : ToWindowText(found->second.text);
+}
+
+std::wstring ResultListView::wholePath(int row) const
+{
+    const std::string &text = cell(row, 0).text;
+    const auto found = m_reasons.find(row);
+    if (found != m_reasons.end() && found->second.wholePath)
+        return ToWindowText(text);
+    return ToWindowText(m_copyRoot + text);
+}
+
+bool ResultListView::SelectError(bool forward)
+{
+    const int span = m_rows - 1;
+    if (span < 1 || m_cols < 2)
+        return false;
+    const int focused = ListView_GetNextItem(m_list, -1, LVNI_FOCUSED);
+    // Items 0..span-1, counted on from the focused one, or from just outside them.
+    const int start = focused >= 0 ? focused : (forward ? -1 : span);
+    for (int step = 1; step <= span; ++step) {
+        const int item = ((start + (forward ? step : -step)) % span + span) % span;
+        if (cell(item + 1, 1).text != "ERROR")
+            continue;
+        ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
+        ListView_SetItemState(m_list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(m_list, item, FALSE);
+        showReasonTip(item);
+        return true;
+    }
+    return false;
+}
+
+void ResultListView::showReasonTip(int item)
+{
+    m_tipText = RowReason(std::int64_t(item) + 1);
+    if (m_tip == nullptr || m_tipText.empty())
+        return;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_list;
+    tool.lpszText = m_tipText.data();
+    SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT bounds{};
+    ListView_GetItemRect(m_list, item, &bounds, LVIR_BOUNDS);
+    POINT at{bounds.left, bounds.bottom};
+    ClientToScreen(m_list, &at);
+    SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
 std::wstring ResultListView::SelectedRowsText() const
 {
     std::wstring text;
@@ -360,19 +484,61 @@ std::wstring ResultListView::SelectedRowsText() const
         const int row = item + 1;
         if (row >= m_rows)
             break;
-        for (int col = 0; col < m_cols; ++col) {
-            if (col > 0)
-                text += L'\t';
-            text += ToWindowText(cell(row, col).text);
-        }
-        text += L"\r\n";
+        text += ToWindowText(cell(row, 1).text) + L'\t' + wholePath(row) + L"\r\n";
+    }
+    return text;
+}
+
+std::wstring ResultListView::ErrorRowsText() const
+{
+    std::wstring text;
+    for (int row = 1; row < m_rows; ++row) {
+        if (cell(row, 1).text == "ERROR")
+            text += L"ERROR\t" + wholePath(row) + L'\t' + RowReason(row) + L"\r\n";
     }
     return text;
 }
 
 bool ResultListView::CopySelection() const
 {
-    const std::wstring text = SelectedRowsText();
+    return putOnClipboard(SelectedRowsText());
+}
+
+bool ResultListView::CopyErrors() const
+{
+    return putOnClipboard(ErrorRowsText());
+}
+
+void ResultListView::ShowContextMenu(POINT screen)
+{
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kNextError, L"下一个错误\tF8");
+    AppendMenuW(menu, MF_STRING, kPreviousError, L"上一个错误\tShift+F8");
+    AppendMenuW(menu, MF_STRING, kCopyRows, L"复制选中的行\tCtrl+C");
+    AppendMenuW(menu, MF_STRING, kCopyErrors, L"复制全部错误及原因");
+    const UINT chosen = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_list,
+                                            nullptr));
+    DestroyMenu(menu);
+    switch (chosen) {
+    case kNextError:
+        SelectError(true);
+        break;
+    case kPreviousError:
+        SelectError(false);
+        break;
+    case kCopyRows:
+        CopySelection();
+        break;
+    case kCopyErrors:
+        CopyErrors();
+        break;
+    default:
+        break;
+    }
+}
+
+bool ResultListView::putOnClipboard(const std::wstring &text) const
+{
     if (text.empty())
         return false;
     if (!OpenClipboard(m_list))

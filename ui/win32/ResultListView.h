@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin::win32 {
@@ -34,6 +35,8 @@ public:
     void SetColWidth(std::int32_t col, std::int32_t twips) override;
     void SetText(const std::string &text) override;
     void SetCellBackColor(std::uint32_t colour) override;
+    void SetRowReason(std::int64_t row, const FailureReason &reason) override;
+    void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names) override;
 
     int Cols() const noexcept { return m_cols; }
     std::int64_t Row() const noexcept { return m_row; }
@@ -48,10 +51,23 @@ public:
     void SetDpi(int dpi);
     // The parent hands on the control's notifications; true when handled.
     bool HandleNotify(const NMHDR &header, LRESULT &result);
-    // The selected rows as text, one line per row, cells separated by a tab.
+    // Why a row failed ("" for none): its infotip, and what F8 shows.
+    std::wstring RowReason(std::int64_t row) const;
+    // The folder row texts are relative to, so that copied rows name whole
+    // paths; set by the window at each run.
+    void SetCopyRoot(std::string root) { m_copyRoot = std::move(root); }
+    // Selects the next (or previous) ERROR row after (before) the focused
+    // one, wrapping round, scrolls to it and shows its reason; false when none.
+    bool SelectError(bool forward);
+    // "STATUS<TAB>whole path" per selected row, in row order.
     std::wstring SelectedRowsText() const;
+    // "ERROR<TAB>whole path<TAB>reason" per ERROR row.
+    std::wstring ErrorRowsText() const;
     // Puts the selected rows on the clipboard; false when none is selected.
     bool CopySelection() const;
+    bool CopyErrors() const;
+    // The menu of the list's context menu key or right click, at a screen point.
+    void ShowContextMenu(POINT screen);
 
 private:
     struct Cell {
@@ -77,6 +93,9 @@ private:
     void updateView();
     void applySizes();
     LRESULT customDraw(NMLVCUSTOMDRAW &draw) const;
+    std::wstring wholePath(int row) const;
+    void showReasonTip(int item);
+    bool putOnClipboard(const std::wstring &text) const;
     void selectAll();
     void paintBeyondCells(HDC dc) const;
 
@@ -100,6 +119,14 @@ private:
     bool m_updatePosted = false;
     // Handed to the control for the cell it asked for last; it copies it at once.
     mutable std::wstring m_shownText;
+    struct RowReasonText {
+        std::string text;
+        bool wholePath = false; // the manifest's own row names a whole path already
+    };
+    std::unordered_map<int, RowReasonText> m_reasons; // failed rows only
+    std::string m_copyRoot;
+    HWND m_tip = nullptr; // shows a reason where F8 lands
+    std::wstring m_tipText;
 };
 
 } // namespace tessarin::win32

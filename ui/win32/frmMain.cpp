@@ -142,6 +142,8 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         if (id == IDOK) {
             onEnter();
+        } else if (id == kErrorKeyCommand) {
+            m_MSFlexGridResult->SelectError(HIWORD(wParam) == 0);
         } else if (id == IDCANCEL) {
             // No cancel button: Esc does nothing.
         } else if (HIWORD(wParam) == BN_CLICKED) {
@@ -205,6 +207,12 @@ void frmMain::btnOk_Click()
         summary = m_engine->Run(FromWindowText(WindowTextOf(Control("txtPath"))),
                                 FromWindowText(WindowTextOf(Control("txtXML"))));
     }
+    // Copied rows name whole paths; each run is shown from its first row,
+    // with nothing of the last one selected.
+    m_MSFlexGridResult->SetCopyRoot(m_engine->Ledger().strRootPath());
+    ListView_SetItemState(m_MSFlexGridResult->hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (ListView_GetItemCount(m_MSFlexGridResult->hwnd()) > 0)
+        ListView_EnsureVisible(m_MSFlexGridResult->hwnd(), 0, FALSE);
     m_summaryRed = summary.red;
     SetWindowTextW(Control("labShow"), shownSummary(ToWindowText(summary.text)).c_str());
     InvalidateRect(Control("labShow"), nullptr, TRUE);

@@ -65,8 +65,8 @@ TEST_F(WindowsChecker, TextRowsAreInTheAnsiCodePage)
                           "OK\t\\中文\\数据.dat\n"
                           "ERROR\t\\中文\\缺少.dll\n" +
                           summary + "\n"));
-    // No progress line and no colour on pipes.
-    EXPECT_EQ(r.err, "");
+    // The missing file's reason only: no progress line and no colour on pipes.
+    EXPECT_EQ(r.err, ProgramText("tessarin-check: ERROR \\中文\\缺少.dll: missing\n"));
 }
 
 TEST_F(WindowsChecker, JsonIsUtf8)
@@ -80,7 +80,7 @@ TEST_F(WindowsChecker, JsonIsUtf8)
                          "{\"status\":\"OK\",\"text\":\"\\\\bin\\\\demo.exe\"},\n"
                          "{\"status\":\"OK\",\"text\":\"\\\\中文(文件个数)\"},\n"
                          "{\"status\":\"OK\",\"text\":\"\\\\中文\\\\数据.dat\"},\n"
-                         "{\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\"}\n"
+                         "{\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\",\"reason\":{\"kind\":\"missing\"}}\n"
                          "],\"ok\":4,\"errors\":1,\"total\":5,"
                          "\"summary\":\"共检查文件数为：5\\n其中共有1处错误，请仔细检查。\","
                          "\"interrupted\":false,\"error\":null}\n");
@@ -91,7 +91,8 @@ TEST_F(WindowsChecker, JsonLinesAndJunitAreUtf8)
     const ProcessResult lines = run({"--format", "jsonl"});
     EXPECT_EQ(lines.exitCode, 1);
     EXPECT_TRUE(IsUtf8(lines.out));
-    EXPECT_NE(lines.out.find("{\"type\":\"row\",\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\"}\n"),
+    EXPECT_NE(lines.out.find("{\"type\":\"row\",\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\","
+                             "\"reason\":{\"kind\":\"missing\"}}\n"),
               std::string::npos)
         << lines.out;
     EXPECT_NE(lines.out.find(",\"manifest\":" + JsonQuoted(manifest) + ","), std::string::npos) << lines.out;
@@ -99,8 +100,8 @@ TEST_F(WindowsChecker, JsonLinesAndJunitAreUtf8)
     const ProcessResult junit = run({"--format", "junit"});
     EXPECT_EQ(junit.exitCode, 1);
     EXPECT_TRUE(IsUtf8(junit.out));
-    EXPECT_NE(junit.out.find("<testcase classname=\"tessarin-check\" name=\"\\中文\\缺少.dll\"><failure type=\"ERROR\" "
-                             "message=\"\\中文\\缺少.dll\"/></testcase>\n"),
+    EXPECT_NE(junit.out.find("<testcase classname=\"tessarin-check\" name=\"\\中文\\缺少.dll\"><failure type=\"missing\" "
+                             "message=\"\\中文\\缺少.dll: missing\"/></testcase>\n"),
               std::string::npos)
         << junit.out;
     EXPECT_NE(junit.out.find("<system-out>" + summary + "</system-out>"), std::string::npos) << junit.out;
@@ -122,6 +123,8 @@ TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
 TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
 {
     TempTree tree;
+    // Rows that pass, so that stderr holds no reasons, only the failed write.
+    tree.file("a.txt", "x");
     std::string lines;
     for (int i = 0; i < 20000; ++i)
         lines += "<fileName>a.txt</fileName>\r\n";
@@ -368,7 +371,8 @@ TEST_P(WindowsGeneratorRoundTrip, GeneratedManifestChecksEveryRowOk)
     TempTree manifests;
     const std::string manifest = PathText(manifests.file("tree.xml", generated.out));
     const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
-    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    // A tree with nothing in it makes a manifest that checks nothing.
+    EXPECT_EQ(checked.exitCode, expected.empty() ? 2 : 0) << checked.out;
     std::multiset<std::string> rows;
     std::istringstream lines(checked.out);
     for (std::string line; std::getline(lines, line);) {

@@ -1,0 +1,117 @@
+#include "FailureReason.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace tessarin {
+
+std::string_view KindWord(FailureReason::Kind kind)
+{
+    using Kind = FailureReason::Kind;
+    switch (kind) {
+    case Kind::Missing:
+        return "missing";
+    case Kind::NotAFile:
+        return "not-a-file";
+    case Kind::NotAFolder:
+        return "not-a-folder";
+    case Kind::DanglingLink:
+        return "dangling-link";
+    case Kind::LinkLoop:
+        return "link-loop";
+    case Kind::CaseDiffers:
+        return "case-differs";
+    case Kind::Hidden:
+        return "hidden";
+    case Kind::NotSearchable:
+        return "not-searchable";
+    case Kind::PathTooLong:
+        return "path-too-long";
+    case Kind::CountDiffers:
+        return "count-differs";
+    case Kind::BadManifest:
+        return "bad-manifest";
+    case Kind::Unreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+FailureReason ReasonForError(int errorNumber)
+{
+    FailureReason reason;
+    switch (errorNumber) {
+    case ENOENT:
+        reason.kind = FailureReason::Kind::Missing;
+        return reason;
+    case ENOTDIR:
+        reason.kind = FailureReason::Kind::Missing;
+        reason.message = "a part of the path is not a folder";
+        return reason;
+    case ELOOP:
+        reason.kind = FailureReason::Kind::LinkLoop;
+        break;
+    case EACCES:
+    case EPERM:
+        reason.kind = FailureReason::Kind::NotSearchable;
+        break;
+    case ENAMETOOLONG:
+        reason.kind = FailureReason::Kind::PathTooLong;
+        break;
+    default:
+        reason.kind = FailureReason::Kind::Unreadable;
+        break;
+    }
+    reason.message = std::strerror(errorNumber);
+    return reason;
+}
+
+std::string DescribeReason(const FailureReason &reason)
+{
+    using Kind = FailureReason::Kind;
+    std::string text;
+    switch (reason.kind) {
+    case Kind::Missing:
+        text = "missing";
+        break;
+    case Kind::NotAFile:
+        text = "not a regular file: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
+        break;
+    case Kind::NotAFolder:
+        text = "not a folder: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
+        break;
+    case Kind::DanglingLink:
+        text = "dangling link";
+        break;
+    case Kind::LinkLoop:
+        text = "link loop";
+        break;
+    case Kind::CaseDiffers:
+        text = "present only under another letter case: " + reason.entry;
+        break;
+    case Kind::Hidden:
+        text = "hidden or system file";
+        break;
+    case Kind::NotSearchable:
+        text = "folder cannot be searched or listed";
+        break;
+    case Kind::PathTooLong:
+        text = "path too long";
+        break;
+    case Kind::CountDiffers:
+        if (!reason.message.empty())
+            return reason.message;
+        return "expected " + std::to_string(reason.expected) + ", found " + std::to_string(reason.found);
+    case Kind::BadManifest:
+        text = "the manifest was not read to its end";
+        break;
+    case Kind::Unreadable:
+        text = "cannot be read";
+        break;
+    }
+    if (!reason.message.empty())
+        text.append(" (").append(reason.message).append(")");
+    return text;
+}
+
+} // namespace tessarin

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+// Why a check failed, as the probe that failed found it. Made only on a
+// failure, so a passing check costs nothing for it.
+struct FailureReason {
+    enum class Kind : std::uint8_t {
+        Missing, // nothing at the path (or no file matches the pattern)
+        NotAFile, // something other than a regular file is there; entry says what
+        NotAFolder, // a folder check or count found no folder but something else
+        DanglingLink, // a link whose target does not exist
+        LinkLoop, // links that lead back to themselves
+        CaseDiffers, // only under another letter case; entry names what is there
+        Hidden, // present but hidden or system (where the platform has these marks)
+        NotSearchable, // a folder on the way cannot be searched or listed
+        PathTooLong, // the system refuses the path or a name in it for its length
+        CountDiffers, // a count found another number than expected
+        BadManifest, // the manifest's own row: it cannot be read, or its reading ended at a line
+        Unreadable, // any other failure of the system, in its own words
+    };
+
+    Kind kind = Kind::Missing;
+    std::string message; // one line, in the locale's character set: the system's words where it has some
+    std::string entry; // what was found instead: an entry word, or the name under another case
+    std::int64_t expected = -1; // for counts, else -1
+    std::int64_t found = -1;
+};
+
+// The stable word a reason's kind is known by in machine-read formats.
+std::string_view KindWord(FailureReason::Kind kind);
+
+// The reason for a system error number met while probing (ENOENT, EACCES, ...).
+FailureReason ReasonForError(int errorNumber);
+
+// One line for people: the message, or a sentence made from the kind and its fields.
+std::string DescribeReason(const FailureReason &reason);
+
+} // namespace tessarin

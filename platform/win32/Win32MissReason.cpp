@@ -1,0 +1,117 @@
+#include "win32/Win32MissReason.h"
+
+#include "NativePath.h"
+#include "WildcardPattern.h"
+#include "win32/FindStream.h"
+#include "win32/WidePath.h"
+#include "win32/WideText.h"
+#include "win32/Win32Error.h"
+#include "win32/WindowsApi.h"
+
+namespace tessarin::win32 {
+
+namespace {
+
+constexpr const char *kFolderMissing = "the folder it would be in is missing";
+
+// The system's message for the error, on one line, in the ANSI code page.
+std::string systemMessage(std::uint32_t error)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr)
+        return {};
+    std::wstring message(text, length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L' ' || message.back() == L'\r' || message.back() == L'\n'))
+        message.pop_back();
+    return WideToAnsi(message);
+}
+
+// The path's last component, which alone may hold wildcards.
+std::string lastComponent(const std::string &path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+} // namespace
+
+FailureReason ReasonForSystemError(std::uint32_t error)
+{
+    FailureReason why = ReasonForError(ErrnoOf(error));
+    if (std::string message = systemMessage(error); !message.empty())
+        why.message = std::move(message);
+    return why;
+}
+
+FailureReason ExplainNormalFileMiss(const std::string &path)
+{
+    FailureReason why;
+    if (NamesNothing(path) || path.empty())
+        return why;
+    const std::wstring wide = ToWidePath(path);
+    if (HasWildcards(lastComponent(path))) {
+        FindStream search(wide);
+        bool hiddenMatch = false;
+        while (const WIN32_FIND_DATAW *entry = search.Next()) {
+            if (!IsDotEntry(*entry) && (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+                && (entry->dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
+                hiddenMatch = true;
+        }
+        if (hiddenMatch) {
+            why.kind = FailureReason::Kind::Hidden;
+            why.message = "only hidden or system files match the pattern";
+            return why;
+        }
+        const std::uint32_t error = search.error();
+        if (error != 0 && !IsAbsence(error))
+            return ReasonForSystemError(error);
+        why.message = error == ERROR_PATH_NOT_FOUND ? kFolderMissing : "no regular file matches the pattern";
+        return why;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILENAME_EXCED_RANGE || !IsAbsence(error))
+            return ReasonForSystemError(error);
+        if (error == ERROR_PATH_NOT_FOUND)
+            why.message = kFolderMissing;
+        return why;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        why.kind = FailureReason::Kind::NotAFile;
+        why.entry = "folder";
+    } else if ((attributes & FILE_ATTRIBUTE_HIDDEN) != 0) {
+        why.kind = FailureReason::Kind::Hidden;
+        why.entry = "hidden";
+    } else if ((attributes & FILE_ATTRIBUTE_SYSTEM) != 0) {
+        why.kind = FailureReason::Kind::Hidden;
+        why.entry = "system";
+    }
+    // Otherwise a normal file is there now, though it was not when probed.
+    return why;
+}
+
+FailureReason ExplainNoFolder(const std::string &path)
+{
+    FailureReason why;
+    if (NamesNothing(path) || path.empty())
+        return why;
+    const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILENAME_EXCED_RANGE || !IsAbsence(error))
+            return ReasonForSystemError(error);
+        return why;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        why.kind = FailureReason::Kind::NotAFolder;
+        why.entry = "file";
+    }
+    return why;
+}
+
+} // namespace tessarin::win32

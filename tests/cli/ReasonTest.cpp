@@ -1,0 +1,165 @@
+// The reasons of ERROR rows as each format carries them, beside rows that
+// stay exactly as they were, and the files a failed count found unlisted.
+#include "RunProcess.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace tessarin::test {
+namespace {
+
+const std::string kChecker = TESSARIN_CHECK_PATH;
+const std::string S = "(文件个数)";
+
+// bin holds demo.exe, extra.dll, a broken link and the folder sub: three
+// files as a count sees them. The manifest fails four ways and passes once.
+class ReasonTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe");
+        tree.file("bin/extra.dll");
+        tree.symlink("bin/link", "nowhere");
+        tree.folder("bin/sub");
+        manifest = manifests
+                       .file("m.xml",
+                           "<?xml version='1.0'?>\r\n"
+                           "<FolerName name='bin' count='1'>\r\n"
+                           "<fileName>DEMO.EXE</fileName>\r\n"
+                           "<fileName>sub</fileName>\r\n"
+                           "<fileName>gone.dll</fileName>\r\n"
+                           "<fileName>demo.exe</fileName>\r\n"
+                           "</folerName>\r\n")
+                       .string();
+    }
+
+    ProcessResult run(const std::string &format)
+    {
+        return RunProcess(kChecker, { "--format", format, tree.rootText(), manifest });
+    }
+
+    const std::string rows = "ERROR\t\\bin" + S + "\nERROR\t\\bin\\DEMO.EXE\nERROR\t\\bin\\sub\n"
+                             "ERROR\t\\bin\\gone.dll\nOK\t\\bin\\demo.exe\n";
+    const std::string summary = "共检查文件数为：5\n其中共有4处错误，请仔细检查。\n";
+
+    TempTree tree;
+    TempTree manifests;
+    std::string manifest;
+};
+
+TEST_F(ReasonTest, TextKeepsTheRowsAndTellsReasonsOnStandardError)
+{
+    const auto r = run("text");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, rows + summary);
+    EXPECT_EQ(r.err,
+        "tessarin-check: ERROR \\bin" + S + ": expected 1 file, found 3\n"
+        "tessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: demo.exe\n"
+        "tessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
+        "tessarin-check: ERROR \\bin\\gone.dll: missing\n"
+        "tessarin-check: \\bin" + S + ": not listed in the manifest: extra.dll, link\n");
+}
+
+// Both streams into one pipe: each reason right after its row.
+TEST_F(ReasonTest, TextReasonFollowsItsRowOnASharedOutput)
+{
+    const auto r = RunProcess("/bin/sh", { "-c", "\"$0\" \"$1\" \"$2\" 2>&1", kChecker, tree.rootText(), manifest });
+    EXPECT_EQ(r.out,
+        "ERROR\t\\bin" + S + "\ntessarin-check: ERROR \\bin" + S + ": expected 1 file, found 3\n"
+        "ERROR\t\\bin\\DEMO.EXE\ntessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: "
+        "demo.exe\n"
+        "ERROR\t\\bin\\sub\ntessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
+        "ERROR\t\\bin\\gone.dll\ntessarin-check: ERROR \\bin\\gone.dll: missing\n"
+        "OK\t\\bin\\demo.exe\ntessarin-check: \\bin" + S + ": not listed in the manifest: extra.dll, link\n"
+        + summary);
+}
+
+const nlohmann::json kReasons = nlohmann::json::parse(R"([
+    {"kind":"count-differs","message":"expected 1 file, found 3","expected":1,"found":3},
+    {"kind":"case-differs","entry":"demo.exe"},
+    {"kind":"not-a-file","entry":"folder"},
+    {"kind":"missing"}])");
+
+TEST_F(ReasonTest, JsonRowsCarryAReasonObject)
+{
+    const auto r = run("json");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "");
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    const nlohmann::json &shown = doc.at("rows");
+    ASSERT_EQ(shown.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(shown[i].at("reason"), kReasons[i]) << i;
+    EXPECT_FALSE(shown[4].contains("reason"));
+    EXPECT_EQ(doc.at("unlisted"), nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","names":["extra.dll","link"]}])"));
+}
+
+TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
+{
+    const auto r = run("jsonl");
+    EXPECT_EQ(r.exitCode, 1);
+    std::istringstream lines(r.out);
+    std::vector<nlohmann::json> records;
+    for (std::string line; std::getline(lines, line);)
+        records.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(records.size(), 7u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(records[i].at("reason"), kReasons[i]) << i;
+    EXPECT_FALSE(records[4].contains("reason"));
+    EXPECT_EQ(records[5], nlohmann::json::parse(R"({"type":"unlisted","text":"\\bin)" + S + R"(","names":["extra.dll","link"]})"));
+    EXPECT_EQ(records[6].at("type"), "summary");
+}
+
+std::string attribute(xmlNode *node, const char *name)
+{
+    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
+    if (value == nullptr)
+        return "(none)";
+    std::string text(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return text;
+}
+
+std::vector<xmlNode *> children(xmlNode *parent, const char *name)
+{
+    std::vector<xmlNode *> found;
+    for (xmlNode *node = parent->children; node != nullptr; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0)
+            found.push_back(node);
+    }
+    return found;
+}
+
+TEST_F(ReasonTest, JunitFailuresSayTheirReason)
+{
+    const auto r = run("junit");
+    EXPECT_EQ(r.exitCode, 1);
+    xmlDoc *doc = xmlReadMemory(r.out.data(), static_cast<int>(r.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr) << r.out;
+    xmlNode *suite = children(xmlDocGetRootElement(doc), "testsuite").at(0);
+    std::vector<std::pair<std::string, std::string>> failures;
+    for (xmlNode *testCase : children(suite, "testcase")) {
+        for (xmlNode *failure : children(testCase, "failure"))
+            failures.emplace_back(attribute(failure, "type"), attribute(failure, "message"));
+    }
+    EXPECT_EQ(failures,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "count-differs", "\\bin" + S + ": expected 1 file, found 3" },
+            { "case-differs", "\\bin\\DEMO.EXE: present only under another letter case: demo.exe" },
+            { "not-a-file", "\\bin\\sub: not a regular file: folder found" },
+            { "missing", "\\bin\\gone.dll: missing" } }));
+    const auto err = children(suite, "system-err");
+    ASSERT_EQ(err.size(), 1u);
+    xmlChar *content = xmlNodeGetContent(err[0]);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(content)),
+        "\\bin" + S + ": not listed in the manifest: extra.dll, link\n");
+    xmlFree(content);
+    xmlFreeDoc(doc);
+}
+
+} // namespace
+} // namespace tessarin::test

@@ -1,0 +1,161 @@
+// Finding and reading the ERROR rows in the main window: the reason as a
+// tooltip, F8 and Shift+F8, the copies, the colour of a selected error.
+#include "frmMain.h"
+
+#include "FakeOpenFileDialog.h"
+#include "FlexGrid.h"
+#include "QtPrinters.h"
+#include "TempTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessarin {
+namespace {
+
+using test::FakeOpenFileDialog;
+using test::TempTree;
+
+// bin holds demo.exe only: the count passes, the other case and the missing
+// file fail.
+class ErrorRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe");
+        tree.file("Test.xml",
+            "<FolerName name='bin' count='1'>\n<fileName>DEMO.EXE</fileName>\n<fileName>demo.exe</fileName>\n"
+            "<fileName>gone.dll</fileName>\n</folerName>\n");
+        window = std::make_unique<frmMain>("/opt/tool", std::make_unique<FakeOpenFileDialog>());
+        box("txtPath")->setText(root());
+        box("txtXML")->setText(root() + QStringLiteral("\\Test.xml"));
+    }
+
+    QString root() const { return QString::fromStdString(tree.root().string()); }
+    QLineEdit *box(const char *name) const { return window->findChild<QLineEdit *>(QLatin1StringView(name)); }
+    FlexGrid *grid() const { return window->findChild<FlexGrid *>(QStringLiteral("MSFlexGridResult")); }
+    QAction *action(const char *name) const { return grid()->findChild<QAction *>(QLatin1StringView(name)); }
+    void run() const { window->findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); }
+    QVariant shown(int row, int col, int role) const
+    {
+        return grid()->model()->data(grid()->model()->index(row - 1, col), role);
+    }
+    int currentRow() const { return grid()->currentIndex().row() + 1; }
+    void showAndActivate() const
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    TempTree tree;
+    std::unique_ptr<frmMain> window;
+};
+
+TEST_F(ErrorRowsTest, ReasonIsTheTooltipOfAnErrorRowOnly)
+{
+    run();
+    const QString caseDiffers = QStringLiteral("present only under another letter case: demo.exe");
+    for (const int col : { 0, 1 }) {
+        EXPECT_EQ(shown(2, col, Qt::ToolTipRole).toString(), caseDiffers) << col;
+        // Read out by screen readers with the cell.
+        EXPECT_EQ(shown(2, col, Qt::AccessibleDescriptionRole).toString(), caseDiffers) << col;
+        EXPECT_EQ(shown(4, col, Qt::ToolTipRole).toString(), QStringLiteral("missing")) << col;
+        EXPECT_FALSE(shown(1, col, Qt::ToolTipRole).isValid()) << col;
+        EXPECT_FALSE(shown(3, col, Qt::ToolTipRole).isValid()) << col;
+    }
+}
+
+TEST_F(ErrorRowsTest, F8AndShiftF8StepThroughTheErrorsFromAnywhere)
+{
+    showAndActivate();
+    run();
+    box("txtPath")->setFocus();
+    const std::vector<std::pair<Qt::KeyboardModifiers, int>> steps = {
+        { Qt::NoModifier, 2 }, { Qt::NoModifier, 4 }, { Qt::NoModifier, 2 }, // wraps round
+        { Qt::ShiftModifier, 4 }, { Qt::ShiftModifier, 2 } };
+    for (const auto &[modifiers, row] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8, modifiers);
+        EXPECT_EQ(currentRow(), row);
+        EXPECT_TRUE(grid()->selectionModel()->isRowSelected(row - 1));
+    }
+    // The same from the grid's context menu.
+    const QList<QAction *> menu = grid()->actions();
+    EXPECT_TRUE(menu.contains(action("actNextError")));
+    EXPECT_TRUE(menu.contains(action("actPreviousError")));
+    EXPECT_TRUE(menu.contains(action("actCopyRows")));
+    EXPECT_TRUE(menu.contains(action("actCopyErrors")));
+    EXPECT_EQ(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    action("actPreviousError")->trigger();
+    EXPECT_EQ(currentRow(), 4);
+}
+
+TEST_F(ErrorRowsTest, CopiesNameWholeNativePaths)
+{
+    showAndActivate();
+    run();
+    const QString bin = root() + QStringLiteral("/bin/");
+    grid()->setFocus();
+    grid()->selectRow(1);
+    grid()->selectionModel()->select(grid()->model()->index(2, 0), QItemSelectionModel::Select);
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\nOK\t") + bin + QStringLiteral("demo.exe\n"));
+
+    action("actCopyErrors")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\tpresent only under another letter case: demo.exe\n") +
+            QStringLiteral("ERROR\t") + bin + QStringLiteral("gone.dll\tmissing\n"));
+
+    // In a text box Ctrl+C copies the box's own text.
+    box("txtXML")->setFocus();
+    box("txtXML")->selectAll();
+    QTest::keyClick(box("txtXML"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), root() + QStringLiteral("\\Test.xml"));
+}
+
+TEST_F(ErrorRowsTest, SelectedErrorCellStaysRed)
+{
+    showAndActivate();
+    run();
+    grid()->selectRow(1);
+    const QImage image = grid()->viewport()->grab().toImage();
+    const QRect status = grid()->visualRect(grid()->model()->index(1, 1));
+    const QColor colour = image.pixelColor(status.center() + QPoint(status.width() / 4, 0));
+    EXPECT_GT(colour.red(), 2 * colour.green()) << colour.name().toStdString();
+    EXPECT_GT(colour.red(), 2 * colour.blue()) << colour.name().toStdString();
+    // A selected OK cell takes the selection colour, not red.
+    grid()->selectRow(2);
+    const QImage okImage = grid()->viewport()->grab().toImage();
+    const QRect ok = grid()->visualRect(grid()->model()->index(2, 1));
+    const QColor okColour = okImage.pixelColor(ok.center() + QPoint(ok.width() / 4, 0));
+    EXPECT_FALSE(okColour.red() > 2 * okColour.green() && okColour.red() > 2 * okColour.blue())
+        << okColour.name().toStdString();
+}
+
+TEST_F(ErrorRowsTest, EachRunStartsAtTheTop)
+{
+    std::string lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "<fileName>f" + std::to_string(i) + "</fileName>\n";
+    tree.file("Long.xml", lines);
+    box("txtXML")->setText(root() + QStringLiteral("\\Long.xml"));
+    showAndActivate();
+    run();
+    grid()->scrollToBottom();
+    ASSERT_GT(grid()->verticalScrollBar()->value(), 0);
+    QTest::keyClick(window.get(), Qt::Key_F8); // a current row far down
+    run();
+    EXPECT_EQ(grid()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(grid()->currentIndex().isValid());
+    EXPECT_TRUE(grid()->selectionModel()->selectedIndexes().isEmpty());
+}
+
+} // namespace
+} // namespace tessarin
