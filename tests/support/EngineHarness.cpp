@@ -72,13 +72,14 @@ EngineHarness::EngineHarness(Backend chosen)
 
 std::string ShortReason(const FailureReason &reason)
 {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
     std::string text(KindWord(reason.kind));
     if (!reason.entry.empty())
-        text += " " + reason.entry;
+        text.append(" ").append(reason.entry);
     if (reason.kind == FailureReason::Kind::CountDiffers)
-        text += " " + std::to_string(reason.expected) + "/" + std::to_string(reason.found);
+        text.append(" ").append(std::to_string(reason.expected)).append("/").append(std::to_string(reason.found));
     else if (!reason.message.empty())
-        text += " (" + reason.message + ")";
+        text.append(" (").append(reason.message).append(")");
     return text;
 }
 
