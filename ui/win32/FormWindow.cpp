@@ -161,6 +161,13 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT FormWindow::Default(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DPICHANGED) {
+        const auto *suggested = FromMessageValue<const RECT *>(lParam);
+        SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Relayout(HIWORD(wParam));
+        return 0;
+    }
     return DefDlgProcW(m_hwnd, message, wParam, lParam);
 }
 

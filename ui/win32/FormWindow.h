@@ -43,7 +43,13 @@ protected:
     void SetDialogFont(int dpi, std::span<const HWND> except = {});
     void AddControl(std::string_view name, HWND control);
 
+    // Places the window's own controls at the density: at creation and
+    // whenever the window moves to a monitor of another density.
+    virtual void Relayout(int dpi) = 0;
     virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the window does with a message its handler leaves: a change of
+    // density takes the system's suggested place and lays the window out
+    // again; the rest goes to the dialog manager.
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
     const forms::WindowDescription *m_window = nullptr;

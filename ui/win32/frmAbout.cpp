@@ -56,12 +56,12 @@ void frmAbout::CreateWindowAndControls(HWND owner)
     AddControl("Line1Grey", CreateLineWindow(hwnd(), kAboutForm.Line1Grey));
     CreateControls(kAboutForm.Controls(), kAboutForm.window.defaultButton);
     SendMessageW(hwnd(), DM_SETDEFID, WPARAM(ControlId(kAboutForm.window.defaultButton)), 0);
-    layout(m_dpi);
+    Relayout(m_dpi);
     // The first control in tab order has the focus when the window opens.
     SetFocus(Control(forms::TabOrder(kAboutForm.Controls()).front()));
 }
 
-void frmAbout::layout(int dpi)
+void frmAbout::Relayout(int dpi)
 {
     const auto controls = kAboutForm.Controls();
     Layout(dpi, controls);
@@ -132,13 +132,6 @@ LRESULT frmAbout::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // The close box unloads the window as cmdOK does.
         Unload();
         return 0;
-    case WM_DPICHANGED: {
-        const auto *suggested = FromMessageValue<const RECT *>(lParam);
-        SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        layout(HIWORD(wParam));
-        return 0;
-    }
     default:
         return Default(message, wParam, lParam);
     }

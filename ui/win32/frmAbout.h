@@ -55,7 +55,7 @@ private:
     void cmdOK_Click();
     void cmdSysInfo_Click();
     void Unload();
-    void layout(int dpi);
+    void Relayout(int dpi) override;
 
     HWND m_owner;
     // Set only when the window brings its own services.

@@ -96,10 +96,10 @@ void frmMain::createControls()
     // The frame lies below what it holds.
     SetWindowPos(Control("Frame1"), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(hwnd(), DM_SETDEFID, WPARAM(ControlId(kMainForm.window.defaultButton)), 0);
-    layout(m_dpi);
+    Relayout(m_dpi);
 }
 
-void frmMain::layout(int dpi)
+void frmMain::Relayout(int dpi)
 {
     const auto controls = kMainForm.Controls();
     Layout(dpi, controls);
@@ -175,13 +175,6 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // The close box unloads the window as btnUnload does.
         btnUnload_Click();
         return 0;
-    case WM_DPICHANGED: {
-        const auto *suggested = FromMessageValue<const RECT *>(lParam);
-        SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        layout(HIWORD(wParam));
-        return 0;
-    }
     default:
         return Default(message, wParam, lParam);
     }

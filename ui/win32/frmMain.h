@@ -74,7 +74,7 @@ protected:
 
 private:
     void createControls();
-    void layout(int dpi);
+    void Relayout(int dpi) override;
     void Form_Load();
     void onEnter();
     void btnOk_Click();
