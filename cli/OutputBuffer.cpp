@@ -4,9 +4,9 @@ namespace tessarin {
 
 OutputBuffer::OutputBuffer(OutputChannel &channel, std::size_t capacity)
     : m_channel(channel)
-    , m_capacity(capacity)
+    , m_capacity(capacity > 0 ? capacity : 1)
+    , m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
 {
-    m_buffer.reserve(capacity);
 }
 
 OutputBuffer::~OutputBuffer()
@@ -20,14 +20,14 @@ void OutputBuffer::spill(std::string_view bytes)
     if (bytes.size() >= m_capacity)
         writeOut(bytes);
     else
-        m_buffer.append(bytes);
+        append(bytes);
 }
 
 bool OutputBuffer::Flush()
 {
-    if (!m_buffer.empty()) {
-        writeOut(m_buffer);
-        m_buffer.clear();
+    if (m_used > 0) {
+        writeOut(std::string_view(m_buffer.get(), m_used));
+        m_used = 0;
     }
     return !m_failed;
 }

@@ -2,7 +2,9 @@
 
 #include "OutputChannel.h"
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,12 +24,17 @@ public:
 
     void Write(std::string_view bytes)
     {
-        if (m_buffer.size() + bytes.size() > m_capacity)
+        if (bytes.size() > m_capacity - m_used)
             spill(bytes);
         else
-            m_buffer.append(bytes);
+            append(bytes);
     }
-    void Put(char c) { Write(std::string_view(&c, 1)); }
+    void Put(char c)
+    {
+        if (m_used == m_capacity)
+            Flush();
+        m_buffer[m_used++] = c;
+    }
 
     // Writes out what is buffered; true when every write so far succeeded.
     bool Flush();
@@ -38,11 +45,17 @@ public:
 
 private:
     void spill(std::string_view bytes);
+    void append(std::string_view bytes)
+    {
+        std::memcpy(m_buffer.get() + m_used, bytes.data(), bytes.size());
+        m_used += bytes.size();
+    }
     void writeOut(std::string_view bytes);
 
     OutputChannel &m_channel;
     std::size_t m_capacity;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer; // m_used bytes of it written, not yet out
+    std::size_t m_used = 0;
     bool m_failed = false;
     std::function<void()> m_beforeWrite;
 };

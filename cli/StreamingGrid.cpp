@@ -33,7 +33,7 @@ void StreamingGrid::SetText(const std::string &text)
         m_pendingPath = text;
         return;
     }
-    const bool ok = text == "OK";
+    const bool ok = text.size() == 2 && text[0] == 'O' && text[1] == 'K';
     m_sink.Row(ok, text, m_pendingPath, !ok && m_hasReason ? &m_pendingReason : nullptr);
     m_pendingPath.clear();
     m_hasReason = false;

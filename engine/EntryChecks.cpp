@@ -29,6 +29,16 @@ std::string EntryChecks::RelativePath(const std::string &path) const
     return std::string(full.slice(rootLength));
 }
 
+const std::string &EntryChecks::relativeOf(const std::string &path)
+{
+    const std::string &root = m_ledger.strRootPath();
+    if (m_ledger.RootCutsByBytes() && path.compare(0, root.size(), root) == 0)
+        m_relative.assign(path, root.size());
+    else
+        m_relative = RelativePath(path);
+    return m_relative;
+}
+
 void EntryChecks::recordTrapped(Status status, const std::string &text, const FailureReason *reason)
 {
     try {
@@ -61,10 +71,10 @@ FailureReason countReason(std::int64_t expected, std::int64_t found, const char 
 
 void EntryChecks::CheckFile(const std::string &fileName)
 {
-    const std::string relative = RelativePath(fileName);
+    const std::string &relative = relativeOf(fileName);
     bool found = false;
     try {
-        found = !m_search.FindFirstFile(fileName).empty();
+        found = m_search.FindsFile(fileName);
     } catch (const std::exception &error) {
         // A search that fails to answer has not found the file.
         const FailureReason why = reasonOfFailure(error);

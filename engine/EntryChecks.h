@@ -50,12 +50,15 @@ private:
     void recordTrapped(Status status, const std::string &text, const FailureReason *reason = nullptr);
     // A file not found: asks the search why, only now, and records the row.
     [[gnu::noinline]] void recordMiss(const std::string &fileName, const std::string &relative);
+    // RelativePath into a buffer kept from check to check.
+    const std::string &relativeOf(const std::string &path);
 
     ResultLedger &m_ledger;
     FileSystem &m_fileSystem;
     DirectorySearch &m_search;
     const EngineTexts &m_texts;
     std::optional<CountMiss> m_countMiss;
+    std::string m_relative;
 };
 
 } // namespace tessarin

@@ -40,6 +40,15 @@ std::int32_t inStrRev(const CharText &text, std::int64_t start, char32_t c)
     return found == CharText::npos ? 0 : static_cast<std::int32_t>(found + 1);
 }
 
+// True for "<fileName>" at the start of a line of ASCII bytes only: the usual
+// file line, whose characters are its bytes, so it needs no decoding. A line
+// spelled otherwise takes the reader's general way.
+bool isPlainFileLine(std::string_view line)
+{
+    constexpr std::string_view kHead = "<fileName>";
+    return line.size() >= 21 && line.compare(0, kHead.size(), kHead) == 0 && IsAscii(line);
+}
+
 void checkPosition(std::int64_t value)
 {
     if (value > kMaxPosition || value < -kMaxPosition - 1)
@@ -88,6 +97,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
 {
     m_lastStop.reset();
     m_openCounts.clear();
+    m_filePathFolder = 0;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
     std::string lineText;
     try {
@@ -192,9 +202,32 @@ void ManifestReader::leaveCountedFolder()
         m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
 }
 
+void ManifestReader::checkFileLine(std::string_view name, const std::string &currentFolder, const std::string &filePath)
+{
+    // One buffer for every file line's path: its capacity outlives the line,
+    // and the root and folder at its start are written once per folder.
+    std::string &path = m_filePath;
+    if (m_filePathFolder == 0) {
+        path.assign(filePath).append(currentFolder).append("\\");
+        m_filePathFolder = path.size();
+    } else {
+        path.resize(m_filePathFolder);
+    }
+    path.append(name);
+    m_checks.CheckFile(path);
+    if (!m_openCounts.empty() && m_openCounts.back().folder == currentFolder) [[unlikely]]
+        m_openCounts.back().listed.emplace_back(name);
+}
+
 bool ManifestReader::handleLine(
     const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use)
 {
+    if (isPlainFileLine(line)) {
+        // Neither a folder line nor a closing one: only a check to make.
+        if (use == LineUse::Check)
+            checkFileLine(std::string_view(line).substr(10, line.size() - 21), currentFolder, filePath);
+        return use == LineUse::Check;
+    }
     bool used = false;
     const CharText text(line);
     const auto length = static_cast<std::int64_t>(text.size());
@@ -221,6 +254,7 @@ bool ManifestReader::handleLine(
         if (nameLength < 0)
             throw FormatError{StopReason::NameQuoteMissing};
         const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
+        m_filePathFolder = 0;
         if (currentFolder.empty())
             currentFolder.assign(name);
         else
@@ -257,6 +291,7 @@ bool ManifestReader::handleLine(
         used = true;
         if (use == LineUse::Check && !m_openCounts.empty() && m_openCounts.back().folder == currentFolder)
             leaveCountedFolder();
+        m_filePathFolder = 0;
         const CharText folder(currentFolder);
         const std::size_t cut = folder.rfind(U'\\', folder.size());
         currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
@@ -266,13 +301,7 @@ bool ManifestReader::handleLine(
     if (use == LineUse::Check && text.equalsIgnoringCase(1, U"fileName")) {
         if (length < 21)
             throw FormatError{StopReason::FileLineTooShort};
-        const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
-        // One buffer for every file line's path: its capacity outlives the line.
-        std::string &path = m_filePath;
-        path.assign(filePath).append(currentFolder).append("\\").append(name);
-        m_checks.CheckFile(path);
-        if (!m_openCounts.empty() && m_openCounts.back().folder == currentFolder) [[unlikely]]
-            m_openCounts.back().listed.emplace_back(name);
+        checkFileLine(text.slice(10, static_cast<std::size_t>(length - 21)), currentFolder, filePath);
         return true;
     }
     return used;

@@ -52,6 +52,8 @@ private:
     enum class LineUse : std::uint8_t { Check, Ahead };
     // True when the line made a check or moved the reader in or out of a folder.
     bool handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use);
+    // The file line's check once its name is cut out.
+    void checkFileLine(std::string_view name, const std::string &currentFolder, const std::string &filePath);
     void leaveCountedFolder();
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     void recordStop(const std::string &strFileXML, const std::string &suffix);
@@ -64,6 +66,9 @@ private:
     std::optional<ManifestStop> m_lastStop;
     std::function<bool()> m_cancelRequested;
     std::string m_filePath; // the path of the file line being checked
+    // Bytes of m_filePath that are the root and the current folder with its
+    // "\\", kept while the reader stays in that folder; 0 when not known.
+    std::size_t m_filePathFolder = 0;
     std::function<void(const ManifestNote &)> m_noteHandler;
     std::vector<OpenCount> m_openCounts;
 };

@@ -4,17 +4,13 @@
 #include "LocaleEncoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
 namespace tessarin {
 
 namespace {
-
-bool allAscii(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // Length of the well-formed UTF-8 sequence at p (at most left bytes), 0 if none.
 std::size_t utf8Sequence(const unsigned char *p, std::size_t left, char32_t &out)
@@ -50,9 +46,26 @@ std::size_t utf8Sequence(const unsigned char *p, std::size_t left, char32_t &out
 
 } // namespace
 
+bool IsAscii(std::string_view bytes) noexcept
+{
+    // Eight bytes a step: a file line is read once here, then by its bytes.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const char *p = bytes.data();
+    std::size_t left = bytes.size();
+    std::uint64_t any = 0;
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; left > 0; ++p, --left)
+        any |= static_cast<unsigned char>(*p);
+    return (any & kHighBits) == 0;
+}
+
 CharText::CharText(std::string_view bytes, Reading reading)
     : m_bytes(bytes)
-    , m_ascii(allAscii(bytes))
+    , m_ascii(IsAscii(bytes))
 {
     if (m_ascii)
         return;

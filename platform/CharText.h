@@ -53,6 +53,10 @@ private:
     std::vector<std::uint32_t> m_starts; // byte offset of each character, plus the end
 };
 
+// True when every byte is below 0x80: then each byte is a character of its
+// own in every character set the locale may have, and the text needs no decoding.
+bool IsAscii(std::string_view bytes) noexcept;
+
 // The text's characters upper-cased by the locale's rules (undecoded bytes
 // kept): two names equal but for letter case fold alike.
 std::u32string FoldCase(std::string_view localeText);

@@ -10,7 +10,7 @@ constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 ChunkedLineStream::ChunkedLineStream(std::string pathForErrors)
     : m_path(std::move(pathForErrors))
-    , m_buffer(kChunk)
+    , m_buffer(std::make_unique_for_overwrite<char[]>(kChunk))
 {
 }
 
@@ -18,7 +18,7 @@ bool ChunkedLineStream::fill()
 {
     if (m_eof)
         return false;
-    const std::size_t n = ReadChunk(m_buffer.data(), m_buffer.size());
+    const std::size_t n = ReadChunk(m_buffer.get(), kChunk);
     m_pos = 0;
     m_end = n;
     m_lfKnown = false;
@@ -40,16 +40,16 @@ bool ChunkedLineStream::ReadLine(std::string &line)
                 continue;
             }
         }
-        const char *begin = m_buffer.data() + m_pos;
+        const char *begin = m_buffer.get() + m_pos;
         const std::size_t left = m_end - m_pos;
         // The next LF is remembered, so a file of CR line ends is not
         // searched to the buffer's end once per line.
         if (!m_lfKnown || m_lf < m_pos) {
             const void *lf = std::memchr(begin, '\n', left);
-            m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.data()) : m_end;
+            m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.get()) : m_end;
             m_lfKnown = true;
         }
-        const char *stop = m_lf < m_end ? m_buffer.data() + m_lf : nullptr;
+        const char *stop = m_lf < m_end ? m_buffer.get() + m_lf : nullptr;
         const void *cr = std::memchr(begin, '\r', m_lf - m_pos);
         if (cr != nullptr)
             stop = static_cast<const char *>(cr);
@@ -69,7 +69,14 @@ bool ChunkedLineStream::ReadLine(std::string &line)
             line.resize(kMaxLineBytes);
             throw LineTooLongError(m_path + ": a line longer than 1 MiB");
         }
-        m_skipLf = *stop == '\r';
+        // A CR LF in the buffer is taken whole; a CR at its end leaves the
+        // LF that may follow for the next read.
+        if (*stop == '\r') {
+            if (m_pos < m_end && m_buffer[m_pos] == '\n')
+                ++m_pos;
+            else
+                m_skipLf = true;
+        }
         return true;
     }
 }
@@ -81,12 +88,12 @@ bool ChunkedLineStream::LineBuffered() const
         ++at;
     if (at >= m_end)
         return false;
-    const char *begin = m_buffer.data() + at;
+    const char *begin = m_buffer.get() + at;
     // The next LF is remembered as ReadLine remembers it, so asking before
     // every line searches the buffer once.
     if (!m_lfKnown || m_lf < at) {
         const void *lf = std::memchr(begin, '\n', m_end - at);
-        m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.data()) : m_end;
+        m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.get()) : m_end;
         m_lfKnown = true;
     }
     // A CR ends a line at once, even the buffer's last byte: ReadLine then

@@ -2,8 +2,8 @@
 
 #include "FileSystem.h"
 
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace tessarin {
 
@@ -28,7 +28,9 @@ private:
     bool fill();
 
     std::string m_path;
-    std::vector<char> m_buffer;
+    // Not cleared first: only the bytes a read put there are looked at, and a
+    // short manifest touches no more of it than it fills.
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_eof = false;

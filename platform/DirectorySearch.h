@@ -18,6 +18,8 @@ public:
     // The name of the first matching file, or "" when none matches.
     // Throws PlatformError when the search itself fails (for example no permission).
     virtual std::string FindFirstFile(const std::string &path) = 0;
+    // Whether FindFirstFile would find a file, for a caller that needs no name.
+    virtual bool FindsFile(const std::string &path) { return !FindFirstFile(path).empty(); }
     // Why a search of path has just found nothing: asked only then, so a
     // search that finds its file costs nothing more. It looks at that one path
     // again (and for a near miss of letter case at its folder), never further.

@@ -26,8 +26,27 @@ constexpr std::int64_t kBytesPerEntryGuess = 16;
 bool listingCannotSettle(const SearchTarget &target)
 {
     const std::string &name = target.name;
-    return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX || NamesNothing(target.native);
+    if (name.size() <= 2 && (name.empty() || name == "." || name == ".."))
+        return true;
+    return name.size() > NAME_MAX || NamesNothing(target.native);
 }
+
+// What a byte after a folder's separator says about the name it is in.
+struct NameBytes {
+    static constexpr std::uint8_t kWildcard = 1;
+    static constexpr std::uint8_t kSplit = 2; // a separator, or a byte that needs decoding
+    std::uint8_t kind[256] {};
+    constexpr NameBytes()
+    {
+        for (int b = 0x80; b < 256; ++b)
+            kind[b] = kSplit;
+        kind[static_cast<unsigned char>('\\')] = kSplit;
+        kind[static_cast<unsigned char>('/')] = kSplit;
+        kind[static_cast<unsigned char>('*')] = kWildcard;
+        kind[static_cast<unsigned char>('?')] = kWildcard;
+    }
+};
+constexpr NameBytes kNameByte;
 
 } // namespace
 
@@ -36,11 +55,50 @@ CachedDirectorySearch::CachedDirectorySearch(ListingCache &cache)
 {
 }
 
+bool CachedDirectorySearch::split(const std::string &path)
+{
+    // Probes come folder by folder. While a path begins with the last one's
+    // folder, up to and with the byte that separated its name, and goes on with
+    // ASCII bytes and no separator, its folder is the last one's and only the
+    // name is new: the bytes before decode as they did, and ASCII after a
+    // whole character is each its own character in every character set.
+    const std::size_t cut = m_splitPrefix.size();
+    if (cut != 0 && m_cache.InRun() && m_splitRun == m_cache.Runs() && path.size() > cut &&
+        std::string_view(path).substr(0, cut) == m_splitPrefix) {
+        std::uint8_t kinds = 0;
+        for (std::size_t i = cut; i < path.size(); ++i)
+            kinds |= kNameByte.kind[static_cast<unsigned char>(path[i])];
+        if ((kinds & NameBytes::kSplit) == 0) {
+            m_target.native.resize(cut);
+            m_target.native.append(path, cut);
+            m_target.name.assign(path, cut);
+            return (kinds & NameBytes::kWildcard) != 0;
+        }
+    }
+    SplitSearchPath(path, m_target);
+    // The name's folder as the next path may repeat it; a path with no
+    // separator, or at the top, is split anew each time.
+    const std::size_t nameAt = path.size() - m_target.name.size();
+    if (m_target.folder != "." && m_target.folder != "/" && nameAt > 0 && m_target.native[nameAt - 1] == '/') {
+        m_splitPrefix.assign(path, 0, nameAt);
+        m_splitRun = m_cache.Runs();
+    } else {
+        m_splitPrefix.clear();
+    }
+    return HasWildcards(m_target.name);
+}
+
 std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
 {
-    SplitSearchPath(path, m_target);
-    if (HasWildcards(m_target.name))
+    if (split(path))
         return findPattern(m_target, path);
+    return findName(m_target, path) ? m_target.name : std::string();
+}
+
+bool CachedDirectorySearch::FindsFile(const std::string &path)
+{
+    if (split(path))
+        return !findPattern(m_target, path).empty();
     return findName(m_target, path);
 }
 
@@ -122,16 +180,16 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
     return record.state != FolderState::Unlisted;
 }
 
-std::string CachedDirectorySearch::findName(const SearchTarget &target, const std::string &path)
+bool CachedDirectorySearch::findName(const SearchTarget &target, const std::string &path)
 {
     if (!m_cache.InRun() || listingCannotSettle(target))
-        return probeLive(nullptr, target, path);
+        return !probeLive(nullptr, target, path).empty();
     ListingCache::FolderRecord *record = m_cache.Find(target.folder);
     if (record == nullptr) {
         ListingCache::Streak &streak = m_cache.CountStreak(target.folder);
         if (streak.probes < m_cache.policy().probesBeforeListing) {
             int err = 0;
-            std::string found = probeLive(nullptr, target, path, &err);
+            const bool found = !probeLive(nullptr, target, path, &err).empty();
             streak.searchable = streak.searchable || err == 0;
             return found;
         }
@@ -140,46 +198,46 @@ std::string CachedDirectorySearch::findName(const SearchTarget &target, const st
         record->searchable = streak.searchable;
     }
     if (record->state == FolderState::Unlisted && !countProbe(*record, target))
-        return probeLive(record, target, path);
+        return !probeLive(record, target, path).empty();
     switch (record->state) {
     case FolderState::Absent:
         ++m_cache.counters().fromListing;
-        return {};
+        return false;
     case FolderState::Live:
     case FolderState::Unlisted:
-        return probeLive(record, target, path);
+        return !probeLive(record, target, path).empty();
     case FolderState::Listed:
         break;
     }
     // Until a lookup is seen to pass, a folder that can be read may still not
     // be searchable, and then its names cannot be reached.
     if (!record->searchable)
-        return probeLive(record, target, path);
+        return !probeLive(record, target, path).empty();
     FolderListing &listing = *record->listing;
     const std::size_t i = listing.Find(target.name);
     if (i == FolderListing::npos) {
         if (!m_cache.NamesAreExact(*record, target.folder))
-            return probeLive(record, target, path);
+            return !probeLive(record, target, path).empty();
         ++m_cache.counters().fromListing;
-        return {};
+        return false;
     }
     switch (listing.Type(i)) {
     case ListedType::RegularFile:
         ++m_cache.counters().fromListing;
-        return target.name;
+        return true;
     case ListedType::Folder:
     case ListedType::Other:
         ++m_cache.counters().fromListing;
-        return {};
+        return false;
     case ListedType::Unresolved:
         break;
     }
     ++m_cache.counters().statCalls;
     int err = 0;
-    std::string found = ProbeNameLive(target, path, &err);
+    const bool found = !ProbeNameLive(target, path, &err).empty();
     // The answer of this run for later probes of the same name.
     if (err == 0)
-        listing.SetType(i, found.empty() ? ListedType::Other : ListedType::RegularFile);
+        listing.SetType(i, found ? ListedType::RegularFile : ListedType::Other);
     return found;
 }
 

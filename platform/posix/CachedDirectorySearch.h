@@ -16,13 +16,16 @@ public:
     explicit CachedDirectorySearch(ListingCache &cache);
 
     std::string FindFirstFile(const std::string &path) override;
+    bool FindsFile(const std::string &path) override;
     FailureReason ExplainMiss(const std::string &path) override;
 
 private:
     // Why a search that found nothing failed: the path looked at once more,
     // and a near miss of letter case looked up in the folder's listing.
     FailureReason explainMiss(const SearchTarget &target);
-    std::string findName(const SearchTarget &target, const std::string &path);
+    // Splits path into m_target; true when its name holds wildcards.
+    bool split(const std::string &path);
+    bool findName(const SearchTarget &target, const std::string &path);
     std::string findPattern(const SearchTarget &target, const std::string &path);
     std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path,
         int *errorNumber = nullptr);
@@ -31,6 +34,8 @@ private:
 
     ListingCache &m_cache;
     SearchTarget m_target; // the path being probed; kept so its buffers are reused
+    std::string m_splitPrefix; // the bytes of the last path before its name; empty when not to be reused
+    std::uint64_t m_splitRun = 0; // the run it was split in: a locale may change between runs
 };
 
 } // namespace tessarin

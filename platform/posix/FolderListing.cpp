@@ -4,10 +4,38 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
 namespace tessarin {
+
+namespace {
+
+// A hash of a name for the slots, cheaper than the library's on the short
+// names of a folder: eight bytes a step, each step mixed by a multiplication.
+std::size_t hashName(std::string_view name) noexcept
+{
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = name.size() * kMix;
+    const char *p = name.data();
+    std::size_t left = name.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kMix;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; k < left; ++k)
+        tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    h = (h ^ tail) * kMix;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+} // namespace
 
 void FolderListing::Add(std::string_view name, ListedType type)
 {
@@ -26,7 +54,7 @@ void FolderListing::Seal()
     m_slots.assign(capacity, 0);
     const std::size_t mask = capacity - 1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        std::size_t slot = std::hash<std::string_view> {}(Name(i)) & mask;
+        std::size_t slot = hashName(Name(i)) & mask;
         while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = static_cast<std::uint32_t>(i + 1);
@@ -38,9 +66,10 @@ std::size_t FolderListing::Find(std::string_view name) const
     if (m_slots.empty())
         return npos;
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view> {}(name)&mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hashName(name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
         const std::size_t i = m_slots[slot] - 1;
-        if (Name(i) == name)
+        const Entry &entry = m_entries[i];
+        if (entry.length == name.size() && std::memcmp(m_names.data() + entry.offset, name.data(), name.size()) == 0)
             return i;
     }
     return npos;

@@ -31,6 +31,7 @@ ListingCache::ListingCache(Policy policy, ListingSource *source, ListingClock *c
 void ListingCache::BeginRun()
 {
     ++m_depth;
+    ++m_runs;
     clear();
 }
 

@@ -91,6 +91,8 @@ public:
     void BeginRun() override;
     void EndRun() override;
     bool InRun() const noexcept { return m_depth > 0; }
+    // Runs begun so far: what was worked out in one run is known to hold in it.
+    std::uint64_t Runs() const noexcept { return m_runs; }
 
     // Told when the manifest's reader is about to wait for input that has not
     // arrived: the tree may change meanwhile, so no listing taken before
@@ -172,6 +174,7 @@ private:
     ListingClock *m_clock; // nullptr: the system's monotonic clock
     std::atomic<std::uint64_t> m_inputWaits { 0 };
     int m_depth = 0;
+    std::uint64_t m_runs = 0;
     RecordList m_records; // most recently used first
     // The records holding a listing, most recently used first: trimming the
     // names held walks only these, however many folders are tracked.
