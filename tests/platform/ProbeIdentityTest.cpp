@@ -7,10 +7,12 @@
 #include "posix/PosixServices.h"
 
 #include <array>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace tessarin::test {
@@ -171,6 +173,16 @@ std::string answerOf(DirectorySearch &search, const std::string &path)
     }
 }
 
+// The same question as a file check asks it: found or not, without the name.
+std::string existsOf(DirectorySearch &search, const std::string &path)
+{
+    try {
+        return search.FindsFile(path) ? "found" : "missing";
+    } catch (const PlatformError &error) {
+        return "error:" + std::to_string(error.errorNumber());
+    }
+}
+
 std::string countsOf(FileSystem &fileSystem, const std::string &path)
 {
     try {
@@ -250,6 +262,78 @@ TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
             contenders[c]->runMemory()->EndRun();
         }
     }
+}
+
+// Probes come folder by folder, as a manifest's file lines do, so a folder's
+// split is reused from one probe to the next: names with separators, patterns,
+// dot names, bytes beyond ASCII and empty names in a row into one folder, and
+// the folder changed now and then, answer as one probe per file does.
+TEST(ProbeIdentity, ProbesInARowIntoOneFolderAnswerAsOneProbePerFile)
+{
+    const std::vector<std::string> oddNames = { "a.txt/x", "bin/a.txt", "a.txt\\", "中文.txt", "a.txt", "*.txt",
+        "", "." };
+    for (int t = 0; t < kTrees; ++t) {
+        const std::uint64_t seed = kSeed * 7 + static_cast<std::uint64_t>(t);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        TempTree tree;
+        const GeneratedTree made = generateTree(tree, random);
+
+        PosixServices oneProbe(ProbeMode::OneProbe);
+        PosixServices eager(ProbeMode::FromListings, ListingCache::Policy::Eager());
+        PosixServices measured(ProbeMode::FromListings, ListingCache::Policy::Measured());
+        eager.runMemory()->BeginRun();
+        measured.runMemory()->BeginRun();
+        const std::string root = tree.rootText() + "\\";
+        for (int group = 0; group < kProbesPerTree / 8; ++group) {
+            const std::string folder = root + folderText(random, made);
+            for (std::size_t k = 1 + random.below(8); k > 0; --k) {
+                const std::string name = random.chance(20) ? random.of(oddNames) : nameText(random, made);
+                const std::string path = folder + name;
+                const std::string expected = answerOf(oneProbe.search(), path);
+                const std::string exists = existsOf(oneProbe.search(), path);
+                EXPECT_EQ(answerOf(eager.search(), path), expected) << "eager " << path;
+                EXPECT_EQ(existsOf(eager.search(), path), exists) << "eager " << path;
+                EXPECT_EQ(existsOf(measured.search(), path), exists) << "measured " << path;
+                EXPECT_EQ(answerOf(measured.search(), path), expected) << "measured " << path;
+            }
+        }
+        eager.runMemory()->EndRun();
+        measured.runMemory()->EndRun();
+    }
+}
+
+// A path's bytes split where its locale's characters say: the byte 0x5C after
+// 0x81 is a "\\" in UTF-8, where 0x81 alone does not decode, but the second
+// byte of one character in GBK. A folder split in a run under one locale is
+// split anew in the next run under the other.
+TEST(ProbeIdentity, AFolderSplitUnderOneLocaleIsSplitAgainUnderTheNext)
+{
+    TempTree tree;
+    const std::string lead = "\x81";
+    tree.file(lead + "/a.dat");
+    tree.file(lead + "\\b.dat"); // one name in GBK, holding the byte 0x5C
+    const std::string root = tree.rootText() + "\\";
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    PosixServices oneProbe(ProbeMode::OneProbe);
+    PosixServices listings(ProbeMode::FromListings, ListingCache::Policy::Eager());
+    // The one-probe answer, once the path was probed in a run of its own from listings.
+    const auto probeInRun = [&](const char *locale, const std::string &path) -> std::optional<std::string> {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            return std::nullopt;
+        listings.runMemory()->BeginRun();
+        const std::string expected = existsOf(oneProbe.search(), path);
+        EXPECT_EQ(existsOf(listings.search(), path), expected) << locale << " " << path;
+        listings.runMemory()->EndRun();
+        return expected;
+    };
+    const std::optional<std::string> utf8 = probeInRun("C.UTF-8", root + lead + "\\a.dat");
+    const std::optional<std::string> gbk = probeInRun("zh_CN.GBK", root + lead + "\\b.dat");
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(utf8, "found"); // a.dat in the folder named by the byte 0x81
+    if (!gbk)
+        GTEST_SKIP() << "no zh_CN.GBK locale (scripts/install-deps.sh makes it)";
+    EXPECT_EQ(*gbk, "found"); // the name of two characters in the root
 }
 
 // Whole runs over generated manifests: the same rows and summary either way.
