@@ -9,12 +9,14 @@
 # 1,010,000 checks), the standard 300 folders of 108 (32,700 checks), and one
 # folder of 100,000 files whose manifest has no count line.
 #
-#   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--out DIR]
+#   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--out DIR] [--before CHECK]
 #     --rounds N  hyperfine rounds per tree, the order turned each round (default 5)
 #     --runs N    timed runs per command in each round (default 3)
 #     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
 #                 ten million free inodes, see df -i)
 #     --out DIR   where the figures go (default build/release/bench/floors)
+#     --before C  also times another tessarin-check on one thread (an earlier
+#                 build), in the same rounds, and adds a table of the two
 #
 # Ratios pair the commands within each round and take the median over rounds.
 # Needs hyperfine, jq and GNU time (scripts/install-deps.sh installs them).
@@ -26,10 +28,11 @@ rounds=5
 runs=3
 sizes="4 5 6"
 out=$source/build/release/bench/floors
+before=
 
 usage()
 {
-    sed -n '11,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '11,18p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -39,10 +42,15 @@ while [ $# -gt 0 ]; do
     --runs) runs=${2-}; shift 2 ;;
     --sizes) sizes=${2-}; shift 2 ;;
     --out) out=${2-}; shift 2 ;;
+    --before) before=${2-}; shift 2 ;;
     *) usage ;;
     esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ ]] || usage
+if [ -n "$before" ]; then
+    [ -x "$before" ] || { echo "floors-benchmark: no checker at $before" >&2; exit 2; }
+    before=$(cd "$(dirname "$before")" && pwd)/$(basename "$before")
+fi
 
 cd "$source"
 cmake --preset release >/dev/null
@@ -68,6 +76,7 @@ median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] el
 
 results=$out/results.tsv
 : >"$results"
+: >"$results.before"
 for t in "${trees[@]}"; do
     read -r name folders files opts <<<"$t"
     [ "$opts" = - ] && opts=
@@ -83,11 +92,17 @@ for t in "${trees[@]}"; do
     names=(check single floor walker)
     commands=("env TESSARIN_LIST_AHEAD=2 '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
         "'$out/listing-floor' '$tree' '$tree.xml'" "'$out/walker' '$tree'")
+    if [ -n "$before" ]; then
+        "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
+        cmp -s "$work/rows.check" "$work/rows.before" || { echo "$name: the earlier checker's rows differ" >&2; exit 1; }
+        names+=(before)
+        commands+=("env TESSARIN_LIST_AHEAD=0 '$before' '$tree' '$tree.xml'")
+    fi
     rm -f "$work"/round-*.json
     for ((r = 0; r < rounds; r++)); do
         args=(-N --style none --warmup 1 --runs "$runs" --export-json "$work/round-$r.json")
-        for j in 0 1 2 3; do
-            i=$(((j + r) % 4))
+        for ((j = 0; j < ${#names[@]}; j++)); do
+            i=$(((j + r) % ${#names[@]}))
             args+=(-n "${names[$i]}" "${commands[$i]}")
         done
         hyperfine "${args[@]}" >/dev/null
@@ -102,6 +117,13 @@ for t in "${trees[@]}"; do
     floorPeak=$( { /usr/bin/time -f '%M' "$out/listing-floor" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms floor)" \
         "$(ms walker)" "$vsFloor" "$vsWalker" "$peak" "$floorPeak" "$(ms check)" "$aheadVsWalker" "$aheadPeak" >>"$results"
+    if [ -n "$before" ]; then
+        beforeVsFloor=$(jq 'map(.before / .floor)' <<<"$perRound" | median)
+        afterVsBefore=$(jq 'map(.single / .before)' <<<"$perRound" | median)
+        beforePeak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=0 "$before" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms before)" "$(ms single)" \
+            "$beforeVsFloor" "$vsFloor" "$afterVsBefore" "$beforePeak" "$peak" "$(ms floor)" "$(ms walker)" >>"$results.before"
+    fi
     rm -rf "$tree" "$tree.xml"
 done
 
@@ -116,3 +138,19 @@ done
         printf "| %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx | %s | %.1f ms | %.2fx | %.1f / %.1f / %.1f MiB |\n",
             label, $2, $3, $4, $5, $6, $7, step, $10, $11, $8 / 1024, $12 / 1024, $9 / 1024 }' "$results"
 } | tee "$out/summary.md"
+
+[ -n "$before" ] || exit 0
+# One thread, the earlier checker against this one, with the tenfold steps of
+# both and of the two floors.
+{
+    echo
+    echo "| tree | checks | before | after | before / floor | after / floor | after / before | tenfold step: before, after, floor, walker | peak: before, after |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    awk -F'\t' '{
+        step = "";
+        if ($1 ~ /^1e/ && pb != "") step = sprintf("%.1fx, %.1fx, %.1fx, %.1fx", $3 / pb, $4 / pa, $10 / pf, $11 / pw);
+        if ($1 ~ /^1e/) { pb = $3; pa = $4; pf = $10; pw = $11 }
+        label = $1 == "std" ? "300 x 108" : $1 == "one" ? "1 x 100,000, no count" : "checks " $1;
+        printf "| %s | %d | %.1f ms | %.1f ms | %.2fx | %.2fx | %.2fx | %s | %.1f / %.1f MiB |\n",
+            label, $2, $3, $4, $5, $6, $7, step, $8 / 1024, $9 / 1024 }' "$results.before"
+} | tee "$out/before.md"

@@ -6,6 +6,7 @@
 #include "WildcardPattern.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include <exception>
 
@@ -46,7 +47,7 @@ std::int32_t inStrRev(const CharText &text, std::int64_t start, char32_t c)
 bool isPlainFileLine(std::string_view line)
 {
     constexpr std::string_view kHead = "<fileName>";
-    return line.size() >= 21 && line.compare(0, kHead.size(), kHead) == 0 && IsAscii(line);
+    return line.size() >= 21 && std::memcmp(line.data(), kHead.data(), kHead.size()) == 0 && IsAscii(line);
 }
 
 void checkPosition(std::int64_t value)
