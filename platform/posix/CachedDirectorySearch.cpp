@@ -69,12 +69,15 @@ bool CachedDirectorySearch::split(const std::string &path)
         for (std::size_t i = cut; i < path.size(); ++i)
             kinds |= kNameByte.kind[static_cast<unsigned char>(path[i])];
         if ((kinds & NameBytes::kSplit) == 0) {
+            m_sameFolder = true;
             m_target.native.resize(cut);
             m_target.native.append(path, cut);
             m_target.name.assign(path, cut);
             return (kinds & NameBytes::kWildcard) != 0;
         }
     }
+    m_sameFolder = false;
+    m_foundMark = kNoMark; // another folder, perhaps: found by its text once more
     SplitSearchPath(path, m_target);
     // The name's folder as the next path may repeat it; a path with no
     // separator, or at the top, is split anew each time.
@@ -184,7 +187,11 @@ bool CachedDirectorySearch::findName(const SearchTarget &target, const std::stri
 {
     if (!m_cache.InRun() || listingCannotSettle(target))
         return !probeLive(nullptr, target, path).empty();
-    ListingCache::FolderRecord *record = m_cache.Find(target.folder);
+    // The folder of the last probe, found then and not changed since: no
+    // need to look it up by its text.
+    const bool again = m_sameFolder && m_foundMark == m_cache.LastFoundMark();
+    ListingCache::FolderRecord *record = again ? m_cache.FindLast() : m_cache.Find(target.folder);
+    m_foundMark = record != nullptr ? m_cache.LastFoundMark() : kNoMark;
     if (record == nullptr) {
         ListingCache::Streak &streak = m_cache.CountStreak(target.folder);
         if (streak.probes < m_cache.policy().probesBeforeListing) {
@@ -194,6 +201,7 @@ bool CachedDirectorySearch::findName(const SearchTarget &target, const std::stri
             return found;
         }
         record = m_cache.Make(target.folder);
+        m_foundMark = m_cache.LastFoundMark();
         record->probes = streak.probes - 1;
         record->searchable = streak.searchable;
     }

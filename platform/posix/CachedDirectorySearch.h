@@ -36,6 +36,9 @@ private:
     SearchTarget m_target; // the path being probed; kept so its buffers are reused
     std::string m_splitPrefix; // the bytes of the last path before its name; empty when not to be reused
     std::uint64_t m_splitRun = 0; // the run it was split in: a locale may change between runs
+    bool m_sameFolder = false; // the last split kept the folder of the one before
+    static constexpr std::uint64_t kNoMark = ~std::uint64_t { 0 };
+    std::uint64_t m_foundMark = kNoMark; // the cache's mark when a probe last found its folder's record
 };
 
 } // namespace tessarin

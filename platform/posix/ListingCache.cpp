@@ -62,6 +62,7 @@ void ListingCache::clear()
     m_records.clear();
     m_last = nullptr;
     m_lastFolder.clear();
+    ++m_lastMark;
     m_streak = Streak {};
     m_counters.namesHeld = 0;
     if (m_ahead)
@@ -96,8 +97,16 @@ ListingCache::FolderRecord *ListingCache::Find(const std::string &nativeFolder)
         if (m_last->listing)
             m_held.splice(m_held.begin(), m_held, m_last->heldAt);
         m_lastFolder = nativeFolder;
+        ++m_lastMark;
     }
     if (!young(*m_last))
+        expire(*m_last);
+    return m_last;
+}
+
+ListingCache::FolderRecord *ListingCache::FindLast()
+{
+    if (m_last != nullptr && !young(*m_last))
         expire(*m_last);
     return m_last;
 }
@@ -145,6 +154,7 @@ ListingCache::FolderRecord *ListingCache::Make(const std::string &nativeFolder)
     m_index.emplace(record.key, m_records.begin());
     m_last = &record;
     m_lastFolder = nativeFolder;
+    ++m_lastMark;
     trimFolders();
     return m_last;
 }

@@ -111,6 +111,11 @@ public:
     FolderRecord *Find(const std::string &nativeFolder);
     // The same, made when new; nullptr only outside a run.
     FolderRecord *Make(const std::string &nativeFolder);
+    // Changes whenever the record the last Find or Make answered with may be
+    // another. A caller that got a record and names the very same folder text
+    // again, the mark unchanged, takes FindLast and no text is compared.
+    std::uint64_t LastFoundMark() const noexcept { return m_lastMark; }
+    FolderRecord *FindLast();
 
     // Plain probes in a row into one folder that has no record yet: counted
     // here, so that a folder probed once costs no record at all.
@@ -182,6 +187,7 @@ private:
     std::unordered_map<std::string, RecordList::iterator> m_index;
     FolderRecord *m_last = nullptr;
     std::string m_lastFolder; // the native text m_last was found by
+    std::uint64_t m_lastMark = 0;
     Streak m_streak;
     Counters m_counters;
     std::unique_ptr<ListingAhead> m_ahead;
