@@ -39,39 +39,55 @@ std::size_t hashName(std::string_view name) noexcept
 
 void FolderListing::Add(std::string_view name, ListedType type)
 {
-    if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2)
+    if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2 || name.size() > UINT16_MAX)
         throw std::length_error("folder listing too large to hold");
-    m_entries.push_back({ static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint32_t>(name.size()), type });
+    m_entries.push_back({ static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint16_t>(name.size()), type });
     m_names.append(name);
+}
+
+template <typename Slot> void FolderListing::fillSlots(std::vector<Slot> &slots)
+{
+    // At most half full, so probing stays short.
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(8, m_entries.size() * 2));
+    slots.assign(capacity, 0);
+    const std::size_t mask = capacity - 1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::size_t slot = hashName(Name(i)) & mask;
+        while (slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots[slot] = static_cast<Slot>(i + 1);
+    }
 }
 
 void FolderListing::Seal()
 {
     m_names.shrink_to_fit();
     m_entries.shrink_to_fit();
-    // At most half full, so probing stays short.
-    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(8, m_entries.size() * 2));
-    m_slots.assign(capacity, 0);
-    const std::size_t mask = capacity - 1;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        std::size_t slot = hashName(Name(i)) & mask;
-        while (m_slots[slot] != 0)
-            slot = (slot + 1) & mask;
-        m_slots[slot] = static_cast<std::uint32_t>(i + 1);
-    }
+    if (m_entries.size() < UINT16_MAX)
+        fillSlots(m_narrowSlots);
+    else
+        fillSlots(m_wideSlots);
 }
 
-std::size_t FolderListing::Find(std::string_view name) const
+template <typename Slot>
+std::size_t FolderListing::findIn(const std::vector<Slot> &slots, std::string_view name) const
 {
-    if (m_slots.empty())
-        return npos;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hashName(name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-        const std::size_t i = m_slots[slot] - 1;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = hashName(name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t i = slots[slot] - 1;
         const Entry &entry = m_entries[i];
         if (entry.length == name.size() && std::memcmp(m_names.data() + entry.offset, name.data(), name.size()) == 0)
             return i;
     }
+    return npos;
+}
+
+std::size_t FolderListing::Find(std::string_view name) const
+{
+    if (!m_narrowSlots.empty())
+        return findIn(m_narrowSlots, name);
+    if (!m_wideSlots.empty())
+        return findIn(m_wideSlots, name);
     return npos;
 }
 

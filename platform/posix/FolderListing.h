@@ -35,15 +35,22 @@ public:
     std::size_t FindIgnoringCase(std::string_view name) const;
 
 private:
+    // Eight bytes an entry and two a slot for the usual folder: the listings
+    // held stay small, and so does the memory a run touches anew.
     struct Entry {
         std::uint32_t offset;
-        std::uint32_t length;
+        std::uint16_t length; // a name is at most 255 bytes on this system
         ListedType type;
     };
+    template <typename Slot> void fillSlots(std::vector<Slot> &slots);
+    template <typename Slot> std::size_t findIn(const std::vector<Slot> &slots, std::string_view name) const;
 
     std::string m_names;
     std::vector<Entry> m_entries;
-    std::vector<std::uint32_t> m_slots; // open addressing: 0 empty, else entry index + 1
+    // Open addressing: 0 empty, else entry index + 1; the narrow slots while
+    // every index fits them, the wide ones past that.
+    std::vector<std::uint16_t> m_narrowSlots;
+    std::vector<std::uint32_t> m_wideSlots;
     mutable std::unordered_map<std::u32string, std::uint32_t> m_folded;
 };
 
