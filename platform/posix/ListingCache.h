@@ -2,6 +2,7 @@
 
 #include "RunMemory.h"
 #include "posix/DirectoryListing.h"
+#include "posix/FolderHandle.h"
 #include "posix/FolderListing.h"
 #include "posix/ListingAhead.h"
 #include "posix/ListingClock.h"
@@ -34,12 +35,13 @@ public:
         // considered; 0 lists at the first probe.
         std::uint32_t probesBeforeListing;
         // Then the folder is listed once its probes reach one for this many
-        // entries it holds: a listing costs about a fifth of a stat call an
-        // entry, so at 5 the listing costs no more than the probes so far,
-        // which stand for the stats still to come. The entries are guessed
-        // from the folder's size in bytes (never low) until a listing has
-        // counted them. 0 skips the estimate.
-        std::uint32_t entriesPerProbe;
+        // bytes of its size: a listing costs about the same per byte of a
+        // folder on ext4 and tmpfs alike (12 to 17 ns here), and a probe about
+        // 2 us, so at 100 bytes the probes so far would have paid for the
+        // listing. Listing well before that bounds what a folder probed name
+        // by name costs over the listing alone, while a big folder probed a
+        // few times is still never listed. 0 skips the size.
+        std::uint32_t bytesPerProbe;
         // The most names held at once over all listings; a folder with more is never kept.
         std::size_t maxNamesHeld;
         // The most folders known at once (listed or only counted probes).
@@ -64,7 +66,7 @@ public:
         std::uint32_t probes = 0;
         std::uint32_t probesNeeded = 0;
         bool sized = false;
-        std::uint32_t listedEntries = 0; // names its last listing held, once it had one
+        std::int64_t bytes = -1; // the folder's size, once asked
         bool searchable = false; // a lookup in the folder was seen to get past its permissions
         std::int8_t exactNames = -1; // -1 not asked yet
         std::int64_t listedAt = 0; // when the answer of Listed or Absent was taken
@@ -120,6 +122,11 @@ public:
     // Counts one more probe into the folder and returns its streak.
     Streak &CountStreak(const std::string &nativeFolder);
 
+    // The record's folder held open for its probes, opened on the first ask
+    // and again once older than a listing may answer; nullptr when it cannot
+    // be opened (asked again as late). One folder is held at a time.
+    const FolderHandle *HandleFor(const FolderRecord &record, const std::string &nativeFolder);
+
     // Reads the record's folder for the probes to come: Listed, Absent, or Live
     // when it cannot be read or is too big to hold.
     void ListForProbes(FolderRecord &record, const std::string &nativeFolder);
@@ -161,6 +168,7 @@ private:
     // The folder read for a count: made ahead if it was and is young, else now.
     FolderRead readForCount(const std::string &nativePath, std::int64_t &takenAt, std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
+    void release(const FolderRecord &record) noexcept;
     void trimFolders();
     void trimNames(const FolderRecord &keep);
 
@@ -180,6 +188,11 @@ private:
     FolderRecord *m_last = nullptr;
     std::string m_lastFolder; // the native text m_last was found by
     Streak m_streak;
+    // The folder held open for probes, whose record, and when it was opened.
+    FolderHandle m_handle;
+    const FolderRecord *m_handleOwner = nullptr;
+    std::int64_t m_handleAt = 0;
+    std::uint64_t m_handleAfterWaits = 0;
     Counters m_counters;
     std::unique_ptr<ListingAhead> m_ahead;
 };

@@ -136,13 +136,14 @@ TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
 {
     for (int i = 0; i < 3000; ++i)
         tree.file("big/file-with-a-name-" + std::to_string(i) + ".dat");
-    const ListingCache::Policy policy { 4, 1, 1u << 17, 4096 };
+    const ListingCache::Policy policy { 4, 8, 1u << 17, 4096 };
     PosixServices services(ProbeMode::FromListings, policy, &exact);
     const RunMemoryScope run(services.runMemory());
     const ListingCache::Counters &counters = services.cache().counters();
     const std::string big = tree.rootText() + "\\big\\file-with-a-name-";
-    // The folder's size never guesses fewer entries than it holds, so it is
-    // listed only once there have been at least as many probes as entries.
+    // A probe for each 8 bytes of the folder's size: no file system spends
+    // less on an entry of names this long (ext4 36 bytes, tmpfs 20), so it
+    // is listed only once there have been more probes than entries.
     int probes = 0;
     for (; counters.listings == 0 && probes < 100000; ++probes) {
         const std::string name = "file-with-a-name-" + std::to_string(probes % 3000) + ".dat";
@@ -157,8 +158,8 @@ TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
 }
 
 // A folder no count lists, probed once a name: listed once the probes so far
-// would pay for its listing, and once its listing is retired, listed again
-// after as many probes as its counted names call for, with no guess.
+// reach the share of its listing's cost the policy allows, and once its
+// listing is retired, listed again after as many probes, its size not asked again.
 TEST_F(ListingCacheTest, ManyProbesListAFolderNoCountLists)
 {
     constexpr int kFiles = 3000;
@@ -188,7 +189,10 @@ TEST_F(ListingCacheTest, ManyProbesListAFolderNoCountLists)
     for (; again < kFiles && counters.listings == 1; ++again)
         probe(again);
     EXPECT_EQ(counters.listings, 2u);
-    EXPECT_EQ(again, static_cast<int>(kFiles / policy.entriesPerProbe));
+    struct stat st { };
+    ASSERT_EQ(::stat((tree.root() / "many").c_str(), &st), 0);
+    const auto needed = std::max<std::int64_t>(policy.probesBeforeListing, st.st_size / policy.bytesPerProbe);
+    EXPECT_EQ(again, needed);
 }
 
 TEST_F(ListingCacheTest, AMissingFolderAnswersWithoutCalls)
