@@ -112,11 +112,12 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
     const ListingCache::Policy &policy = m_cache.policy();
     if (!record.sized && policy.bytesPerProbe > 0) {
         record.sized = true;
-        // Anything but a folder that can be held open is listed at once, for
-        // the answer the listing gives it.
+        // Anything but a folder is listed at once, for the answer the listing
+        // gives it. A folder small enough is listed now too: one stat call,
+        // not a descriptor held open as well.
+        ++m_cache.counters().statCalls;
         struct stat st { };
-        const FolderHandle *folder = m_cache.HandleFor(record, target.folder);
-        if (folder != nullptr && folder->StatFolder(st) == 0 && S_ISDIR(st.st_mode)) {
+        if (StatPath(target.folder, st) == 0 && S_ISDIR(st.st_mode)) {
             record.bytes = static_cast<std::int64_t>(st.st_size);
             const std::int64_t needed = record.bytes / policy.bytesPerProbe;
             if (needed > record.probes) {

@@ -22,11 +22,6 @@ void FolderHandle::Close() noexcept
     m_fd = -1;
 }
 
-int FolderHandle::StatFolder(struct stat &st) const
-{
-    return ::fstat(m_fd, &st) == 0 ? 0 : errno;
-}
-
 int FolderHandle::StatName(const std::string &name, struct stat &st) const
 {
     return ::fstatat(m_fd, name.c_str(), &st, 0) == 0 ? 0 : errno;

@@ -24,8 +24,6 @@ public:
     void Close() noexcept;
     bool IsOpen() const noexcept { return m_fd >= 0; }
 
-    // fstat of the folder itself: 0 or the errno.
-    int StatFolder(struct stat &st) const;
     // stat of a name in the folder, links followed: 0 or the errno. The name
     // is one component, neither "." nor "..", at most NAME_MAX bytes.
     int StatName(const std::string &name, struct stat &st) const;

@@ -31,16 +31,21 @@ public:
     static constexpr std::int64_t kMaxListingAgeMs = 1000;
 
     struct Policy {
-        // Plain probes into a folder that no count listed before listing it is
-        // considered; 0 lists at the first probe.
+        // Plain probes in a row into a folder that no count listed before
+        // listing it is considered; 0 lists at the first probe. Listing a
+        // small folder costs about five stat calls, so a folder probed fewer
+        // times than this is never worth it, and one probed this often pays
+        // at worst a third more than its probes.
         std::uint32_t probesBeforeListing;
         // Then the folder is listed once its probes reach one for this many
-        // bytes of its size: a listing costs about the same per byte of a
-        // folder on ext4 and tmpfs alike (12 to 17 ns here), and a probe about
-        // 2 us, so at 100 bytes the probes so far would have paid for the
-        // listing. Listing well before that bounds what a folder probed name
-        // by name costs over the listing alone, while a big folder probed a
-        // few times is still never listed. 0 skips the size.
+        // bytes of its size (asked once, one stat call). A listing costs about
+        // the same per byte of a folder on ext4 and tmpfs alike (12 to 17 ns
+        // here, building it included) and a probe about 2 us, so at 100 bytes
+        // the probes so far would have paid for the listing. Listing at a
+        // twentieth of that keeps what a folder probed name by name costs
+        // close to its listing alone, while a big folder probed a few times
+        // (a folder of 100,000 names fewer than about 1,400) is never listed.
+        // 0 lists without asking.
         std::uint32_t bytesPerProbe;
         // The most names held at once over all listings; a folder with more is never kept.
         std::size_t maxNamesHeld;
