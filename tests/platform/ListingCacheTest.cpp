@@ -328,6 +328,41 @@ TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
     }
 }
 
+// A folder probed often but never listed is probed from where it was opened;
+// once the path names another folder, the probes see it no later than a
+// listing would: past the bound, or after a wait for input.
+TEST_F(ListingCacheTest, AFolderHeldOpenIsOpenedAgainOnceOlderThanTheBound)
+{
+    const struct {
+        const char *name;
+        std::function<void(HandClock &, ListingCache &)> age;
+        std::string answer; // of bin\core.dll once bin is another folder
+    } cases[] = {
+        { "WithinTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs; },
+            "core.dll" },
+        { "PastTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs + 1; },
+            "" },
+        { "AfterAnInputWait", [](HandClock &, ListingCache &cache) { cache.NoteInputWait(); }, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree moved;
+        std::filesystem::remove_all(tree.root() / "bin");
+        tree.file("bin/core.dll");
+        HandClock clock;
+        // A probe for each byte of the folder's size: held open, never listed.
+        PosixServices services(ProbeMode::FromListings, { 1, 1, 1u << 17, 4096 }, &exact, &clock);
+        const RunMemoryScope run(services.runMemory());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(services.search().FindFirstFile(bin("core.dll")), "core.dll");
+        std::filesystem::rename(tree.root() / "bin", moved.root() / "bin");
+        tree.folder("bin");
+        c.age(clock, services.cache());
+        EXPECT_EQ(services.search().FindFirstFile(bin("core.dll")), c.answer);
+        EXPECT_EQ(services.cache().counters().listings, 0u);
+    }
+}
+
 const ListingCache::Policy kEager = ListingCache::Policy::Eager();
 const ListingCache::Policy kMeasured = ListingCache::Policy::Measured();
 
