@@ -13,7 +13,7 @@ namespace tessarin {
 
 ListingCache::Policy ListingCache::Policy::Measured()
 {
-    return Policy { 16, 2048, 1u << 17, 4096 };
+    return Policy { 64, 2048, 1u << 17, 4096 };
 }
 
 ListingCache::Policy ListingCache::Policy::Eager()

@@ -33,9 +33,10 @@ public:
     struct Policy {
         // Plain probes in a row into a folder that no count listed before
         // listing it is considered; 0 lists at the first probe. Listing a
-        // small folder costs about five stat calls, so a folder probed fewer
-        // times than this is never worth it, and one probed this often pays
-        // at worst a third more than its probes.
+        // folder of one block costs about five stat calls and one more for
+        // every seven names, so a folder probed fewer times than this is left
+        // to its probes, and one probed exactly this often pays a third more
+        // with 108 names (at most 1.9x with the 340 names a block can hold).
         std::uint32_t probesBeforeListing;
         // Then the folder is listed once its probes reach one for this many
         // bytes of its size (asked once, one stat call). A listing costs about

@@ -122,7 +122,7 @@ TEST(RefusedFolders, ManyProbesInARowAnswerAsOneProbeEach)
     std::vector<std::string> probes; // the file lines' paths
     for (const char *folder : { "listed", "searched", "neither", "linked", "open", "empty-listed" }) {
         lines.push_back(std::string("<FolerName name=\"") + folder + "\">");
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 100; ++i) {
             const char *names[] = { "a.txt", "missing.txt", "link.txt", "into-neither", "b.txt" };
             lines.push_back(std::string("<fileName>") + names[i % 5] + "</fileName>");
             probes.push_back(refused.rootText() + "\\" + folder + "\\" + names[i % 5]);
