@@ -9,12 +9,14 @@
 # 1,010,000 checks), the standard 300 folders of 108 (32,700 checks), and one
 # folder of 100,000 files whose manifest has no count line.
 #
-#   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--out DIR] [--before CHECK]
+#   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--out DIR]
+#                             [--no-count-trees] [--before CHECK]
 #     --rounds N  hyperfine rounds per tree, the order turned each round (default 5)
 #     --runs N    timed runs per command in each round (default 3)
 #     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
 #                 ten million free inodes, see df -i)
 #     --out DIR   where the figures go (default build/release/bench/floors)
+#     --no-count-trees  also 1,000 folders of 100 and 10,000 of 10, no count lines
 #     --before C  also times another tessarin-check on one thread (an earlier
 #                 build), in the same rounds, and adds a table of the two
 #
@@ -28,11 +30,12 @@ rounds=5
 runs=3
 sizes="4 5 6"
 out=$source/build/release/bench/floors
+noCountTrees=0
 before=
 
 usage()
 {
-    sed -n '12,19p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '12,22p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -42,6 +45,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=${2-}; shift 2 ;;
     --sizes) sizes=${2-}; shift 2 ;;
     --out) out=${2-}; shift 2 ;;
+    --no-count-trees) noCountTrees=1; shift ;;
     --before) before=${2-}; shift 2 ;;
     *) usage ;;
     esac
@@ -70,6 +74,9 @@ for s in $sizes; do
     trees+=("1e$s $((10 ** (s - 2))) 100 -")
 done
 trees+=("std 300 108 -" "one 1 100000 --no-counts")
+if [ "$noCountTrees" -eq 1 ]; then
+    trees+=("mid 1000 100 --no-counts" "small 10000 10 --no-counts")
+fi
 
 # Median of a JSON array of numbers on stdin.
 median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end'; }
@@ -115,7 +122,7 @@ for t in "${trees[@]}"; do
     peak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=0 "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     aheadPeak=$( { /usr/bin/time -f '%M' "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     floorPeak=$( { /usr/bin/time -f '%M' "$out/listing-floor" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms floor)" \
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s' "$name" "$checks" "$(ms single)" "$(ms floor)" \
         "$(ms walker)" "$vsFloor" "$vsWalker" "$peak" "$floorPeak" "$(ms check)" "$aheadVsWalker" "$aheadPeak" >>"$results"
     if [ -n "$before" ]; then
         beforeVsFloor=$(jq 'map(.before / .floor)' <<<"$perRound" | median)
@@ -128,15 +135,22 @@ for t in "${trees[@]}"; do
 done
 
 {
-    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead (2 threads) | read-ahead / walker | peak: one thread, read-ahead, floor |"
-    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+    if [ -n "$before" ]; then
+        extra=" before: one thread | before / walker | before: read-ahead | before read-ahead / walker |"
+        extraRule="---:|---:|---:|---:|"
+    fi
+    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead (2 threads) | read-ahead / walker | peak: one thread, read-ahead, floor |${extra-}"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|${extraRule-}"
     awk -F'\t' '{
         step = "";
         if ($1 ~ /^1e/ && prev != "") step = sprintf("%.1fx", $3 / prev);
         if ($1 ~ /^1e/) prev = $3;
-        label = $1 == "std" ? "300 x 108" : $1 == "one" ? "1 x 100,000, no count" : "checks " $1;
-        printf "| %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx | %s | %.1f ms | %.2fx | %.1f / %.1f / %.1f MiB |\n",
-            label, $2, $3, $4, $5, $6, $7, step, $10, $11, $8 / 1024, $12 / 1024, $9 / 1024 }' "$results"
+        label = $1 == "std" ? "300 x 108" : $1 == "one" ? "1 x 100,000, no count" : $1 == "mid" ? "1,000 x 100, no count" \
+            : $1 == "small" ? "10,000 x 10, no count" : "checks " $1;
+        printf "| %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx | %s | %.1f ms | %.2fx | %.1f / %.1f / %.1f MiB |",
+            label, $2, $3, $4, $5, $6, $7, step, $10, $11, $8 / 1024, $12 / 1024, $9 / 1024;
+        if (NF > 12) printf " %.1f ms | %.2fx | %.1f ms | %.2fx |", $13, $14, $15, $16;
+        printf "\n" }' "$results"
 } | tee "$out/summary.md"
 
 [ -n "$before" ] || exit 0

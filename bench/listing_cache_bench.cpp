@@ -221,7 +221,7 @@ std::vector<std::string> splitList(const std::string &text)
 int usage()
 {
     std::fputs("usage: listing_cache_bench [--dir DIR] [--reps N] [--shapes a,b,c,c-all,d,k2,...] "
-               "[--policy PROBES,ENTRIES-PER-PROBE] [--only one-probe|listings|floor]\n",
+               "[--policy PROBES,BYTES-PER-PROBE] [--only one-probe|listings|floor]\n",
         stderr);
     return 2;
 }
@@ -248,12 +248,12 @@ int main(int argc, char **argv)
         else if (arg == "--only")
             only = argv[++i];
         else if (arg == "--policy") {
-            // PROBES,ENTRIES-PER-PROBE: the threshold's two figures, to measure others.
+            // PROBES,BYTES-PER-PROBE: the threshold's two figures, to measure others.
             const std::vector<std::string> figures = splitList(argv[++i]);
             if (figures.size() != 2)
                 return usage();
             g_policy.probesBeforeListing = static_cast<std::uint32_t>(std::atoi(figures[0].c_str()));
-            g_policy.entriesPerProbe = static_cast<std::uint32_t>(std::atoi(figures[1].c_str()));
+            g_policy.bytesPerProbe = static_cast<std::uint32_t>(std::atoi(figures[1].c_str()));
         } else
             return usage();
     }

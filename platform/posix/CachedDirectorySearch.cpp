@@ -17,10 +17,6 @@ namespace {
 
 using FolderState = ListingCache::FolderState;
 
-// A folder's size in bytes over this is taken as an upper guess of its entries:
-// ext4 spends 12 bytes or more on an entry, tmpfs 20, btrfs twice the name.
-constexpr std::int64_t kBytesPerEntryGuess = 16;
-
 // Names a listing never holds, or that the kernel refuses before any lookup:
 // these keep their live answer, errors included.
 bool listingCannotSettle(const SearchTarget &target)
@@ -148,9 +144,18 @@ FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
 std::string CachedDirectorySearch::probeLive(
     ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path, int *errorNumber)
 {
-    ++m_cache.counters().statCalls;
     int err = 0;
-    std::string found = ProbeNameLive(target, path, &err);
+    std::string found;
+    // A folder with a record that its listing does not answer for is probed
+    // often enough to be held open.
+    const FolderHandle *folder = record != nullptr && record->state != FolderState::Listed
+        ? m_cache.HandleFor(*record, target.folder)
+        : nullptr;
+    ++m_cache.counters().statCalls;
+    if (folder != nullptr)
+        found = ProbeNameIn(*folder, target, path, &err);
+    else
+        found = ProbeNameLive(target, path, &err);
     if (errorNumber != nullptr)
         *errorNumber = err;
     // A lookup in a folder known to exist got past the folder's permissions;
@@ -166,13 +171,16 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
     if (record.probes < record.probesNeeded)
         return false;
     const ListingCache::Policy &policy = m_cache.policy();
-    if (!record.sized && policy.entriesPerProbe > 0) {
+    if (!record.sized && policy.bytesPerProbe > 0) {
         record.sized = true;
+        // Anything but a folder is listed at once, for the answer the listing
+        // gives it. A folder small enough is listed now too: one stat call,
+        // not a descriptor held open as well.
         ++m_cache.counters().statCalls;
         struct stat st { };
         if (StatPath(target.folder, st) == 0 && S_ISDIR(st.st_mode)) {
-            const std::int64_t guess = static_cast<std::int64_t>(st.st_size) / kBytesPerEntryGuess;
-            const std::int64_t needed = guess / policy.entriesPerProbe;
+            record.bytes = static_cast<std::int64_t>(st.st_size);
+            const std::int64_t needed = record.bytes / policy.bytesPerProbe;
             if (needed > record.probes) {
                 record.probesNeeded = static_cast<std::uint32_t>(std::min<std::int64_t>(needed, UINT32_MAX));
                 return false;
@@ -240,9 +248,8 @@ bool CachedDirectorySearch::findName(const SearchTarget &target, const std::stri
     case ListedType::Unresolved:
         break;
     }
-    ++m_cache.counters().statCalls;
     int err = 0;
-    const bool found = !ProbeNameLive(target, path, &err).empty();
+    const bool found = !probeLive(record, target, path, &err).empty();
     // The answer of this run for later probes of the same name.
     if (err == 0)
         listing.SetType(i, found ? ListedType::RegularFile : ListedType::Other);

@@ -42,7 +42,7 @@ void FolderListing::Add(std::string_view name, ListedType type)
     if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2 || name.size() > UINT16_MAX)
         throw std::length_error("folder listing too large to hold");
     m_entries.push_back({ static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint16_t>(name.size()), type });
-    m_names.append(name);
+    std::copy(name.begin(), name.end(), m_names.grow(name.size()));
 }
 
 template <typename Slot> void FolderListing::fillSlots(std::vector<Slot> &slots)
@@ -93,7 +93,7 @@ std::size_t FolderListing::Find(std::string_view name) const
 
 std::string_view FolderListing::Name(std::size_t i) const
 {
-    return std::string_view(m_names).substr(m_entries[i].offset, m_entries[i].length);
+    return { m_names.data() + m_entries[i].offset, m_entries[i].length };
 }
 
 std::size_t FolderListing::FindIgnoringCase(std::string_view name) const

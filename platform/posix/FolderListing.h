@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posix/GrowingArray.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,8 +47,9 @@ private:
     template <typename Slot> void fillSlots(std::vector<Slot> &slots);
     template <typename Slot> std::size_t findIn(const std::vector<Slot> &slots, std::string_view name) const;
 
-    std::string m_names;
-    std::vector<Entry> m_entries;
+    // Grown with realloc: a big listing grows in place instead of being copied.
+    GrowingArray<char> m_names;
+    GrowingArray<Entry> m_entries;
     // Open addressing: 0 empty, else entry index + 1; the narrow slots while
     // every index fits them, the wide ones past that.
     std::vector<std::uint16_t> m_narrowSlots;

@@ -13,7 +13,7 @@ namespace tessarin {
 
 ListingCache::Policy ListingCache::Policy::Measured()
 {
-    return Policy { 256, 5, 1u << 17, 4096 };
+    return Policy { 64, 2048, 1u << 17, 4096 };
 }
 
 ListingCache::Policy ListingCache::Policy::Eager()
@@ -64,6 +64,8 @@ void ListingCache::clear()
     m_lastFolder.clear();
     ++m_lastMark;
     m_streak = Streak {};
+    m_handle.Close();
+    m_handleOwner = nullptr;
     m_counters.namesHeld = 0;
     if (m_ahead)
         m_ahead->Clear();
@@ -133,11 +135,12 @@ void ListingCache::forget(FolderRecord &record) const
     record.state = FolderState::Unlisted;
     record.probes = 0;
     record.probesNeeded = m_policy.probesBeforeListing;
-    record.sized = false;
-    // Its last listing told how many names it holds: no guess needed.
-    if (record.listedEntries > 0 && m_policy.entriesPerProbe > 0) {
-        record.sized = true;
-        record.probesNeeded = std::max(record.probesNeeded, record.listedEntries / m_policy.entriesPerProbe);
+    // A size already asked stands: the folder is not asked again.
+    record.sized = record.bytes >= 0 && m_policy.bytesPerProbe > 0;
+    if (record.sized) {
+        const std::int64_t needed = record.bytes / m_policy.bytesPerProbe;
+        record.probesNeeded = static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(needed, m_policy.probesBeforeListing, UINT32_MAX));
     }
 }
 
@@ -175,6 +178,7 @@ void ListingCache::trimFolders()
     while (m_records.size() > std::max<std::size_t>(1, m_policy.maxFoldersTracked)) {
         FolderRecord &oldest = m_records.back();
         drop(oldest);
+        release(oldest);
         m_index.erase(oldest.key);
         m_records.pop_back();
     }
@@ -187,6 +191,27 @@ void ListingCache::drop(FolderRecord &record)
         record.listing.reset();
         m_held.erase(record.heldAt);
     }
+}
+
+void ListingCache::release(const FolderRecord &record) noexcept
+{
+    if (m_handleOwner == &record) {
+        m_handle.Close();
+        m_handleOwner = nullptr;
+    }
+}
+
+const FolderHandle *ListingCache::HandleFor(const FolderRecord &record, const std::string &nativeFolder)
+{
+    // Held as long as a listing may answer, for the same reason: the path may
+    // name another folder by then.
+    if (m_handleOwner == &record && m_handleAfterWaits == InputWaits() && now() - m_handleAt <= kMaxListingAgeMs)
+        return m_handle.IsOpen() ? &m_handle : nullptr;
+    ++m_counters.statCalls;
+    m_handleOwner = &record;
+    m_handleAt = now();
+    m_handleAfterWaits = InputWaits();
+    return m_handle.Open(nativeFolder) ? &m_handle : nullptr;
 }
 
 void ListingCache::trimNames(const FolderRecord &keep)
@@ -204,7 +229,6 @@ void ListingCache::hold(
 {
     drop(record);
     m_counters.namesHeld += listing->Size();
-    record.listedEntries = static_cast<std::uint32_t>(listing->Size());
     record.listing = std::move(listing);
     m_held.push_front(&record);
     record.heldAt = m_held.begin();

@@ -2,6 +2,7 @@
 
 #include "RunMemory.h"
 #include "posix/DirectoryListing.h"
+#include "posix/FolderHandle.h"
 #include "posix/FolderListing.h"
 #include "posix/ListingAhead.h"
 #include "posix/ListingClock.h"
@@ -30,16 +31,23 @@ public:
     static constexpr std::int64_t kMaxListingAgeMs = 1000;
 
     struct Policy {
-        // Plain probes into a folder that no count listed before listing it is
-        // considered; 0 lists at the first probe.
+        // Plain probes in a row into a folder that no count listed before
+        // listing it is considered; 0 lists at the first probe. Listing a
+        // folder of one block costs about five stat calls and one more for
+        // every seven names, so a folder probed fewer times than this is left
+        // to its probes, and one probed exactly this often pays a third more
+        // with 108 names (at most 1.9x with the 340 names a block can hold).
         std::uint32_t probesBeforeListing;
         // Then the folder is listed once its probes reach one for this many
-        // entries it holds: a listing costs about a fifth of a stat call an
-        // entry, so at 5 the listing costs no more than the probes so far,
-        // which stand for the stats still to come. The entries are guessed
-        // from the folder's size in bytes (never low) until a listing has
-        // counted them. 0 skips the estimate.
-        std::uint32_t entriesPerProbe;
+        // bytes of its size (asked once, one stat call). A listing costs about
+        // the same per byte of a folder on ext4 and tmpfs alike (12 to 17 ns
+        // here, building it included) and a probe about 2 us, so at 100 bytes
+        // the probes so far would have paid for the listing. Listing at a
+        // twentieth of that keeps what a folder probed name by name costs
+        // close to its listing alone, while a big folder probed a few times
+        // (a folder of 100,000 names fewer than about 1,400) is never listed.
+        // 0 lists without asking.
+        std::uint32_t bytesPerProbe;
         // The most names held at once over all listings; a folder with more is never kept.
         std::size_t maxNamesHeld;
         // The most folders known at once (listed or only counted probes).
@@ -64,7 +72,7 @@ public:
         std::uint32_t probes = 0;
         std::uint32_t probesNeeded = 0;
         bool sized = false;
-        std::uint32_t listedEntries = 0; // names its last listing held, once it had one
+        std::int64_t bytes = -1; // the folder's size, once asked
         bool searchable = false; // a lookup in the folder was seen to get past its permissions
         std::int8_t exactNames = -1; // -1 not asked yet
         std::int64_t listedAt = 0; // when the answer of Listed or Absent was taken
@@ -127,6 +135,11 @@ public:
     // Counts one more probe into the folder and returns its streak.
     Streak &CountStreak(const std::string &nativeFolder);
 
+    // The record's folder held open for its probes, opened on the first ask
+    // and again once older than a listing may answer; nullptr when it cannot
+    // be opened (asked again as late). One folder is held at a time.
+    const FolderHandle *HandleFor(const FolderRecord &record, const std::string &nativeFolder);
+
     // Reads the record's folder for the probes to come: Listed, Absent, or Live
     // when it cannot be read or is too big to hold.
     void ListForProbes(FolderRecord &record, const std::string &nativeFolder);
@@ -168,6 +181,7 @@ private:
     // The folder read for a count: made ahead if it was and is young, else now.
     FolderRead readForCount(const std::string &nativePath, std::int64_t &takenAt, std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
+    void release(const FolderRecord &record) noexcept;
     void trimFolders();
     void trimNames(const FolderRecord &keep);
 
@@ -189,6 +203,11 @@ private:
     std::string m_lastFolder; // the native text m_last was found by
     std::uint64_t m_lastMark = 0;
     Streak m_streak;
+    // The folder held open for probes, whose record, and when it was opened.
+    FolderHandle m_handle;
+    const FolderRecord *m_handleOwner = nullptr;
+    std::int64_t m_handleAt = 0;
+    std::uint64_t m_handleAfterWaits = 0;
     Counters m_counters;
     std::unique_ptr<ListingAhead> m_ahead;
 };

@@ -41,13 +41,12 @@ bool IsAbsence(int errorNumber)
     return errorNumber == ENOENT || errorNumber == ENOTDIR;
 }
 
-std::string ProbeNameLive(
-    const SearchTarget &target, const std::string &pathForErrors, int *errorNumber, FailureReason *why)
+namespace {
+
+// The answer of one stat call of the probed path.
+std::string answerOfStat(const SearchTarget &target, const std::string &pathForErrors, int err, const struct stat &st,
+    FailureReason *why)
 {
-    struct stat st { };
-    const int err = NamesNothing(target.native) ? ENOENT : StatPath(target.native, st);
-    if (errorNumber != nullptr)
-        *errorNumber = err;
     if (err != 0) {
         if (IsAbsence(err)) {
             if (why != nullptr)
@@ -61,6 +60,28 @@ std::string ProbeNameLive(
     if (why != nullptr)
         *why = ExplainFileMiss(target, 0, st.st_mode);
     return {};
+}
+
+} // namespace
+
+std::string ProbeNameLive(
+    const SearchTarget &target, const std::string &pathForErrors, int *errorNumber, FailureReason *why)
+{
+    struct stat st { };
+    const int err = NamesNothing(target.native) ? ENOENT : StatPath(target.native, st);
+    if (errorNumber != nullptr)
+        *errorNumber = err;
+    return answerOfStat(target, pathForErrors, err, st, why);
+}
+
+std::string ProbeNameIn(
+    const FolderHandle &folder, const SearchTarget &target, const std::string &pathForErrors, int *errorNumber)
+{
+    struct stat st { };
+    const int err = folder.StatName(target.name, st);
+    if (errorNumber != nullptr)
+        *errorNumber = err;
+    return answerOfStat(target, pathForErrors, err, st, nullptr);
 }
 
 std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors, FailureReason *why)

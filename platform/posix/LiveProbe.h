@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FailureReason.h"
+#include "posix/FolderHandle.h"
 
 #include <string>
 
@@ -28,6 +29,10 @@ bool IsAbsence(int errorNumber);
 // why, when given, receives the reason of an empty answer.
 std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber = nullptr,
     FailureReason *why = nullptr);
+// The same answer with the name looked up from the folder held open: the
+// name must be one a listing can settle (one component, not "." or "..").
+std::string ProbeNameIn(const FolderHandle &folder, const SearchTarget &target, const std::string &pathForErrors,
+    int *errorNumber = nullptr);
 // A pattern costs one listing of the folder; the first matching regular file wins.
 std::string FindByPatternLive(
     const SearchTarget &target, const std::string &pathForErrors, FailureReason *why = nullptr);

@@ -2,7 +2,9 @@
 // that could not be reached is reported present, and every probe backend
 // answers alike.
 #include "EngineHarness.h"
+#include "PlatformError.h"
 #include "RefusedTree.h"
+#include "posix/PosixServices.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,63 @@ TEST(RefusedFolders, NothingUnreachablePassesWhateverTheBackend)
         harness.engine.Run(refused.rootText(), manifest);
         EXPECT_EQ(harness.rows(), expected) << nameOf(backend);
         EXPECT_EQ(harness.reasons(), reasons) << nameOf(backend);
+    }
+}
+
+// No count lists these folders, and each is probed often enough in a row to
+// be sized, held open and listed where it can be: every answer still as one
+// probe of the whole path gives it, refusals included.
+TEST(RefusedFolders, ManyProbesInARowAnswerAsOneProbeEach)
+{
+    const RefusedTree refused;
+    if (!refused.bound())
+        GTEST_SKIP() << RefusedTree::SkipReason();
+    std::vector<std::string> lines = { "<?xml version='1.0'?>" };
+    std::vector<std::string> probes; // the file lines' paths
+    for (const char *folder : { "listed", "searched", "neither", "linked", "open", "empty-listed" }) {
+        lines.push_back(std::string("<FolerName name=\"") + folder + "\">");
+        for (int i = 0; i < 100; ++i) {
+            const char *names[] = { "a.txt", "missing.txt", "link.txt", "into-neither", "b.txt" };
+            lines.push_back(std::string("<fileName>") + names[i % 5] + "</fileName>");
+            probes.push_back(refused.rootText() + "\\" + folder + "\\" + names[i % 5]);
+        }
+        lines.push_back("</folerName>");
+    }
+
+    // The search itself, errors by their number: a row's reason, told by a
+    // second look at the path, could hide a wrong answer.
+    const auto answerOf = [](DirectorySearch &search, const std::string &path) {
+        try {
+            return "found:" + search.FindFirstFile(path);
+        } catch (const PlatformError &error) {
+            return "error:" + std::to_string(error.errorNumber());
+        }
+    };
+    PosixServices live(ProbeMode::OneProbe);
+    const struct {
+        const char *name;
+        ListingCache::Policy policy;
+    } policies[] = {
+        { "measured", ListingCache::Policy::Measured() },
+        { "held-open", { 1, 1, 1u << 17, 4096 } }, // never listed: probed from the folder held open
+    };
+    for (const auto &p : policies) {
+        PosixServices cached(ProbeMode::FromListings, p.policy);
+        const RunMemoryScope run(cached.runMemory());
+        for (const std::string &path : probes)
+            EXPECT_EQ(answerOf(cached.search(), path), answerOf(live.search(), path)) << p.name << " " << path;
+    }
+
+    TempTree manifests;
+    const std::string manifest = manifests.file("Test.xml", joinLines(lines)).string();
+    EngineHarness oneProbe(Backend::OneProbe);
+    oneProbe.engine.Run(refused.rootText(), manifest);
+    ASSERT_GE(oneProbe.rows().size(), probes.size());
+    for (const Backend backend : { Backend::Listings, Backend::UntypedListings, Backend::ReadAhead }) {
+        EngineHarness harness(backend);
+        harness.engine.Run(refused.rootText(), manifest);
+        EXPECT_EQ(harness.rows(), oneProbe.rows()) << nameOf(backend);
+        EXPECT_EQ(harness.reasons(), oneProbe.reasons()) << nameOf(backend);
     }
 }
 

@@ -136,13 +136,14 @@ TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
 {
     for (int i = 0; i < 3000; ++i)
         tree.file("big/file-with-a-name-" + std::to_string(i) + ".dat");
-    const ListingCache::Policy policy { 4, 1, 1u << 17, 4096 };
+    const ListingCache::Policy policy { 4, 8, 1u << 17, 4096 };
     PosixServices services(ProbeMode::FromListings, policy, &exact);
     const RunMemoryScope run(services.runMemory());
     const ListingCache::Counters &counters = services.cache().counters();
     const std::string big = tree.rootText() + "\\big\\file-with-a-name-";
-    // The folder's size never guesses fewer entries than it holds, so it is
-    // listed only once there have been at least as many probes as entries.
+    // A probe for each 8 bytes of the folder's size: no file system spends
+    // less on an entry of names this long (ext4 36 bytes, tmpfs 20), so it
+    // is listed only once there have been more probes than entries.
     int probes = 0;
     for (; counters.listings == 0 && probes < 100000; ++probes) {
         const std::string name = "file-with-a-name-" + std::to_string(probes % 3000) + ".dat";
@@ -157,8 +158,8 @@ TEST_F(ListingCacheTest, ABigFolderWaitsForProbesInProportionToItsSize)
 }
 
 // A folder no count lists, probed once a name: listed once the probes so far
-// would pay for its listing, and once its listing is retired, listed again
-// after as many probes as its counted names call for, with no guess.
+// reach the share of its listing's cost the policy allows, and once its
+// listing is retired, listed again after as many probes, its size not asked again.
 TEST_F(ListingCacheTest, ManyProbesListAFolderNoCountLists)
 {
     constexpr int kFiles = 3000;
@@ -188,7 +189,10 @@ TEST_F(ListingCacheTest, ManyProbesListAFolderNoCountLists)
     for (; again < kFiles && counters.listings == 1; ++again)
         probe(again);
     EXPECT_EQ(counters.listings, 2u);
-    EXPECT_EQ(again, static_cast<int>(kFiles / policy.entriesPerProbe));
+    struct stat st { };
+    ASSERT_EQ(::stat((tree.root() / "many").c_str(), &st), 0);
+    const auto needed = std::max<std::int64_t>(policy.probesBeforeListing, st.st_size / policy.bytesPerProbe);
+    EXPECT_EQ(again, needed);
 }
 
 TEST_F(ListingCacheTest, AMissingFolderAnswersWithoutCalls)
@@ -321,6 +325,41 @@ TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
         c.age(clock, services.cache());
         EXPECT_EQ(services.fileSystem().GetFolder(bin())->FilesCount(), c.files);
         EXPECT_EQ(services.cache().counters().listings, 1u);
+    }
+}
+
+// A folder probed often but never listed is probed from where it was opened;
+// once the path names another folder, the probes see it no later than a
+// listing would: past the bound, or after a wait for input.
+TEST_F(ListingCacheTest, AFolderHeldOpenIsOpenedAgainOnceOlderThanTheBound)
+{
+    const struct {
+        const char *name;
+        std::function<void(HandClock &, ListingCache &)> age;
+        std::string answer; // of bin\core.dll once bin is another folder
+    } cases[] = {
+        { "WithinTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs; },
+            "core.dll" },
+        { "PastTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs + 1; },
+            "" },
+        { "AfterAnInputWait", [](HandClock &, ListingCache &cache) { cache.NoteInputWait(); }, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree moved;
+        std::filesystem::remove_all(tree.root() / "bin");
+        tree.file("bin/core.dll");
+        HandClock clock;
+        // A probe for each byte of the folder's size: held open, never listed.
+        PosixServices services(ProbeMode::FromListings, { 1, 1, 1u << 17, 4096 }, &exact, &clock);
+        const RunMemoryScope run(services.runMemory());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(services.search().FindFirstFile(bin("core.dll")), "core.dll");
+        std::filesystem::rename(tree.root() / "bin", moved.root() / "bin");
+        tree.folder("bin");
+        c.age(clock, services.cache());
+        EXPECT_EQ(services.search().FindFirstFile(bin("core.dll")), c.answer);
+        EXPECT_EQ(services.cache().counters().listings, 0u);
     }
 }
 

@@ -206,6 +206,9 @@ const std::vector<Contender> kContenders = {
     { "eager", ListingCache::Policy::Eager(), false },
     { "measured", ListingCache::Policy::Measured(), false },
     { "second-probe", { 2, 0, 1u << 17, 4096 }, false },
+    // A probe for each byte of a folder: folders stay unlisted, held open and probed from there.
+    { "held-open", { 1, 1, 1u << 17, 4096 }, false },
+    { "held-open-mixed", { 1, 1, 1u << 17, 4096 }, true },
     { "tiny-memory", { 1, 0, 6, 3 }, false },
     { "mixed-types", ListingCache::Policy::Eager(), true },
     { "mixed-tiny", { 1, 0, 6, 3 }, true },
