@@ -34,6 +34,9 @@ public:
     // True when the next line is held already, so ReadLine returns it
     // without reading from the source, waiting or failing.
     virtual bool LineBuffered() const { return false; }
+    // True when a read never waits for input to arrive (a regular file, not a
+    // pipe), so lines may be read as far ahead of their checks as is wanted.
+    virtual bool NeverWaitsForInput() const { return false; }
 };
 
 // A folder that exists; counting lists it.

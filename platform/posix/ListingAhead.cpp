@@ -1,9 +1,9 @@
 #include "posix/ListingAhead.h"
 
+#include "QuietThread.h"
+
 #include <algorithm>
-#include <csignal>
 #include <exception>
-#include <pthread.h>
 
 namespace tessarin {
 
@@ -20,17 +20,9 @@ ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t 
     : m_source(source)
     , m_maxNames(maxNames)
 {
-    // The threads start with every signal blocked, so a signal meant for the
-    // run (Ctrl-C, SIGTERM) reaches the reading thread and ends its wait for
-    // input, instead of being taken by a thread that is listing.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
     m_threads.reserve(threads);
     for (unsigned i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { work(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        m_threads.push_back(StartQuietThread([this] { work(); }));
 }
 
 ListingAhead::~ListingAhead()
