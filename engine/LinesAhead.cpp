@@ -47,12 +47,21 @@ LinesAhead::~LinesAhead()
     m_thread.join();
 }
 
+bool LinesAhead::roomToRead() const
+{
+    // Plenty of room, so the reading thread, once it waits, is woken once
+    // for many batches and not for each one the checks are done with.
+    return m_stopping || (m_readyBytes <= kReadyBytes / 2 && (m_batches < kBatches || m_free.size() >= kBatches / 2));
+}
+
 std::unique_ptr<LinesAhead::Batch> LinesAhead::freeBatch()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_room.wait(lock, [&] {
-        return m_stopping || (m_readyBytes < kReadyBytes && (!m_free.empty() || m_batches < kBatches));
-    });
+    if (m_readyBytes >= kReadyBytes || (m_free.empty() && m_batches >= kBatches)) {
+        m_readerWaits = true;
+        m_room.wait(lock, [&] { return roomToRead(); });
+        m_readerWaits = false;
+    }
     if (m_stopping)
         return nullptr;
     if (m_free.empty()) {
@@ -111,11 +120,8 @@ void LinesAhead::read()
             m_parse(line);
             ++batch->used;
             batch->bytes += line.Bytes();
-            if (line.count) {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                m_asks.push_back(line.countPath);
-                m_asksPending.store(true, std::memory_order_release);
-            }
+            if (line.count)
+                m_ask(line.countPath);
             if (line.error) {
                 publish(std::move(batch), true);
                 return;
@@ -136,22 +142,8 @@ void LinesAhead::read()
     m_filled.notify_one();
 }
 
-void LinesAhead::askPending()
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_asking.swap(m_asks);
-        m_asksPending.store(false, std::memory_order_relaxed);
-    }
-    for (const std::string &path : m_asking)
-        m_ask(path);
-    m_asking.clear();
-}
-
 ParsedLine *LinesAhead::Next()
 {
-    if (m_asksPending.load(std::memory_order_acquire))
-        askPending();
     if (m_current && m_next < m_current->used) {
         ParsedLine &line = m_current->lines[m_next++];
         return &line;
@@ -169,7 +161,8 @@ ParsedLine *LinesAhead::Next()
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_current) {
         m_free.push_back(std::move(m_current));
-        m_room.notify_one();
+        if (m_readerWaits && roomToRead())
+            m_room.notify_one();
     }
     m_filled.wait(lock, [&] { return !m_ready.empty() || m_finished; });
     if (m_ready.empty()) {
@@ -181,10 +174,9 @@ ParsedLine *LinesAhead::Next()
     m_ready.pop_front();
     m_readyBytes -= m_current->bytes;
     m_next = 0;
+    if (m_readerWaits && roomToRead())
+        m_room.notify_one();
     lock.unlock();
-    // The asks of the lines just handed over go out before their checks.
-    if (m_asksPending.load(std::memory_order_acquire))
-        askPending();
     return &m_current->lines[m_next++];
 }
 

@@ -3,7 +3,6 @@
 #include "FileSystem.h"
 #include "ParsedLine.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -24,8 +23,8 @@ namespace tessarin {
 class LinesAhead {
 public:
     // parse fills in a line read into its text, recording in it what ends
-    // the reading there; it runs on the reading thread. ask is told, on the
-    // thread calling Next, each counted folder as soon as it is parsed.
+    // the reading there; ask is told each counted folder as soon as it is
+    // parsed. Both run on the reading thread.
     using Parse = std::function<void(ParsedLine &)>;
     using Ask = std::function<void(const std::string &countPath)>;
 
@@ -49,7 +48,7 @@ private:
     void read();
     std::unique_ptr<Batch> freeBatch();
     void publish(std::unique_ptr<Batch> batch, bool last);
-    void askPending();
+    bool roomToRead() const;
 
     TextStream &m_stream;
     Parse m_parse;
@@ -64,13 +63,11 @@ private:
     std::size_t m_readyBytes = 0;
     bool m_finished = false; // no batch follows those ready
     bool m_stopping = false;
+    bool m_readerWaits = false; // for room, which it is told of only once there is plenty
     std::exception_ptr m_failure; // the reading thread's own failure, raised after its lines
-    std::vector<std::string> m_asks;
-    std::atomic<bool> m_asksPending { false };
 
     std::unique_ptr<Batch> m_current; // being taken by Next
     std::size_t m_next = 0;
-    std::vector<std::string> m_asking;
     std::thread m_thread;
 };
 

@@ -70,7 +70,8 @@ public:
     // True when the service can list folders ahead of their counts, so a
     // reader gains by naming the counts it has read ahead.
     virtual bool ListsAhead() const { return false; }
-    // A folder whose count is likely to be asked soon; a hint that changes no answer.
+    // A folder whose count is likely to be asked soon; a hint that changes no
+    // answer. Where ListsAhead is true, safe on another thread while checks go on.
     virtual void ListAhead(const std::string & /*path*/) { }
     // The same questions, telling why when the answer is no: why is written
     // only then. Never throw.
