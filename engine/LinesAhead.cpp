@@ -9,11 +9,11 @@ namespace tessarin {
 namespace {
 
 // Lines handed over at once: one lock a batch, not a line.
-constexpr std::size_t kBatchLines = 256;
+constexpr std::size_t kBatchLines = 128;
 // A batch is handed over sooner when its lines hold this much.
 constexpr std::size_t kBatchBytes = std::size_t { 256 } * 1024;
 // Batches at most, in all: the window is at most this many batches ahead
-// (4,096 lines, some forty folders of a hundred files), enough for the
+// (2,048 lines, some twenty folders of a hundred files), enough for the
 // listing threads to be done before the checks reach the folders.
 constexpr std::size_t kBatches = 16;
 // And what the waiting batches may hold, so long lines cost no more memory.
@@ -101,7 +101,13 @@ void LinesAhead::read()
                 batch->used = 0;
                 batch->bytes = 0;
             }
+            // Only this thread writes the lines: the checks only read them,
+            // so a line is not passed back and forth between caches.
             ParsedLine &line = batch->lines[batch->used];
+            release(line.text);
+            release(line.folder);
+            release(line.countPath);
+            release(line.path);
             line.Reset();
             bool more = false;
             try {
@@ -147,16 +153,6 @@ ParsedLine *LinesAhead::Next()
     if (m_current && m_next < m_current->used) {
         ParsedLine &line = m_current->lines[m_next++];
         return &line;
-    }
-    if (m_current) {
-        for (std::size_t i = 0; i < m_current->used; ++i) {
-            ParsedLine &done = m_current->lines[i];
-            release(done.text);
-            release(done.folder);
-            release(done.countPath);
-            release(done.path);
-            done.error = nullptr;
-        }
     }
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_current) {
