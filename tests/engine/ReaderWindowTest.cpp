@@ -103,8 +103,9 @@ TEST_P(ReaderWindowTest, RowsStopAndCancelAsTheOneProbeReader)
     EngineHarness current;
     const Outcome expected = run(plain, c, manifest);
     const Outcome got = run(current, c, manifest);
-    if (c.cancelAfter == 0)
+    if (c.cancelAfter == 0) {
         ASSERT_GT(expected.rows.size(), 100u);
+    }
     EXPECT_EQ(got.rows, expected.rows);
     EXPECT_EQ(got.summary, expected.summary);
     EXPECT_EQ(got.asked, expected.asked);
