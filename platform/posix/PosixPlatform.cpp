@@ -29,12 +29,13 @@ public:
     }
 
 private:
-    // Two threads unless the machine has fewer cores to spare, or
-    // TESSARIN_LIST_AHEAD gives the number (0: none), for measuring. Listing
-    // a folder of a hundred files takes about as long as the reader's own
-    // work on its lines, so one thread nearly keeps up and a second covers
-    // bigger folders; with more, the reader alone sets the pace and the
-    // threads only contend for the machine.
+    // Four threads unless the machine has fewer cores to spare, or
+    // TESSARIN_LIST_AHEAD gives the number (0: none, and the manifest is read
+    // on the checking thread too), for measuring. With the manifest read and
+    // parsed on a thread of its own, the checking thread reaches a folder of
+    // a hundred files in about a third of the time one thread lists it, so
+    // it takes three to keep up with a warm cache and a fourth covers a
+    // cold one, where more gain nothing more.
     static unsigned listAheadThreads()
     {
         if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {
@@ -42,7 +43,7 @@ private:
             return n <= 0 ? 0 : unsigned(std::min(n, 64L));
         }
         const unsigned cores = std::thread::hardware_concurrency();
-        return cores <= 1 ? 0 : std::min(2u, cores - 1);
+        return cores <= 1 ? 0 : std::min(4u, cores - 1);
     }
 
     PosixServices m_services;

@@ -33,8 +33,10 @@ void PrintTo(const WindowCase &c, std::ostream *out)
 
 std::string numbered(const char *prefix, int n)
 {
-    std::string digits = std::to_string(n);
-    return prefix + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+    const std::string digits = std::to_string(n);
+    std::string name(prefix);
+    name.append(digits.size() < 3 ? 3 - digits.size() : 0, '0').append(digits);
+    return name;
 }
 
 // Folder i holds files 1 to files, but the manifest names one more in every
