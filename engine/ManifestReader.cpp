@@ -11,6 +11,7 @@
 #include <vector>
 #include <exception>
 #include <optional>
+#include <system_error>
 
 namespace tessarin {
 
@@ -112,8 +113,14 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         if (m_fileSystem.ListsAhead() && stream->NeverWaitsForInput()) {
             // A file is read and parsed on a thread of its own; the counts it
             // meets are named to the file system as soon as they are read.
-            ahead.emplace(
-                *stream, parse, [this](const std::string &countPath) { m_fileSystem.ListAhead(countPath); });
+            try {
+                ahead.emplace(
+                    *stream, parse, [this](const std::string &countPath) { m_fileSystem.ListAhead(countPath); });
+            } catch (const std::system_error &) {
+                // No thread to be had: the file is read here, as a pipe is.
+            }
+        }
+        if (ahead) {
             while (!cancelRequested()) {
                 ParsedLine *line = ahead->Next();
                 if (line == nullptr)

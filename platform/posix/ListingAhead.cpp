@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 
 namespace tessarin {
 
@@ -21,8 +22,13 @@ ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t 
     , m_maxNames(maxNames)
 {
     m_threads.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i)
-        m_threads.push_back(StartQuietThread([this] { work(); }));
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            m_threads.push_back(StartQuietThread([this] { work(); }));
+    } catch (const std::system_error &) {
+        // Fewer threads than asked, maybe none: a count whose listing no
+        // thread began lists the folder itself.
+    }
 }
 
 ListingAhead::~ListingAhead()
