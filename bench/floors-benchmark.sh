@@ -14,7 +14,7 @@
 #     --runs N    timed runs per command in each round (default 3)
 #     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
 #                 ten million free inodes, see df -i)
-#     --ahead N   threads listing ahead for the read-ahead runs (default 4, as the checker)
+#     --ahead N   threads listing ahead for the read-ahead runs (default 8, as the checker)
 #     --cold      instead, each run on a cold cache (as root: the page cache is
 #                 dropped before every run), the checker beside the walker on one
 #                 thread and on as many as the machine has cores; the 10,000 x 100 tree only
@@ -29,7 +29,7 @@ source=$(cd "$here/.." && pwd)
 rounds=5
 runs=3
 sizes="4 5 6"
-ahead=4
+ahead=8
 cold=0
 out=$source/build/release/bench/floors
 

@@ -116,11 +116,11 @@ void LinesAhead::read()
                 line.readFailed = true;
                 line.error = std::current_exception();
                 ++batch->used;
-                publish(std::move(batch), true);
+                publish(std::exchange(batch, nullptr), true);
                 return;
             }
             if (!more) {
-                publish(std::move(batch), true);
+                publish(std::exchange(batch, nullptr), true);
                 return;
             }
             m_parse(line);
@@ -129,11 +129,11 @@ void LinesAhead::read()
             if (line.count)
                 m_ask(line.countPath);
             if (line.error) {
-                publish(std::move(batch), true);
+                publish(std::exchange(batch, nullptr), true);
                 return;
             }
             if (batch->used == batch->lines.size() || batch->bytes >= kBatchBytes)
-                publish(std::move(batch), false);
+                publish(std::exchange(batch, nullptr), false);
         }
     } catch (...) {
         // Out of memory, most likely: the lines read so far are checked, then this ends the reading.

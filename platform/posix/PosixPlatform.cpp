@@ -29,13 +29,13 @@ public:
     }
 
 private:
-    // Four threads unless the machine has fewer cores to spare, or
+    // Eight threads unless the machine has fewer cores to spare (the
+    // checking thread and the one reading the manifest come first), or
     // TESSARIN_LIST_AHEAD gives the number (0: none, and the manifest is read
-    // on the checking thread too), for measuring. With the manifest read and
-    // parsed on a thread of its own, the checking thread reaches a folder of
-    // a hundred files in about a third of the time one thread lists it, so
-    // it takes three to keep up with a warm cache and a fourth covers a
-    // cold one, where more gain nothing more.
+    // on the checking thread too), for measuring. With a warm cache two keep
+    // up with the checking thread and more change nothing; with a cold one
+    // every listing waits for the disk, and eight waiting side by side take
+    // a sixth less time than four (README, "Folders listed ahead").
     static unsigned listAheadThreads()
     {
         if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {
@@ -43,7 +43,7 @@ private:
             return n <= 0 ? 0 : unsigned(std::min(n, 64L));
         }
         const unsigned cores = std::thread::hardware_concurrency();
-        return cores <= 1 ? 0 : std::min(4u, cores - 1);
+        return cores <= 1 ? 0 : cores <= 3 ? 1 : std::min(8u, cores - 2);
     }
 
     PosixServices m_services;
