@@ -96,11 +96,11 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     const std::string noText;
     const std::string *lineText = &noText; // the line being checked, for the stop
     // Outside the try, so the line a stop names outlives the unwinding; the
-    // reading thread ends before the stream it reads.
+    // reading thread ends before the stream it reads and the folder it parses into.
+    std::string currentFolder;
     std::unique_ptr<TextStream> stream;
     std::vector<ParsedLine> ring;
     std::optional<LinesAhead> ahead;
-    std::string currentFolder;
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
         const auto parse = [&](ParsedLine &line) {
