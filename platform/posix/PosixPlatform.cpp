@@ -35,7 +35,8 @@ private:
     // on the checking thread too), for measuring. With a warm cache two keep
     // up with the checking thread and more change nothing; with a cold one
     // every listing waits for the disk, and eight waiting side by side take
-    // a sixth less time than four (README, "Folders listed ahead").
+    // a sixth to a third less time than four, for a millisecond or two more
+    // at the start of a small run (README, "Folders listed ahead").
     static unsigned listAheadThreads()
     {
         if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {
