@@ -9,12 +9,16 @@
 # 1,010,000 checks), the standard 300 folders of 108 (32,700 checks), and one
 # folder of 100,000 files whose manifest has no count line.
 #
-#   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--out DIR]
-#                             [--no-count-trees] [--before CHECK]
+#   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--ahead N] [--cold]
+#                             [--out DIR] [--no-count-trees] [--before CHECK]
 #     --rounds N  hyperfine rounds per tree, the order turned each round (default 5)
 #     --runs N    timed runs per command in each round (default 3)
 #     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
 #                 ten million free inodes, see df -i)
+#     --ahead N   threads listing ahead for the read-ahead runs (default 8, as the checker)
+#     --cold      instead, each run on a cold cache (as root: the page cache is
+#                 dropped before every run), the checker beside the walker on one
+#                 thread and on as many as the machine has cores; the 10,000 x 100 tree only
 #     --out DIR   where the figures go (default build/release/bench/floors)
 #     --no-count-trees  also 1,000 folders of 100 and 10,000 of 10, no count lines
 #     --before C  also times another tessarin-check on one thread (an earlier
@@ -29,13 +33,15 @@ source=$(cd "$here/.." && pwd)
 rounds=5
 runs=3
 sizes="4 5 6"
+ahead=8
+cold=0
 out=$source/build/release/bench/floors
 noCountTrees=0
 before=
 
 usage()
 {
-    sed -n '12,22p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '12,25p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -44,13 +50,19 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=${2-}; shift 2 ;;
     --runs) runs=${2-}; shift 2 ;;
     --sizes) sizes=${2-}; shift 2 ;;
+    --ahead) ahead=${2-}; shift 2 ;;
+    --cold) cold=1; shift ;;
     --out) out=${2-}; shift 2 ;;
     --no-count-trees) noCountTrees=1; shift ;;
     --before) before=${2-}; shift 2 ;;
     *) usage ;;
     esac
 done
-[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ ]] || usage
+[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ && $ahead =~ ^[0-9]+$ ]] || usage
+if [ "$cold" = 1 ] && ! [ -w /proc/sys/vm/drop_caches ]; then
+    echo "--cold drops the page cache: run it as root" >&2
+    exit 2
+fi
 if [ -n "$before" ]; then
     [ -x "$before" ] || { echo "floors-benchmark: no checker at $before" >&2; exit 2; }
     before=$(cd "$(dirname "$before")" && pwd)/$(basename "$before")
@@ -70,13 +82,18 @@ trap 'rm -rf "$work"' EXIT
 
 # name, folders, files, extra make-tree options
 trees=()
-for s in $sizes; do
-    trees+=("1e$s $((10 ** (s - 2))) 100 -")
-done
-trees+=("std 300 108 -" "one 1 100000 --no-counts")
-if [ "$noCountTrees" -eq 1 ]; then
-    trees+=("mid 1000 100 --no-counts" "small 10000 10 --no-counts")
+if [ "$cold" = 1 ]; then
+    trees=("1e6 10000 100 -")
+else
+    for s in $sizes; do
+        trees+=("1e$s $((10 ** (s - 2))) 100 -")
+    done
+    trees+=("std 300 108 -" "one 1 100000 --no-counts")
+    if [ "$noCountTrees" -eq 1 ]; then
+        trees+=("mid 1000 100 --no-counts" "small 10000 10 --no-counts")
+    fi
 fi
+cores=$(nproc)
 
 # Median of a JSON array of numbers on stdin.
 median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end'; }
@@ -96,8 +113,31 @@ for t in "${trees[@]}"; do
     cmp -s "$work/rows.check" "$work/rows.floor" || { echo "$name: the listing floor's rows differ" >&2; exit 1; }
     checks=$(grep -c -E '^(OK|ERROR)'$'\t' "$work/rows.check" || true)
 
+    if [ "$cold" = 1 ]; then
+        # Every run starts from a cold cache: the tree, the manifest and the
+        # programs are read from the disk again.
+        names=(check single walker walkerAll)
+        commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
+            "'$out/walker' '$tree'" "'$out/walker' -j $cores '$tree'")
+        rm -f "$work"/cold-*.json
+        for ((r = 0; r < rounds; r++)); do
+            args=(-N --style none --runs "$runs" --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'" --export-json "$work/cold-$r.json")
+            for j in 0 1 2 3; do
+                i=$(((j + r) % 4))
+                args+=(-n "${names[$i]}" "${commands[$i]}")
+            done
+            hyperfine "${args[@]}" >/dev/null
+        done
+        perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/cold-*.json)
+        ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/cold-*.json; }
+        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
+            "$(jq 'map(.single / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .walker)' <<<"$perRound" | median)" >>"$results"
+        rm -rf "$tree" "$tree.xml"
+        continue
+    fi
+
     names=(check single floor walker)
-    commands=("env TESSARIN_LIST_AHEAD=2 '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
+    commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
         "'$out/listing-floor' '$tree' '$tree.xml'" "'$out/walker' '$tree'")
     if [ -n "$before" ]; then
         "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
@@ -120,9 +160,9 @@ for t in "${trees[@]}"; do
     vsWalker=$(jq 'map(.single / .walker)' <<<"$perRound" | median)
     aheadVsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)
     peak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=0 "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
-    aheadPeak=$( { /usr/bin/time -f '%M' "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+    aheadPeak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=$ahead "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     floorPeak=$( { /usr/bin/time -f '%M' "$out/listing-floor" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s' "$name" "$checks" "$(ms single)" "$(ms floor)" \
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms floor)" \
         "$(ms walker)" "$vsFloor" "$vsWalker" "$peak" "$floorPeak" "$(ms check)" "$aheadVsWalker" "$aheadPeak" >>"$results"
     if [ -n "$before" ]; then
         beforeVsFloor=$(jq 'map(.before / .floor)' <<<"$perRound" | median)
@@ -134,13 +174,18 @@ for t in "${trees[@]}"; do
     rm -rf "$tree" "$tree.xml"
 done
 
+if [ "$cold" = 1 ]; then
+    {
+        echo "| tree, cold cache | checks | one thread | read-ahead ($ahead threads) | walker | walker on $cores threads | one thread / walker | read-ahead / walker |"
+        echo "|---|---:|---:|---:|---:|---:|---:|---:|"
+        awk -F'\t' '{ printf "| checks %s | %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx |\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$results"
+    } | tee "$out/cold.md"
+    exit 0
+fi
+
 {
-    if [ -n "$before" ]; then
-        extra=" before: one thread | before / walker | before: read-ahead | before read-ahead / walker |"
-        extraRule="---:|---:|---:|---:|"
-    fi
-    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead (2 threads) | read-ahead / walker | peak: one thread, read-ahead, floor |${extra-}"
-    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|${extraRule-}"
+    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead ($ahead threads) | read-ahead / walker | peak: one thread, read-ahead, floor |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     awk -F'\t' '{
         step = "";
         if ($1 ~ /^1e/ && prev != "") step = sprintf("%.1fx", $3 / prev);
@@ -149,7 +194,6 @@ done
             : $1 == "small" ? "10,000 x 10, no count" : "checks " $1;
         printf "| %s | %d | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx | %s | %.1f ms | %.2fx | %.1f / %.1f / %.1f MiB |",
             label, $2, $3, $4, $5, $6, $7, step, $10, $11, $8 / 1024, $12 / 1024, $9 / 1024;
-        if (NF > 12) printf " %.1f ms | %.2fx | %.1f ms | %.2fx |", $13, $14, $15, $16;
         printf "\n" }' "$results"
 } | tee "$out/summary.md"
 

@@ -1,5 +1,7 @@
 #include "ManifestReader.h"
 
+#include "LinesAhead.h"
+
 #include "CharText.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <vector>
 #include <exception>
+#include <optional>
+#include <system_error>
 
 namespace tessarin {
 
@@ -98,69 +102,98 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
 {
     m_lastStop.reset();
     m_openCounts.clear();
-    m_filePathFolder = 0;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
-    std::string lineText;
+    const std::string noText;
+    const std::string *lineText = &noText; // the line being checked, for the stop
+    // Outside the try, so the line a stop names outlives the unwinding; the
+    // reading thread ends before the stream it reads and the folder it parses into.
+    std::string currentFolder;
+    std::unique_ptr<TextStream> stream;
+    std::vector<ParsedLine> ring;
+    std::optional<LinesAhead> ahead;
     try {
-        const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(strFileXML);
-        std::string currentFolder;
-        // Lines read ahead of their checks, so that the file system can list
-        // their counted folders meanwhile: only lines the stream holds
-        // already, so reading ahead never waits for input nor fails. A ring
-        // whose strings keep their buffers from line to line.
-        std::vector<std::string> ahead;
-        std::size_t aheadFirst = 0;
-        std::size_t aheadCount = 0;
-        std::string aheadFolder;
-        bool readingAhead = m_fileSystem.ListsAhead();
-        const auto nameAhead = [&](const std::string &line) {
-            if (IsBlankLine(line))
-                return;
+        stream = m_fileSystem.OpenTextStream(strFileXML);
+        const auto parse = [&](ParsedLine &line) {
             try {
-                handleLine(line, aheadFolder, filePath, LineUse::Ahead);
-            } catch (const FormatError &) {
-                readingAhead = false; // the checks stop at this line too
-            } catch (const std::exception &) {
-                readingAhead = false;
+                parseLine(line, currentFolder, filePath);
+            } catch (...) {
+                line.error = std::current_exception();
             }
         };
-        while (!cancelRequested()) {
-            if (aheadCount == 0) {
-                if (!stream->ReadLine(lineText))
+        if (m_fileSystem.ListsAhead() && stream->NeverWaitsForInput()) {
+            // A file is read and parsed on a thread of its own; the counts it
+            // meets are named to the file system as soon as they are read.
+            try {
+                ahead.emplace(
+                    *stream, parse, [this](const std::string &countPath) { m_fileSystem.ListAhead(countPath); });
+            } catch (const std::system_error &) {
+                // No thread to be had: the file is read here, as a pipe is.
+            }
+        }
+        if (ahead) {
+            while (!cancelRequested()) {
+                ParsedLine *line = ahead->Next();
+                if (line == nullptr)
                     break;
-                if (readingAhead)
-                    nameAhead(lineText);
-            } else {
-                lineText.swap(ahead[aheadFirst]);
-                // A long line's buffer, swapped into the ring, is not kept there.
-                if (ahead[aheadFirst].capacity() > kStopTextBytes)
-                    std::string().swap(ahead[aheadFirst]);
-                aheadFirst = (aheadFirst + 1) % ahead.size();
-                --aheadCount;
+                lineText = &line->text;
+                if (line->readFailed)
+                    std::rethrow_exception(line->error);
+                ++lineNumber;
+                checkLine(*line, lineNumber);
             }
-            ++lineNumber;
-            while (readingAhead && aheadCount < kLinesAhead && stream->LineBuffered()) {
-                if (ahead.empty())
-                    ahead.resize(kLinesAhead);
-                std::string &next = ahead[(aheadFirst + aheadCount) % ahead.size()];
-                stream->ReadLine(next);
-                ++aheadCount;
-                nameAhead(next);
+        } else {
+            // Lines read ahead of their checks, so that the file system can
+            // list their counted folders meanwhile: only lines the stream
+            // holds already, so reading ahead never waits for input nor
+            // fails. A ring of parsed lines whose strings keep their buffers.
+            const bool listsAhead = m_fileSystem.ListsAhead();
+            ring.resize(listsAhead ? kLinesAhead + 1 : 1);
+            std::size_t head = 0;
+            std::size_t held = 0; // lines read and parsed, from head on
+            bool readingAhead = listsAhead;
+            while (!cancelRequested()) {
+                ParsedLine &line = ring[head];
+                lineText = &line.text;
+                if (held == 0) {
+                    line.Reset();
+                    if (!stream->ReadLine(line.text))
+                        break;
+                    parse(line);
+                    held = 1;
+                    readingAhead = readingAhead && !line.error;
+                }
+                while (readingAhead && held < ring.size() && stream->LineBuffered()) {
+                    ParsedLine &next = ring[(head + held) % ring.size()];
+                    next.Reset();
+                    stream->ReadLine(next.text);
+                    ++held;
+                    parse(next);
+                    if (next.count)
+                        m_fileSystem.ListAhead(next.countPath);
+                    // The checks stop at a line that ends the reading.
+                    readingAhead = !next.error;
+                }
+                ++lineNumber;
+                checkLine(line, lineNumber);
+                // A long line's buffer is not kept in the ring.
+                if (line.text.capacity() > kStopTextBytes)
+                    std::string().swap(line.text);
+                head = (head + 1) % ring.size();
+                --held;
             }
-            if (!IsBlankLine(lineText) && !handleLine(lineText, currentFolder, filePath, LineUse::Check) && m_noteHandler)
-                noteUnusedLine(lineText, lineNumber);
         }
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
         ++lineNumber;
-        m_lastStop = ManifestStop{StopReason::LineTooLong, lineNumber, lineText.substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop{StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {}};
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop{error.reason, lineNumber, lineText.substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop{error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {}};
     } catch (const PlatformError &error) {
         m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
     } catch (const std::exception &error) {
-        m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText.substr(0, kStopTextBytes), error.what()};
+        m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what()};
     }
+    ahead.reset();
     // The end of the manifest leaves every folder still open.
     while (!m_openCounts.empty() && !cancelRequested())
         leaveCountedFolder();
@@ -203,34 +236,22 @@ void ManifestReader::leaveCountedFolder()
         m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
 }
 
-void ManifestReader::checkFileLine(std::string_view name, const std::string &currentFolder, const std::string &filePath)
+void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
 {
-    // One buffer for every file line's path: its capacity outlives the line,
-    // and the root and folder at its start are written once per folder.
-    std::string &path = m_filePath;
-    if (m_filePathFolder == 0) {
-        path.assign(filePath).append(currentFolder).append("\\");
-        m_filePathFolder = path.size();
-    } else {
-        path.resize(m_filePathFolder);
-    }
-    path.append(name);
-    m_checks.CheckFile(path);
-    if (!m_openCounts.empty() && m_openCounts.back().folder == currentFolder) [[unlikely]]
-        m_openCounts.back().listed.emplace_back(name);
-}
-
-bool ManifestReader::handleLine(
-    const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use)
-{
-    if (isPlainFileLine(line)) {
+    if (isPlainFileLine(line.text)) {
         // Neither a folder line nor a closing one: only a check to make.
-        if (use == LineUse::Check)
-            checkFileLine(std::string_view(line).substr(10, line.size() - 21), currentFolder, filePath);
-        return use == LineUse::Check;
+        const std::string_view name = std::string_view(line.text).substr(10, line.text.size() - 21);
+        line.used = true;
+        line.file = true;
+        line.folder.assign(currentFolder);
+        line.path.assign(filePath).append(currentFolder).append("\\").append(name);
+        line.nameLength = name.size();
+        return;
     }
-    bool used = false;
-    const CharText text(line);
+    line.blank = IsBlankLine(line.text);
+    if (line.blank)
+        return;
+    const CharText text(line.text);
     const auto length = static_cast<std::int64_t>(text.size());
 
     // Folder-open line: "<FolerName" at the first "<", the name between the
@@ -239,7 +260,7 @@ bool ManifestReader::handleLine(
     if (angle == CharText::npos)
         throw FormatError{StopReason::NoAngleBracket};
     if (text.equalsIgnoringCase(angle, U"<FolerName")) {
-        used = true;
+        line.used = true;
         std::int64_t q1 = inStr(text, 1, U'\'');
         if (q1 == 0)
             q1 = inStr(text, 1, U'"');
@@ -255,7 +276,6 @@ bool ManifestReader::handleLine(
         if (nameLength < 0)
             throw FormatError{StopReason::NameQuoteMissing};
         const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
-        m_filePathFolder = 0;
         if (currentFolder.empty())
             currentFolder.assign(name);
         else
@@ -276,36 +296,56 @@ bool ManifestReader::handleLine(
             case CountParse::Ok:
                 break;
             }
-            if (use == LineUse::Ahead) {
-                m_fileSystem.ListAhead(filePath + currentFolder);
-            } else {
-                m_checks.CheckFileCount(filePath + currentFolder, expected);
-                if (std::optional<EntryChecks::CountMiss> miss = m_checks.TakeCountMiss())
-                    m_openCounts.push_back(OpenCount { currentFolder, std::move(*miss), {} });
-            }
+            line.count = true;
+            line.expected = expected;
+            line.folder.assign(currentFolder);
+            line.countPath.assign(filePath).append(currentFolder);
         }
     }
 
     // Folder-close line: exactly "</folerName>"; leaves the innermost folder,
     // and closing a top-level folder returns to the root.
     if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>")) {
-        used = true;
-        if (use == LineUse::Check && !m_openCounts.empty() && m_openCounts.back().folder == currentFolder)
-            leaveCountedFolder();
-        m_filePathFolder = 0;
+        line.used = true;
+        line.close = true;
+        line.folder.assign(currentFolder);
         const CharText folder(currentFolder);
         const std::size_t cut = folder.rfind(U'\\', folder.size());
         currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
     }
 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
-    if (use == LineUse::Check && text.equalsIgnoringCase(1, U"fileName")) {
+    if (text.equalsIgnoringCase(1, U"fileName")) {
         if (length < 21)
             throw FormatError{StopReason::FileLineTooShort};
-        checkFileLine(text.slice(10, static_cast<std::size_t>(length - 21)), currentFolder, filePath);
-        return true;
+        const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
+        line.used = true;
+        line.file = true;
+        line.folder.assign(currentFolder);
+        line.path.assign(filePath).append(currentFolder).append("\\").append(name);
+        line.nameLength = name.size();
     }
-    return used;
+}
+
+void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
+{
+    // The checks the line asked before what ended the reading come first.
+    if (line.count) {
+        m_checks.CheckFileCount(line.countPath, line.expected);
+        if (std::optional<EntryChecks::CountMiss> miss = m_checks.TakeCountMiss())
+            m_openCounts.push_back(OpenCount { line.folder, std::move(*miss), {} });
+    }
+    if (line.close && !m_openCounts.empty() && m_openCounts.back().folder == line.folder)
+        leaveCountedFolder();
+    if (line.error)
+        std::rethrow_exception(line.error);
+    if (line.file) {
+        m_checks.CheckFile(line.path);
+        if (!m_openCounts.empty() && m_openCounts.back().folder == line.folder) [[unlikely]]
+            m_openCounts.back().listed.emplace_back(line.name());
+    }
+    if (!line.blank && !line.used && m_noteHandler)
+        noteUnusedLine(line.text, lineNumber);
 }
 
 void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)

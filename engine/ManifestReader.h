@@ -5,6 +5,7 @@
 #include "FileSystem.h"
 #include "ManifestNote.h"
 #include "ManifestStop.h"
+#include "ParsedLine.h"
 #include "ResultLedger.h"
 
 #include <functional>
@@ -47,13 +48,12 @@ private:
         std::vector<std::string> listed;
     };
 
-    // Check: the line's checks are made. Ahead: the line is read ahead of the
-    // checks, and only its count, if any, is named to the file system.
-    enum class LineUse : std::uint8_t { Check, Ahead };
-    // True when the line made a check or moved the reader in or out of a folder.
-    bool handleLine(const std::string &line, std::string &currentFolder, const std::string &filePath, LineUse use);
-    // The file line's check once its name is cut out.
-    void checkFileLine(std::string_view name, const std::string &currentFolder, const std::string &filePath);
+    // Reads the line's text into what it asks; throws what ends the reading
+    // there, with what it had found of the line kept. Touches nothing but its
+    // arguments, so it may run on a thread reading ahead.
+    static void parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
+    // Makes the line's checks, in order, then raises what ended the reading there.
+    void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     void leaveCountedFolder();
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     void recordStop(const std::string &strFileXML, const std::string &suffix);
@@ -65,10 +65,6 @@ private:
     const EngineTexts &m_texts;
     std::optional<ManifestStop> m_lastStop;
     std::function<bool()> m_cancelRequested;
-    std::string m_filePath; // the path of the file line being checked
-    // Bytes of m_filePath that are the root and the current folder with its
-    // "\\", kept while the reader stays in that folder; 0 when not known.
-    std::size_t m_filePathFolder = 0;
     std::function<void(const ManifestNote &)> m_noteHandler;
     std::vector<OpenCount> m_openCounts;
 };

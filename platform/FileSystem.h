@@ -34,6 +34,9 @@ public:
     // True when the next line is held already, so ReadLine returns it
     // without reading from the source, waiting or failing.
     virtual bool LineBuffered() const { return false; }
+    // True when a read never waits for input to arrive (a regular file, not a
+    // pipe), so lines may be read as far ahead of their checks as is wanted.
+    virtual bool NeverWaitsForInput() const { return false; }
 };
 
 // A folder that exists; counting lists it.
@@ -67,7 +70,8 @@ public:
     // True when the service can list folders ahead of their counts, so a
     // reader gains by naming the counts it has read ahead.
     virtual bool ListsAhead() const { return false; }
-    // A folder whose count is likely to be asked soon; a hint that changes no answer.
+    // A folder whose count is likely to be asked soon; a hint that changes no
+    // answer. Where ListsAhead is true, safe on another thread while checks go on.
     virtual void ListAhead(const std::string & /*path*/) { }
     // The same questions, telling why when the answer is no: why is written
     // only then. Never throw.

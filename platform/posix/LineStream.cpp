@@ -9,11 +9,13 @@
 namespace tessarin {
 
 LineStream::LineStream(
-    int fd, std::string pathForErrors, std::function<bool()> interrupted, std::function<void()> beforeWait)
+    int fd, std::string pathForErrors, std::function<bool()> interrupted, std::function<void()> beforeWait,
+    bool regularFile)
     : ChunkedLineStream(std::move(pathForErrors))
     , m_fd(fd)
     , m_interrupted(std::move(interrupted))
     , m_beforeWait(std::move(beforeWait))
+    , m_regularFile(regularFile)
 {
 }
 

@@ -14,11 +14,14 @@ public:
     // interrupted, when given, is asked when a read is interrupted by a signal:
     // true ends the stream there. beforeWait, when given, is called before a
     // read that has to wait for its input (a pipe whose writer is behind).
+    // regularFile tells that no read ever waits for input.
     LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted = {},
-        std::function<void()> beforeWait = {});
+        std::function<void()> beforeWait = {}, bool regularFile = false);
     ~LineStream() override;
     LineStream(const LineStream &) = delete;
     LineStream &operator=(const LineStream &) = delete;
+
+    bool NeverWaitsForInput() const override { return m_regularFile; }
 
 private:
     std::size_t ReadChunk(char *buffer, std::size_t size) override;
@@ -26,6 +29,7 @@ private:
     int m_fd;
     std::function<bool()> m_interrupted;
     std::function<void()> m_beforeWait;
+    bool m_regularFile;
 };
 
 } // namespace tessarin

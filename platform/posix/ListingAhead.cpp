@@ -1,9 +1,10 @@
 #include "posix/ListingAhead.h"
 
+#include "QuietThread.h"
+
 #include <algorithm>
-#include <csignal>
 #include <exception>
-#include <pthread.h>
+#include <system_error>
 
 namespace tessarin {
 
@@ -20,17 +21,14 @@ ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t 
     : m_source(source)
     , m_maxNames(maxNames)
 {
-    // The threads start with every signal blocked, so a signal meant for the
-    // run (Ctrl-C, SIGTERM) reaches the reading thread and ends its wait for
-    // input, instead of being taken by a thread that is listing.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
     m_threads.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { work(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            m_threads.push_back(StartQuietThread([this] { work(); }));
+    } catch (const std::system_error &) {
+        // Fewer threads than asked, maybe none: a count whose listing no
+        // thread began lists the folder itself.
+    }
 }
 
 ListingAhead::~ListingAhead()

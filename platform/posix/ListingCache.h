@@ -155,7 +155,8 @@ public:
     // Lists folders ahead on this many worker threads (0, the default: none).
     void SetListAhead(unsigned threads);
     bool ListsAhead() const noexcept { return m_ahead != nullptr; }
-    // Within a run, has the folder listed ahead for a count to come.
+    // Within a run, has the folder listed ahead for a count to come; from any
+    // thread while the run goes on.
     void ListAhead(const std::string &nativePath);
 
     const Policy &policy() const noexcept { return m_policy; }

@@ -126,7 +126,8 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
             std::function<void()> beforeWait;
             if (m_cache != nullptr && pipe)
                 beforeWait = [cache = m_cache] { cache->NoteInputWait(); };
-            return std::make_unique<LineStream>(fd, path, m_interrupted, std::move(beforeWait));
+            return std::make_unique<LineStream>(
+                fd, path, m_interrupted, std::move(beforeWait), S_ISREG(opened.st_mode));
         }
         ::close(fd);
         if (attempt == kOpenAttempts - 1)

@@ -29,12 +29,14 @@ public:
     }
 
 private:
-    // Two threads unless the machine has fewer cores to spare, or
-    // TESSARIN_LIST_AHEAD gives the number (0: none), for measuring. Listing
-    // a folder of a hundred files takes about as long as the reader's own
-    // work on its lines, so one thread nearly keeps up and a second covers
-    // bigger folders; with more, the reader alone sets the pace and the
-    // threads only contend for the machine.
+    // Eight threads unless the machine has fewer cores to spare (the
+    // checking thread and the one reading the manifest come first), or
+    // TESSARIN_LIST_AHEAD gives the number (0: none, and the manifest is read
+    // on the checking thread too), for measuring. With a warm cache two keep
+    // up with the checking thread and more change nothing; with a cold one
+    // every listing waits for the disk, and eight waiting side by side take
+    // a sixth to a third less time than four, for a millisecond or two more
+    // at the start of a small run (README, "Folders listed ahead").
     static unsigned listAheadThreads()
     {
         if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {
@@ -42,7 +44,7 @@ private:
             return n <= 0 ? 0 : unsigned(std::min(n, 64L));
         }
         const unsigned cores = std::thread::hardware_concurrency();
-        return cores <= 1 ? 0 : std::min(2u, cores - 1);
+        return cores <= 1 ? 0 : cores <= 3 ? 1 : std::min(8u, cores - 2);
     }
 
     PosixServices m_services;

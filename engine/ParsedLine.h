@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace tessarin {
+
+// One manifest line as the reader understood it, ready to be checked: what it
+// asks is all here, so a line may be parsed well before its checks are made
+// (on another thread too) and the checks still come in manifest order.
+// Reused from line to line, so its strings keep their buffers.
+struct ParsedLine {
+    std::string text; // the line as read, without its line end
+    bool blank = false;
+    bool used = false; // it made a check or moved the reader in or out of a folder
+    bool count = false; // a folder line with a count: countPath, expected
+    bool close = false; // a folder-close line, leaving folder
+    bool file = false; // a file line: path, nameLength
+    std::int16_t expected = 0;
+    std::string folder; // the reader's folder: entered by the count or the file's, or the one being left
+    std::string countPath;
+    std::string path;
+    std::size_t nameLength = 0; // the file's name ends path
+    // What ended the reading at this line, raised once the checks the line
+    // asked before it are made; or, with readFailed, the line could not be
+    // read at all (text then holds what was read of it).
+    std::exception_ptr error;
+    bool readFailed = false;
+
+    void Reset()
+    {
+        blank = used = count = close = file = readFailed = false;
+        error = nullptr;
+    }
+    std::string_view name() const { return std::string_view(path).substr(path.size() - nameLength); }
+    // The bytes it holds, to bound how many lines wait.
+    std::size_t Bytes() const { return text.size() + folder.size() + countPath.size() + path.size(); }
+};
+
+} // namespace tessarin
