@@ -12,20 +12,29 @@ namespace {
 
 class FolderListingSizeTest : public testing::TestWithParam<std::size_t> {};
 
+// Built piece by piece: GCC 12 warns falsely of an overlap on "f" + ... at -O2.
+std::string nameOf(std::size_t i)
+{
+    std::string name = "f";
+    name += std::to_string(i);
+    name += ".dat";
+    return name;
+}
+
 TEST_P(FolderListingSizeTest, FindsEveryNameAtItsPlaceAndNoOther)
 {
     const std::size_t size = GetParam();
     FolderListing listing;
     for (std::size_t i = 0; i < size; ++i)
-        listing.Add("f" + std::to_string(i) + ".dat", i % 3 == 0 ? ListedType::Unresolved : ListedType::RegularFile);
+        listing.Add(nameOf(i), i % 3 == 0 ? ListedType::Unresolved : ListedType::RegularFile);
     listing.Seal();
     ASSERT_EQ(listing.Size(), size);
     for (std::size_t i = 0; i < size; ++i) {
-        const std::string name = "f" + std::to_string(i) + ".dat";
+        const std::string name = nameOf(i);
         ASSERT_EQ(listing.Find(name), i) << name;
         ASSERT_EQ(listing.Name(i), name);
     }
-    EXPECT_EQ(listing.Find("f" + std::to_string(size) + ".dat"), FolderListing::npos);
+    EXPECT_EQ(listing.Find(nameOf(size)), FolderListing::npos);
     EXPECT_EQ(listing.Find("F0.dat"), FolderListing::npos);
     EXPECT_EQ(listing.Find(""), FolderListing::npos);
     if (size > 0) {
