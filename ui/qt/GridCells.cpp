@@ -31,18 +31,26 @@ void GridCells::Resize(int rows)
         m_rows = rows;
         return;
     }
-    // A dropped text shared with the row above it is still held there.
-    for (std::size_t cell = cells; cell < m_textStarts.size(); ++cell) {
-        const std::uint32_t start = m_textStarts[cell];
-        if (start != kNoText && (cell < std::size_t(m_cols) || m_textStarts[cell - std::size_t(m_cols)] != start))
-            m_dead += heldSize(textAt(start));
+    // When most of the grid goes (each run starts from the header), moving
+    // what stays costs less than counting what went.
+    const bool fewKept = cells < m_textStarts.size() - cells;
+    if (!fewKept) {
+        // A dropped text shared with the row above it is still held there.
+        for (std::size_t cell = cells; cell < m_textStarts.size(); ++cell) {
+            const std::uint32_t start = m_textStarts[cell];
+            if (start != kNoText && (cell < std::size_t(m_cols) || m_textStarts[cell - std::size_t(m_cols)] != start))
+                m_dead += heldSize(textAt(start));
+        }
     }
     m_textStarts.resize(cells);
     m_colourIndexes.resize(cells);
     std::erase_if(m_rareColours, [cells](const auto &entry) { return entry.first >= cells; });
     m_otherHeights.erase(m_otherHeights.lower_bound(rows), m_otherHeights.end());
     m_rows = rows;
-    compactIfWasteful();
+    if (fewKept)
+        compact();
+    else
+        compactIfWasteful();
 }
 
 std::string_view GridCells::Text(int row, int col) const
@@ -111,10 +119,12 @@ std::int32_t GridCells::RowHeight(int row) const
 
 void GridCells::SetRowHeight(int row, std::int32_t twips)
 {
-    if (twips == m_defaultRowHeight)
-        m_otherHeights.erase(row);
-    else
+    if (twips == m_defaultRowHeight) {
+        if (!m_otherHeights.empty())
+            m_otherHeights.erase(row);
+    } else {
         m_otherHeights[row] = twips;
+    }
 }
 
 std::string_view GridCells::textIn(const Blocks &blocks, std::uint32_t offset)
