@@ -182,6 +182,8 @@ std::uint32_t GridCells::append(std::string_view text)
     }
     std::memcpy(at, text.data(), text.size());
     m_end = start + size;
+    if (size > kBlockSize) // the rest of its block is its own
+        m_end += (kBlockSize - m_end % kBlockSize) % kBlockSize;
     m_held += size;
     return std::uint32_t(start);
 }
