@@ -62,12 +62,14 @@ std::string_view GridCells::Text(int row, int col) const
 void GridCells::SetText(int row, int col, std::string_view text)
 {
     const std::size_t cell = cellIndex(row, col);
-    if (Text(row, col) == text)
+    const std::uint32_t was = m_textStarts[cell];
+    if (was == kNoText ? text.empty() : textAt(was) == text)
         return;
     std::uint32_t start = kNoText;
     if (!text.empty()) {
-        if (row > 0 && Text(row - 1, col) == text)
-            start = m_textStarts[cell - std::size_t(m_cols)];
+        const std::uint32_t above = row > 0 ? m_textStarts[cell - std::size_t(m_cols)] : kNoText;
+        if (above != kNoText && textAt(above) == text)
+            start = above;
         else
             start = append(text); // may compact, which moves every text
     }
@@ -93,7 +95,9 @@ void GridCells::SetBackColour(int row, int col, std::uint32_t colour)
 {
     const std::size_t cell = cellIndex(row, col);
     std::uint8_t index = kDefaultColourIndex;
-    if (colour != kDefaultColour) {
+    if (colour == m_lastColour) {
+        index = m_lastColourIndex;
+    } else if (colour != kDefaultColour) {
         const auto found = std::find(m_palette.begin(), m_palette.end(), colour);
         if (found != m_palette.end()) {
             index = std::uint8_t(found - m_palette.begin() + 1);
@@ -103,6 +107,10 @@ void GridCells::SetBackColour(int row, int col, std::uint32_t colour)
         } else {
             index = kRareColourIndex;
         }
+    }
+    if (index != kRareColourIndex) {
+        m_lastColour = colour;
+        m_lastColourIndex = index;
     }
     if (index == kRareColourIndex)
         m_rareColours[cell] = colour;
@@ -127,9 +135,8 @@ void GridCells::SetRowHeight(int row, std::int32_t twips)
     }
 }
 
-std::string_view GridCells::textIn(const Blocks &blocks, std::uint32_t offset)
+std::string_view GridCells::longTextIn(const char *at)
 {
-    const char *at = blocks[offset / kBlockSize].get() + offset % kBlockSize;
     std::size_t length = 0;
     for (int shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(*at++);
@@ -169,7 +176,12 @@ std::uint32_t GridCells::append(std::string_view text)
     if (start % kBlockSize == 0) {
         // Every block below start exists; this text begins a new one.
         const std::size_t spans = (size + kBlockSize - 1) / kBlockSize;
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(spans * kBlockSize));
+        if (spans == 1 && !m_spareBlocks.empty()) {
+            m_blocks.push_back(std::move(m_spareBlocks.back()));
+            m_spareBlocks.pop_back();
+        } else {
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(spans * kBlockSize));
+        }
         for (std::size_t i = 1; i < spans; ++i)
             m_blocks.emplace_back();
     }
@@ -230,6 +242,13 @@ void GridCells::compact()
         aboveNew[col] = start;
         if (++col == std::size_t(m_cols))
             col = 0;
+    }
+    // The standard blocks are kept for the texts to come; one of a long text,
+    // followed by the empty numbers it spans, goes.
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const bool standard = blocks[b] && (b + 1 == blocks.size() || blocks[b + 1]);
+        if (standard)
+            m_spareBlocks.push_back(std::move(blocks[b]));
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -17,7 +16,8 @@ namespace tessarin {
 // peak as the grid grows); a cell holds where its text starts, and a text
 // equal to the one above it in its column is held once. Colours are indexes
 // into the few the grid uses; heights are kept only where they differ from
-// the default. Rows are row-major; callers keep indexes in range.
+// the default. Rows are row-major; callers keep indexes in range. Dropped
+// rows keep their room for the next run, as each run refills the grid.
 class GridCells {
 public:
     // No colour value has bits above 0x00FFFFFF, so this one marks "default".
@@ -54,7 +54,15 @@ private:
     }
     using Blocks = std::vector<std::unique_ptr<char[]>>;
     // The text held at offset.
-    static std::string_view textIn(const Blocks &blocks, std::uint32_t offset);
+    static std::string_view textIn(const Blocks &blocks, std::uint32_t offset)
+    {
+        const char *at = blocks[offset / kBlockSize].get() + offset % kBlockSize;
+        const auto first = static_cast<unsigned char>(*at);
+        if (first < 0x80u)
+            return { at + 1, first };
+        return longTextIn(at);
+    }
+    static std::string_view longTextIn(const char *at);
     std::string_view textAt(std::uint32_t offset) const { return textIn(m_blocks, offset); }
     std::uint32_t append(std::string_view text);
     // The bytes held for a text; nothing for the empty one.
@@ -68,9 +76,11 @@ private:
     int m_cols;
     int m_rows = 0;
     std::int32_t m_defaultRowHeight;
-    std::deque<std::uint32_t> m_textStarts; // per cell: an offset into the blocks, or kNoText
-    std::deque<std::uint8_t> m_colourIndexes; // per cell: 0 default, else m_palette[index - 1]
+    std::vector<std::uint32_t> m_textStarts; // per cell: an offset into the blocks, or kNoText
+    std::vector<std::uint8_t> m_colourIndexes; // per cell: 0 default, else m_palette[index - 1]
     std::vector<std::uint32_t> m_palette;
+    std::uint32_t m_lastColour = kDefaultColour; // and its index: rows mostly repeat a colour
+    std::uint8_t m_lastColourIndex = kDefaultColourIndex;
     std::unordered_map<std::size_t, std::uint32_t> m_rareColours; // by cell
     std::map<int, std::int32_t> m_otherHeights;
 
@@ -80,6 +90,7 @@ private:
     // empty.
     static constexpr std::size_t kBlockSize = std::size_t(1) << 16;
     Blocks m_blocks;
+    Blocks m_spareBlocks; // of the standard size, freed by compaction
     std::uint64_t m_end = 0; // the next free offset
     std::uint64_t m_held = 0; // bytes written since the last compaction
     std::uint64_t m_dead = 0; // of those, bytes no cell holds any more
