@@ -67,14 +67,22 @@ void GridCells::SetText(int row, int col, std::string_view text)
         return;
     std::uint32_t start = kNoText;
     if (!text.empty()) {
-        const std::uint32_t above = row > 0 ? m_textStarts[cell - std::size_t(m_cols)] : kNoText;
+        // Short texts such as a status word repeat down a column; paths
+        // seldom do, and comparing them would cost every row.
+        const std::uint32_t above = row > 0 && text.size() <= kSharedTextMax
+            ? m_textStarts[cell - std::size_t(m_cols)]
+            : kNoText;
         if (above != kNoText && textAt(above) == text)
             start = above;
         else
             start = append(text); // may compact, which moves every text
     }
+    if (was == kNoText) {
+        m_textStarts[cell] = start;
+        return;
+    }
     const std::uint32_t old = m_textStarts[cell];
-    if (old != kNoText && ownsText(cell, row))
+    if (ownsText(cell, row))
         m_dead += heldSize(textAt(old));
     m_textStarts[cell] = start;
     compactIfWasteful();

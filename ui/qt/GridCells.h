@@ -13,8 +13,8 @@ namespace tessarin {
 // fills tens of thousands of rows of a short path and "OK", and a string and a
 // colour word per cell cost the window more than the rest of its memory.
 // Texts live end to end in blocks that never move (no copy and no doubled
-// peak as the grid grows); a cell holds where its text starts, and a text
-// equal to the one above it in its column is held once. Colours are indexes
+// peak as the grid grows); a cell holds where its text starts, and a short
+// text equal to the one above it in its column is held once. Colours are indexes
 // into the few the grid uses; heights are kept only where they differ from
 // the default. Rows are row-major; callers keep indexes in range. Dropped
 // rows keep their room for the next run, as each run refills the grid.
@@ -44,6 +44,8 @@ public:
 
 private:
     static constexpr std::uint32_t kNoText = 0xFFFFFFFFu;
+    // The longest text shared with an equal one above it.
+    static constexpr std::size_t kSharedTextMax = 8;
     static constexpr std::uint8_t kDefaultColourIndex = 0;
     // Palette index of a colour kept in m_rareColours: more than 254 colours.
     static constexpr std::uint8_t kRareColourIndex = 255;
