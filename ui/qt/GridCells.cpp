@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace tessarin {
 
@@ -174,7 +175,10 @@ std::uint32_t GridCells::append(std::string_view text)
         return start;
     };
     std::uint64_t start = placed();
+    std::string kept; // the text may be one of the grid's own, which compaction moves
     if (start + size >= kNoText && m_dead > 0) {
+        kept = text;
+        text = kept;
         compact();
         start = placed();
     }
