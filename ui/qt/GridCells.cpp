@@ -27,8 +27,16 @@ void GridCells::Resize(int rows)
         return;
     const std::size_t cells = cellIndex(rows, 0);
     if (rows > m_rows) {
-        m_textStarts.resize(cells, kNoText);
-        m_colourIndexes.resize(cells, kDefaultColourIndex);
+        // Mostly one row at a time, as the ledger adds each result.
+        if (rows == m_rows + 1) {
+            for (int col = 0; col < m_cols; ++col) {
+                m_textStarts.push_back(kNoText);
+                m_colourIndexes.push_back(kDefaultColourIndex);
+            }
+        } else {
+            m_textStarts.resize(cells, kNoText);
+            m_colourIndexes.resize(cells, kDefaultColourIndex);
+        }
         m_rows = rows;
         return;
     }
@@ -70,9 +78,8 @@ void GridCells::SetText(int row, int col, std::string_view text)
     if (!text.empty()) {
         // Short texts such as a status word repeat down a column; paths
         // seldom do, and comparing them would cost every row.
-        const std::uint32_t above = row > 0 && text.size() <= kSharedTextMax
-            ? m_textStarts[cell - std::size_t(m_cols)]
-            : kNoText;
+        const std::uint32_t above
+            = row > 0 && text.size() <= kSharedTextMax ? m_textStarts[cell - std::size_t(m_cols)] : kNoText;
         if (above != kNoText && textAt(above) == text)
             start = above;
         else
@@ -134,14 +141,12 @@ std::int32_t GridCells::RowHeight(int row) const
     return found == m_otherHeights.end() ? m_defaultRowHeight : found->second;
 }
 
-void GridCells::SetRowHeight(int row, std::int32_t twips)
+void GridCells::setOtherHeight(int row, std::int32_t twips)
 {
-    if (twips == m_defaultRowHeight) {
-        if (!m_otherHeights.empty())
-            m_otherHeights.erase(row);
-    } else {
+    if (twips == m_defaultRowHeight)
+        m_otherHeights.erase(row);
+    else
         m_otherHeights[row] = twips;
-    }
 }
 
 std::string_view GridCells::longTextIn(const char *at)
@@ -166,6 +171,18 @@ std::size_t GridCells::heldSize(std::string_view text)
 
 std::uint32_t GridCells::append(std::string_view text)
 {
+    // The common case, a short text that fits in the block being filled.
+    const std::uint64_t within = m_end % kBlockSize;
+    const std::size_t held = 1 + text.size();
+    if (text.size() < 0x80u && within != 0 && within + held <= kBlockSize && m_end + held < kNoText) {
+        char *at = m_blocks.back().get() + within;
+        *at = static_cast<char>(text.size());
+        std::memcpy(at + 1, text.data(), text.size());
+        const auto start = std::uint32_t(m_end);
+        m_end += held;
+        m_held += held;
+        return start;
+    }
     const std::size_t size = heldSize(text);
     const auto placed = [this, size] {
         std::uint64_t start = m_end;

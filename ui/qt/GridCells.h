@@ -38,7 +38,12 @@ public:
     std::uint32_t BackColour(int row, int col) const;
     void SetBackColour(int row, int col, std::uint32_t colour);
     std::int32_t RowHeight(int row) const;
-    void SetRowHeight(int row, std::int32_t twips);
+    void SetRowHeight(int row, std::int32_t twips)
+    {
+        // Every result row is set to the default height, which costs nothing.
+        if (twips != m_defaultRowHeight || !m_otherHeights.empty())
+            setOtherHeight(row, twips);
+    }
     // Rows whose height is not the default, by row.
     const std::map<int, std::int32_t> &OtherHeights() const noexcept { return m_otherHeights; }
 
@@ -72,6 +77,7 @@ private:
     // True when the cell's text bytes are held for it alone: no row beside
     // it in its column shares them.
     bool ownsText(std::size_t cell, int row) const;
+    void setOtherHeight(int row, std::int32_t twips);
     void compactIfWasteful();
     void compact();
 
