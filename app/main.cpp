@@ -1,5 +1,6 @@
 // tessarin: the window that checks an installed program's folder tree.
 #include "DisplayCheck.h"
+#include "HeapTuning.h"
 #include "ProgramSetup.h"
 #include "ProjectVersion.h"
 #include "frmMain.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
         std::fputs(tessarin::kNoDisplayMessage, stderr);
         return EXIT_FAILURE;
     }
+    tessarin::KeepFreedMemoryForReuse();
     tessarin::PlatformStartGuard guard;
     QApplication app(argc, argv);
     guard.Started();

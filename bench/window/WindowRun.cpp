@@ -4,6 +4,7 @@
 // instead records N results straight into the window's grid, timing the grid alone.
 #include "EngineText.h"
 #include "FlexGrid.h"
+#include "HeapTuning.h"
 #include "ResultLedger.h"
 #include "frmMain.h"
 
@@ -44,6 +45,8 @@ void settle()
 int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
+    // As the program does.
+    tessarin::KeepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

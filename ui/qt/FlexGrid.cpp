@@ -215,10 +215,12 @@ bool FlexGrid::SelectError(bool forward)
 
 std::string FlexGrid::FullPath(int row) const
 {
-    const std::string &text = m_model->Text(row, 0);
+    const std::string_view text = m_model->Text(row, 0);
     if (m_model->TextIsWholePath(row))
-        return text;
-    return ToNativePath(m_copyRoot + text);
+        return std::string(text);
+    std::string path = m_copyRoot;
+    path += text;
+    return ToNativePath(path);
 }
 
 QString FlexGrid::SelectedRowsText() const
@@ -333,10 +335,11 @@ void FlexGrid::endBatch()
     m_model->EndBatch();
     const int defaultPixels = TwipsToPixels(kDefaultRowHeight);
     QHeaderView *rowHeights = verticalHeader();
-    for (int r = firstNew; r < m_model->RowsTold(); ++r) {
-        const int pixels = TwipsToPixels(m_model->RowHeight(r));
+    const auto &heights = m_model->OtherHeights();
+    for (auto it = heights.lower_bound(firstNew); it != heights.end() && it->first < m_model->RowsTold(); ++it) {
+        const int pixels = TwipsToPixels(it->second);
         if (pixels != defaultPixels)
-            rowHeights->resizeSection(r - 1, pixels);
+            rowHeights->resizeSection(it->first - 1, pixels);
     }
 }
 
@@ -352,7 +355,7 @@ void FlexGrid::SetCellBackColor(std::uint32_t colour)
 
 std::string FlexGrid::TextMatrix(std::int64_t row, std::int32_t col) const
 {
-    return m_model->Text(checkedRow(row), checkedCol(col));
+    return std::string(m_model->Text(checkedRow(row), checkedCol(col)));
 }
 
 std::int32_t FlexGrid::RowHeight(std::int64_t row) const

@@ -12,7 +12,7 @@ namespace tessarin {
 
 class FlexGridModel;
 
-// The result grid control: a table view over a model of plain vectors, with
+// The result grid control: a table view over a model of compact cells, with
 // the operations the check engine and the window's load handler use. Row 0 is
 // the fixed header row, drawn in button colours above the scrolling rows;
 // there are no fixed columns. Sizes are in twips, colours 0x00BBGGRR.

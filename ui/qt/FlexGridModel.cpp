@@ -9,21 +9,17 @@ namespace tessarin {
 
 FlexGridModel::FlexGridModel(int cols, std::int32_t defaultRowHeight, QObject *parent)
     : QAbstractTableModel(parent)
-    , m_cols(cols)
-    , m_rows(1)
-    , m_defaultRowHeight(defaultRowHeight)
-    , m_cells(std::size_t(cols))
-    , m_rowHeights(1, defaultRowHeight)
+    , m_cells(cols, defaultRowHeight)
     , m_rowsTold(1)
 {
+    m_cells.Resize(1);
 }
 
 void FlexGridModel::SetRows(int rows)
 {
-    if (rows == m_rows)
+    if (rows == Rows())
         return;
-    const auto cells = std::size_t(rows) * std::size_t(m_cols);
-    if (rows < m_rows) {
+    if (rows < Rows()) {
         const bool told = rows < m_rowsTold;
         if (told)
             beginRemoveRows({}, rows - 1, m_rowsTold - 2);
@@ -31,9 +27,7 @@ void FlexGridModel::SetRows(int rows)
             m_reasons.clear();
         else
             std::erase_if(m_reasons, [rows](const auto &entry) { return entry.first >= rows; });
-        m_cells.resize(cells);
-        m_rowHeights.resize(std::size_t(rows));
-        m_rows = rows;
+        m_cells.Resize(rows);
         if (told) {
             m_rowsTold = rows;
             m_changedLast = std::min(m_changedLast, rows - 1);
@@ -42,17 +36,13 @@ void FlexGridModel::SetRows(int rows)
         return;
     }
     // One row at a time is the common case (the ledger grows the grid per
-    // result); vector growth keeps that amortised constant.
+    // result); the store grows by blocks, amortised constant.
     if (m_batchDepth > 0) {
-        m_cells.resize(cells);
-        m_rowHeights.resize(std::size_t(rows), m_defaultRowHeight);
-        m_rows = rows;
+        m_cells.Resize(rows);
         return;
     }
-    beginInsertRows({}, m_rows - 1, rows - 2);
-    m_cells.resize(cells);
-    m_rowHeights.resize(std::size_t(rows), m_defaultRowHeight);
-    m_rows = rows;
+    beginInsertRows({}, Rows() - 1, rows - 2);
+    m_cells.Resize(rows);
     m_rowsTold = rows;
     endInsertRows();
 }
@@ -66,18 +56,18 @@ void FlexGridModel::EndBatch()
         const int last = m_changedLast;
         m_changedFirst = 0;
         m_changedLast = -1;
-        Q_EMIT dataChanged(index(first - 1, 0), index(last - 1, m_cols - 1));
+        Q_EMIT dataChanged(index(first - 1, 0), index(last - 1, Cols() - 1));
     }
-    if (m_rows > m_rowsTold) {
-        beginInsertRows({}, m_rowsTold - 1, m_rows - 2);
-        m_rowsTold = m_rows;
+    if (Rows() > m_rowsTold) {
+        beginInsertRows({}, m_rowsTold - 1, Rows() - 2);
+        m_rowsTold = Rows();
         endInsertRows();
     }
 }
 
-void FlexGridModel::SetText(int row, int col, const std::string &text)
+void FlexGridModel::SetText(int row, int col, std::string_view text)
 {
-    cell(row, col).text = text;
+    m_cells.SetText(row, col, text);
     cellChanged(row, col, Qt::DisplayRole);
 }
 
@@ -98,12 +88,12 @@ void FlexGridModel::SetReason(int row, std::string reason, bool wholePath)
 {
     m_reasons[row] = RowReason { std::move(reason), wholePath };
     if (row > 0 && tellNow(row))
-        Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1), { Qt::ToolTipRole });
+        Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Cols() - 1), { Qt::ToolTipRole });
 }
 
 void FlexGridModel::SetBackColour(int row, int col, std::uint32_t colour)
 {
-    cell(row, col).back = colour & 0x00FFFFFFu;
+    m_cells.SetBackColour(row, col, colour & 0x00FFFFFFu);
     cellChanged(row, col, Qt::BackgroundRole);
 }
 
@@ -142,19 +132,20 @@ int FlexGridModel::rowCount(const QModelIndex &parent) const
 
 int FlexGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_cols;
+    return parent.isValid() ? 0 : Cols();
 }
 
 QVariant FlexGridModel::cellData(int row, int col, int role) const
 {
-    const Cell &c = cell(row, col);
     switch (role) {
     case Qt::DisplayRole:
-        return ToWindowText(c.text);
-    case Qt::BackgroundRole:
-        if (c.back == kDefaultColour)
+        return ToWindowText(m_cells.Text(row, col));
+    case Qt::BackgroundRole: {
+        const std::uint32_t back = m_cells.BackColour(row, col);
+        if (back == GridCells::kDefaultColour)
             return {};
-        return ColourFromValue(c.back);
+        return ColourFromValue(back);
+    }
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
         const std::string &reason = Reason(row);
@@ -176,7 +167,7 @@ QVariant FlexGridModel::data(const QModelIndex &index, int role) const
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+    if (orientation != Qt::Horizontal || section < 0 || section >= Cols())
         return {};
     return cellData(0, section, role);
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "GridCells.h"
+
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace tessarin {
 
-// The cells of a grid whose row 0 is a fixed header row: plain vectors, no
-// object per cell. Views see rows 1.. as their rows 0.. and row 0 as the
+// The cells of a grid whose row 0 is a fixed header row, in a compact store
+// (GridCells), no object per cell; the texts the views show are made as they
+// ask for them. Views see rows 1.. as their rows 0.. and row 0 as the
 // horizontal header, so the header stays in place while the rows scroll.
 // Texts are bytes in the locale's character set, as the check engine writes them.
 class FlexGridModel final : public QAbstractTableModel {
@@ -20,14 +24,14 @@ public:
     FlexGridModel(int cols, std::int32_t defaultRowHeight, QObject *parent = nullptr);
 
     // Rows of the grid, header row included.
-    int Rows() const noexcept { return m_rows; }
-    int Cols() const noexcept { return m_cols; }
+    int Rows() const noexcept { return m_cells.Rows(); }
+    int Cols() const noexcept { return m_cells.Cols(); }
     // A smaller count drops rows from the end; new rows start empty with
     // default colours and height. Callers keep rows at 1 or more.
     void SetRows(int rows);
 
-    const std::string &Text(int row, int col) const { return cell(row, col).text; }
-    void SetText(int row, int col, const std::string &text);
+    std::string_view Text(int row, int col) const { return m_cells.Text(row, col); }
+    void SetText(int row, int col, std::string_view text);
     void SetBackColour(int row, int col, std::uint32_t colour);
     // Why a row failed, shown as its tooltip; only failed rows have one, so a
     // grid of passing rows holds nothing for it. "" when the row has none.
@@ -36,8 +40,10 @@ public:
     // row), not one relative to the root.
     void SetReason(int row, std::string reason, bool wholePath = false);
     bool TextIsWholePath(int row) const;
-    std::int32_t RowHeight(int row) const { return m_rowHeights[std::size_t(row)]; }
-    void SetRowHeight(int row, std::int32_t twips) { m_rowHeights[std::size_t(row)] = twips; }
+    std::int32_t RowHeight(int row) const { return m_cells.RowHeight(row); }
+    void SetRowHeight(int row, std::int32_t twips) { m_cells.SetRowHeight(row, twips); }
+    // Rows whose height is not the default, by row.
+    const std::map<int, std::int32_t> &OtherHeights() const noexcept { return m_cells.OtherHeights(); }
 
     // Between these the model keeps what it is given and tells its views
     // nothing; the end tells them once: one insertion of the rows added and
@@ -58,30 +64,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // No colour value has bits above 0x00FFFFFF, so this one marks "default".
-    static constexpr std::uint32_t kDefaultColour = 0xFFFFFFFFu;
-
-    struct Cell {
-        std::string text;
-        std::uint32_t back = kDefaultColour;
-    };
-
-    Cell &cell(int row, int col) { return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)]; }
-    const Cell &cell(int row, int col) const
-    {
-        return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
-    }
     // True when a change to the row is to be told now; in a batch it is
     // gathered for the batch's end, and a row not yet told needs nothing.
     bool tellNow(int row);
     void cellChanged(int row, int col, int role);
     QVariant cellData(int row, int col, int role) const;
 
-    int m_cols;
-    int m_rows;
-    std::int32_t m_defaultRowHeight;
-    std::vector<Cell> m_cells; // row-major
-    std::vector<std::int32_t> m_rowHeights; // twips
+    GridCells m_cells;
     int m_rowsTold; // rows the views know of, header row included
     int m_batchDepth = 0;
     int m_changedFirst = 0; // rows the views know of changed in a batch; none when last < first
