@@ -25,8 +25,14 @@ ListedType listedTypeOf(EntryType type)
 FolderRead ReadFolder(
     const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
 {
-    FolderRead read;
     DirectoryStream folder(nativePath);
+    return ReadFolder(folder, source, resolve, maxNames, statCalls);
+}
+
+FolderRead ReadFolder(
+    DirectoryStream &folder, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
+{
+    FolderRead read;
     if (!folder.isOpen()) {
         read.error = folder.error();
         read.openFailed = true;
@@ -68,6 +74,5 @@ FolderRead ReadFolder(
         read.listing->Seal();
     return read;
 }
-
 
 } // namespace tessarin

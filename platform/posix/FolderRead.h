@@ -3,6 +3,7 @@
 #include "posix/FolderListing.h"
 #include "posix/ListingSource.h"
 #include "posix/DirectoryListing.h"
+#include "posix/DirectoryStream.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,5 +27,8 @@ struct FolderRead {
 // as source is.
 FolderRead ReadFolder(
     const std::string &nativePath, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls);
+// The same over a folder opened already.
+FolderRead ReadFolder(
+    DirectoryStream &folder, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls);
 
 } // namespace tessarin

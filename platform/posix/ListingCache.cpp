@@ -266,13 +266,13 @@ bool ListingCache::NamesAreExact(FolderRecord &record, const std::string &native
     return record.exactNames > 0;
 }
 
-EntryCounts ListingCache::CountFolder(const std::string &nativePath)
+EntryCounts ListingCache::CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened)
 {
     if (!InRun())
         return ListDirectory(nativePath);
     std::int64_t takenAt = -1;
     std::uint64_t waitsBefore = 0;
-    FolderRead read = readForCount(nativePath, takenAt, waitsBefore);
+    FolderRead read = readForCount(nativePath, std::move(opened), takenAt, waitsBefore);
     if (read.error != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
     FolderRecord *record = Make(nativePath);
@@ -286,9 +286,12 @@ EntryCounts ListingCache::CountFolder(const std::string &nativePath)
     return read.counts;
 }
 
-FolderRead ListingCache::readForCount(const std::string &nativePath, std::int64_t &takenAt, std::uint64_t &waitsBefore)
+FolderRead ListingCache::readForCount(
+    const std::string &nativePath, std::unique_ptr<DirectoryStream> opened, std::int64_t &takenAt, std::uint64_t &waitsBefore)
 {
     ++m_counters.listings;
+    if (opened)
+        return ReadFolder(*opened, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
     if (m_ahead) {
         std::optional<ListingAhead::Done> done = m_ahead->Take(nativePath);
         // Older than a listing may be, or from before a wait for input: as

@@ -2,6 +2,7 @@
 
 #include "RunMemory.h"
 #include "posix/DirectoryListing.h"
+#include "posix/DirectoryStream.h"
 #include "posix/FolderHandle.h"
 #include "posix/FolderListing.h"
 #include "posix/ListingAhead.h"
@@ -150,7 +151,11 @@ public:
     // Counts a folder with one listing, as ListDirectory does, and within a run
     // keeps the listing for the probes that follow. A listing made ahead is
     // taken when it is young enough to answer, as any listing must be.
-    EntryCounts CountFolder(const std::string &nativePath);
+    // opened, when given, is the folder opened already for this count.
+    EntryCounts CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened = nullptr);
+    // True when a count would list the folder on the calling thread: opening
+    // it then answers whether a folder is there, with no stat call before.
+    bool CountsOpenFirst() const noexcept { return InRun() && !m_ahead; }
 
     // Lists folders ahead on this many worker threads (0, the default: none).
     void SetListAhead(unsigned threads);
@@ -180,7 +185,8 @@ private:
     // takenAt and waitsBefore, when takenAt is not negative, date a listing made earlier.
     void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
     // The folder read for a count: made ahead if it was and is young, else now.
-    FolderRead readForCount(const std::string &nativePath, std::int64_t &takenAt, std::uint64_t &waitsBefore);
+    FolderRead readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened, std::int64_t &takenAt,
+                            std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
     void release(const FolderRecord &record) noexcept;
     void trimFolders();

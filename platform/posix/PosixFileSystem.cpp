@@ -4,6 +4,7 @@
 #include "PlatformError.h"
 #include "FolderEntries.h"
 #include "posix/DirectoryListing.h"
+#include "posix/DirectoryStream.h"
 #include "posix/FileMissReason.h"
 #include "posix/LineStream.h"
 #include "posix/ListingCache.h"
@@ -26,9 +27,10 @@ PlatformError::Kind kindOf(int errorNumber)
 
 class PosixFolder final : public Folder {
 public:
-    PosixFolder(std::string nativePath, ListingCache *cache)
+    PosixFolder(std::string nativePath, ListingCache *cache, std::unique_ptr<DirectoryStream> opened = nullptr)
         : m_path(std::move(nativePath))
         , m_cache(cache)
+        , m_opened(std::move(opened))
     {
     }
     std::int64_t FilesCount() override { return list().files; }
@@ -44,10 +46,16 @@ public:
     }
 
 private:
-    EntryCounts list() { return m_cache != nullptr ? m_cache->CountFolder(m_path) : ListDirectory(m_path); }
+    // The folder opened to find it is listed by the first count; any later
+    // one opens it again.
+    EntryCounts list()
+    {
+        return m_cache != nullptr ? m_cache->CountFolder(m_path, std::move(m_opened)) : ListDirectory(m_path);
+    }
 
     std::string m_path;
     ListingCache *m_cache;
+    std::unique_ptr<DirectoryStream> m_opened;
 };
 
 bool isTextSource(mode_t mode)
@@ -191,6 +199,15 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolderOrExplain(const std::string &p
     if (NamesNothing(native)) {
         why = FailureReason {};
         return nullptr;
+    }
+    if (m_cache != nullptr && m_cache->CountsOpenFirst()) {
+        // A folder that opens as one is a folder after following links, as
+        // the stat call would have found; the count then reads that very
+        // opening. One that does not open is asked as before, so a folder
+        // that is there but refuses listing still fails at its count.
+        auto opened = std::make_unique<DirectoryStream>(native);
+        if (opened->isOpen())
+            return std::make_unique<PosixFolder>(std::move(native), m_cache, std::move(opened));
     }
     struct stat st { };
     const int err = StatPath(native, st);
