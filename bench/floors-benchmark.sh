@@ -118,7 +118,7 @@ for t in "${trees[@]}"; do
         # programs are read from the disk again.
         names=(check single walker walkerAll)
         commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
-            "'$out/walker' '$tree'" "'$out/walker' -j $cores '$tree'")
+            "env '$out/walker' '$tree'" "env '$out/walker' -j $cores '$tree'")
         rm -f "$work"/cold-*.json
         for ((r = 0; r < rounds; r++)); do
             args=(-N --style none --runs "$runs" --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'" --export-json "$work/cold-$r.json")
@@ -137,8 +137,10 @@ for t in "${trees[@]}"; do
     fi
 
     names=(check single floor walker)
+    # Every command starts through env, as the checker's need it for their
+    # setting: env's own start (about 0.8 ms here) is then no part of a ratio.
     commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
-        "'$out/listing-floor' '$tree' '$tree.xml'" "'$out/walker' '$tree'")
+        "env '$out/listing-floor' '$tree' '$tree.xml'" "env '$out/walker' '$tree'")
     if [ -n "$before" ]; then
         "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
         cmp -s "$work/rows.check" "$work/rows.before" || { echo "$name: the earlier checker's rows differ" >&2; exit 1; }
