@@ -137,7 +137,7 @@ for t in "${trees[@]}"; do
     fi
 
     names=(check single floor walker)
-    # Every command starts through env, as the checker's need it for their
+    # Every command starts through env, as the checker runs need it for their
     # setting: env's own start (about 0.8 ms here) is then no part of a ratio.
     commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
         "env '$out/listing-floor' '$tree' '$tree.xml'" "env '$out/walker' '$tree'")
