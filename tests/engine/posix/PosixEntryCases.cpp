@@ -45,6 +45,22 @@ std::vector<EntryCase> PlatformEntryCases()
                   "dangling-link"},
         EntryCase{"FolderIsAFifo", Check::Folder, R"(odd\pipe)", 0, {"ERROR", R"(\odd\pipe)"}, "not-a-folder fifo"},
         EntryCase{"FolderCaseDiffers", Check::Folder, "BIN", 0, {"ERROR", R"(\BIN)"}, "missing"},
+        // Counted paths that are no folder, or one through a link: the same
+        // answer whether the count looks at the path first or opens it at once.
+        EntryCase{"FileCountThroughLink", Check::FileCount, R"(bin\linkdir)", 0, {"OK", R"(\bin\linkdir)" + S}},
+        EntryCase{"FolderCountThroughLink", Check::FolderCount, R"(bin\linkdir)", 1, {"ERROR", R"(\bin\linkdir)"},
+                  "count-differs 1/0"},
+        EntryCase{"FileCountOnDanglingLink", Check::FileCount, R"(bin\broken)", 0, {"ERROR", R"(\bin\broken)"},
+                  "dangling-link"},
+        EntryCase{"FileCountOnAFifo", Check::FileCount, R"(odd\pipe)", 0, {"ERROR", R"(\odd\pipe)"}, "not-a-folder fifo"},
+        EntryCase{"FolderCountOnAFifo", Check::FolderCount, R"(odd\pipe)", 0, {"ERROR", R"(\odd\pipe)"},
+                  "not-a-folder fifo"},
+        EntryCase{"FileCountOnLinkLoop", Check::FileCount, R"(odd\loop)", 0, {"ERROR", R"(\odd\loop)"},
+                  "link-loop (Too many levels of symbolic links)"},
+        EntryCase{"FileCountBelowAFile", Check::FileCount, R"(bin\demo.exe\x)", 0, {"ERROR", R"(\bin\demo.exe\x)"},
+                  "missing"},
+        EntryCase{"FileCountNameTooLong", Check::FileCount, "bin\\" + std::string(300, 'x'), 0,
+                  {"ERROR", "\\bin\\" + std::string(300, 'x')}, "path-too-long (File name too long)"},
     };
 }
 
