@@ -14,9 +14,6 @@ namespace {
 // busy across a run of small folders, few enough that what waits to be
 // taken stays a small part of the names the cache may hold.
 constexpr std::size_t kMaxWaiting = 64;
-// Listings handed back at most before a worker is woken to free them: few
-// wakes, and little memory held past its use.
-constexpr std::size_t kRecycledListings = 32;
 
 } // namespace
 
@@ -119,44 +116,14 @@ void ListingAhead::Clear()
         dropFront();
 }
 
-void ListingAhead::Recycle(std::unique_ptr<FolderListing> listing)
-{
-    if (!listing)
-        return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_threads.empty() || m_stopping) {
-        lock.unlock();
-        listing.reset();
-        return;
-    }
-    m_recycledNames += listing->Size();
-    m_recycled.push_back(std::move(listing));
-    const bool full = m_recycled.size() >= kRecycledListings || m_recycledNames >= m_maxNames / 4;
-    if (full && m_sleeping > 0)
-        m_queued.notify_one();
-}
-
 void ListingAhead::work()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const auto freeRecycled = [&] {
-        std::vector<std::unique_ptr<FolderListing>> recycled = std::move(m_recycled);
-        m_recycled.clear();
-        m_recycledNames = 0;
-        lock.unlock();
-        recycled.clear();
-        lock.lock();
-    };
-    const auto full = [&] { return m_recycled.size() >= kRecycledListings || m_recycledNames >= m_maxNames / 4; };
     for (;;) {
-        if (!m_recycled.empty())
-            freeRecycled();
         if (!m_stopping && m_queuedCount == 0) {
             ++m_sleeping;
-            m_queued.wait(lock, [&] { return m_stopping || m_queuedCount > 0 || full(); });
+            m_queued.wait(lock, [&] { return m_stopping || m_queuedCount > 0; });
             --m_sleeping;
-            if (!m_stopping && m_queuedCount == 0)
-                continue; // woken to free what was handed back
         }
         if (m_stopping)
             return;

@@ -48,10 +48,6 @@ public:
     std::optional<Done> Take(const std::string &nativePath);
     // Drops everything, for the end of a run.
     void Clear();
-    // Hands a listing done with to the workers to free: its memory came from
-    // their heaps, and freed here it would take their heaps' locks and wake
-    // them. Freed at once when there is no worker.
-    void Recycle(std::unique_ptr<FolderListing> listing);
 
 private:
     enum class State : std::uint8_t { Queued, Running, Finished };
@@ -80,8 +76,6 @@ private:
     bool m_cannotStart = false; // the system refused a thread: no more are tried
     unsigned m_sleeping = 0; // workers waiting for a folder
     std::vector<std::thread> m_threads; // started so far, under the lock
-    std::vector<std::unique_ptr<FolderListing>> m_recycled; // for a worker to free
-    std::size_t m_recycledNames = 0;
 };
 
 } // namespace tessarin

@@ -188,9 +188,6 @@ void ListingCache::drop(FolderRecord &record)
 {
     if (record.listing) {
         m_counters.namesHeld -= record.listing->Size();
-        // A worker's listing goes back to the workers to be freed.
-        if (m_ahead && record.listedAhead)
-            m_ahead->Recycle(std::move(record.listing));
         record.listing.reset();
         m_held.erase(record.heldAt);
     }
@@ -233,7 +230,6 @@ void ListingCache::hold(
     drop(record);
     m_counters.namesHeld += listing->Size();
     record.listing = std::move(listing);
-    record.listedAhead = takenAt >= 0;
     m_held.push_front(&record);
     record.heldAt = m_held.begin();
     record.state = FolderState::Listed;

@@ -78,7 +78,6 @@ public:
         std::int64_t listedAt = 0; // when the answer of Listed or Absent was taken
         std::uint64_t listedAfterWaits = 0; // the input waits there had been by then
         std::unique_ptr<FolderListing> listing;
-        bool listedAhead = false; // the listing was made by a worker
         std::list<FolderRecord *>::iterator heldAt; // its place among the held listings, while it has one
     };
 
