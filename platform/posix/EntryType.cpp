@@ -61,10 +61,13 @@ int TypeReachedEntryByCalls(int dirFd, const char *name, unsigned char reportedT
     if (!reached) {
         // Listing needs the folder's read permission, a lookup its search
         // permission; without the latter nothing listed can be reached.
+        // Looking up "." asks the same permission of the folder alone: the
+        // entry's own inode, often not read yet, is left unread (cold, that
+        // read cost a listing as much as the listing itself).
         if (statCalls != nullptr)
             ++*statCalls;
         struct stat st { };
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
+        if (::fstatat(dirFd, ".", &st, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT)
             return errno;
         reached = true;
     }

@@ -20,15 +20,9 @@ constexpr std::size_t kMaxWaiting = 64;
 ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames)
     : m_source(source)
     , m_maxNames(maxNames)
+    , m_maxThreads(threads)
 {
     m_threads.reserve(threads);
-    try {
-        for (unsigned i = 0; i < threads; ++i)
-            m_threads.push_back(StartQuietThread([this] { work(); }));
-    } catch (const std::system_error &) {
-        // Fewer threads than asked, maybe none: a count whose listing no
-        // thread began lists the folder itself.
-    }
 }
 
 ListingAhead::~ListingAhead()
@@ -38,26 +32,51 @@ ListingAhead::~ListingAhead()
         m_stopping = true;
     }
     m_queued.notify_all();
+    // No thread is started once stopping is set, so the list stands still.
     for (std::thread &thread : m_threads)
         thread.join();
 }
 
+void ListingAhead::moreHands()
+{
+    // A worker awake takes the next folder as soon as it is done with its
+    // own, so a folder waits for a new hand only when there are more of them
+    // than of hands. Waking a thread costs the asker several microseconds,
+    // about what listing a small folder does: one woken for each folder
+    // would cost the reader more than the listing saves.
+    const auto awake = static_cast<std::size_t>(m_threads.size() - m_sleeping);
+    if (m_queuedCount <= awake)
+        return;
+    if (m_sleeping > 0) {
+        m_queued.notify_one();
+        return;
+    }
+    if (m_cannotStart || m_threads.size() >= m_maxThreads)
+        return;
+    try {
+        // Started under the lock: it waits for it, then finds the folder.
+        m_threads.push_back(StartQuietThread([this] { work(); }));
+    } catch (const std::system_error &) {
+        // Fewer threads than asked, maybe none: a count whose listing no
+        // thread began lists the folder itself.
+        m_cannotStart = true;
+    }
+}
+
 void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits)
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_entries.size() >= kMaxWaiting)
-            return;
-        if (std::any_of(m_entries.begin(), m_entries.end(), [&](const auto &e) { return e->path == nativePath; }))
-            return;
-        auto entry = std::make_shared<Entry>();
-        entry->path = nativePath;
-        entry->done.askedAt = now;
-        entry->done.waitsBefore = waits;
-        m_entries.push_back(entry);
-        ++m_queuedCount;
-    }
-    m_queued.notify_one();
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_entries.size() >= kMaxWaiting || m_stopping)
+        return;
+    if (std::any_of(m_entries.begin(), m_entries.end(), [&](const auto &e) { return e->path == nativePath; }))
+        return;
+    auto entry = std::make_shared<Entry>();
+    entry->path = nativePath;
+    entry->done.askedAt = now;
+    entry->done.waitsBefore = waits;
+    m_entries.push_back(entry);
+    ++m_queuedCount;
+    moreHands();
 }
 
 void ListingAhead::dropFront()
@@ -101,7 +120,11 @@ void ListingAhead::work()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_queued.wait(lock, [&] { return m_stopping || m_queuedCount > 0; });
+        if (!m_stopping && m_queuedCount == 0) {
+            ++m_sleeping;
+            m_queued.wait(lock, [&] { return m_stopping || m_queuedCount > 0; });
+            --m_sleeping;
+        }
         if (m_stopping)
             return;
         const std::shared_ptr<Entry> entry = *std::find_if(

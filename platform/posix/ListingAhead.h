@@ -31,6 +31,8 @@ public:
         std::uint64_t waitsBefore = 0;
     };
 
+    // Up to threads workers, started only as the folders asked for outpace
+    // those already running: a run with few or no counts costs no thread.
     ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames);
     ~ListingAhead();
     ListingAhead(const ListingAhead &) = delete;
@@ -58,6 +60,9 @@ private:
 
     void work();
     void dropFront();
+    // Under the lock: wakes or starts a worker when the folders not yet begun
+    // are more than the workers awake will soon take.
+    void moreHands();
 
     ListingSource &m_source;
     std::size_t m_maxNames;
@@ -67,7 +72,10 @@ private:
     std::deque<std::shared_ptr<Entry>> m_entries; // in the order asked, untaken; a running one is shared with its thread
     std::size_t m_queuedCount = 0;
     bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    unsigned m_maxThreads;
+    bool m_cannotStart = false; // the system refused a thread: no more are tried
+    unsigned m_sleeping = 0; // workers waiting for a folder
+    std::vector<std::thread> m_threads; // started so far, under the lock
 };
 
 } // namespace tessarin
