@@ -10,7 +10,7 @@
 # folder of 100,000 files whose manifest has no count line.
 #
 #   bench/floors-benchmark.sh [--rounds N] [--runs N] [--sizes "4 5 6"] [--ahead N] [--cold]
-#                             [--out DIR] [--no-count-trees] [--before CHECK]
+#                             [--out DIR] [--no-count-trees] [--before CHECK] [--trees DIR]
 #     --rounds N  hyperfine rounds per tree, the order turned each round (default 5)
 #     --runs N    timed runs per command in each round (default 3)
 #     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
@@ -23,6 +23,8 @@
 #     --no-count-trees  also 1,000 folders of 100 and 10,000 of 10, no count lines
 #     --before C  also times another tessarin-check on one thread (an earlier
 #                 build), in the same rounds, and adds a table of the two
+#     --trees DIR make the trees in DIR and keep them; a tree already there is
+#                 used as it is (the 10^7 tree takes minutes to make)
 #
 # Ratios pair the commands within each round and take the median over rounds.
 # Needs hyperfine, jq and GNU time (scripts/install-deps.sh installs them).
@@ -38,10 +40,11 @@ cold=0
 out=$source/build/release/bench/floors
 noCountTrees=0
 before=
+keep=
 
 usage()
 {
-    sed -n '12,25p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '12,27p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -55,6 +58,7 @@ while [ $# -gt 0 ]; do
     --out) out=${2-}; shift 2 ;;
     --no-count-trees) noCountTrees=1; shift ;;
     --before) before=${2-}; shift 2 ;;
+    --trees) keep=${2-}; shift 2 ;;
     *) usage ;;
     esac
 done
@@ -104,10 +108,18 @@ results=$out/results.tsv
 for t in "${trees[@]}"; do
     read -r name folders files opts <<<"$t"
     [ "$opts" = - ] && opts=
-    tree=$work/$name
+    if [ -n "$keep" ]; then
+        mkdir -p "$keep"
+        tree=$(cd "$keep" && pwd)/$name-$folders-$files${opts:+-nocount}
+    else
+        tree=$work/$name
+    fi
     echo "== $name: $folders folders of $files files" >&2
     # shellcheck disable=SC2086
-    "$here/make-tree.sh" --folders "$folders" --files "$files" $opts "$tree" "$tree.xml"
+    if [ -z "$keep" ] || ! [ -d "$tree" ] || ! [ -f "$tree.xml" ]; then
+        rm -rf "$tree" "$tree.xml"
+        "$here/make-tree.sh" --folders "$folders" --files "$files" $opts "$tree" "$tree.xml"
+    fi
     "$check" "$tree" "$tree.xml" >"$work/rows.check"
     "$out/listing-floor" "$tree" "$tree.xml" >"$work/rows.floor"
     cmp -s "$work/rows.check" "$work/rows.floor" || { echo "$name: the listing floor's rows differ" >&2; exit 1; }
@@ -132,7 +144,7 @@ for t in "${trees[@]}"; do
         ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/cold-*.json; }
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
             "$(jq 'map(.single / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .walker)' <<<"$perRound" | median)" >>"$results"
-        rm -rf "$tree" "$tree.xml"
+        [ -n "$keep" ] || rm -rf "$tree" "$tree.xml"
         continue
     fi
 
@@ -173,7 +185,7 @@ for t in "${trees[@]}"; do
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms before)" "$(ms single)" \
             "$beforeVsFloor" "$vsFloor" "$afterVsBefore" "$beforePeak" "$peak" "$(ms floor)" "$(ms walker)" >>"$results.before"
     fi
-    rm -rf "$tree" "$tree.xml"
+    [ -n "$keep" ] || rm -rf "$tree" "$tree.xml"
 done
 
 if [ "$cold" = 1 ]; then
