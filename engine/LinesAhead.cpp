@@ -104,6 +104,8 @@ void LinesAhead::read()
             // Only this thread writes the lines: the checks only read them,
             // so a line is not passed back and forth between caches.
             ParsedLine &line = batch->lines[batch->used];
+            if (line.folder.capacity() > kKeptCapacity || line.path.capacity() > kKeptCapacity)
+                line.pathFolderBytes = 0; // the folder's path is let go below
             release(line.text);
             release(line.folder);
             release(line.countPath);

@@ -236,6 +236,22 @@ void ManifestReader::leaveCountedFolder()
         m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
 }
 
+void ManifestReader::setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
+                                 std::string_view name)
+{
+    // Files come folder by folder, and a line's strings are used again for
+    // the next: most lines only put their own name after the folder's path.
+    if (line.pathFolderBytes == 0 || line.path.size() < line.pathFolderBytes || line.folder != currentFolder) {
+        line.folder.assign(currentFolder);
+        line.path.assign(filePath).append(currentFolder).append("\\");
+        line.pathFolderBytes = line.path.size();
+    } else {
+        line.path.resize(line.pathFolderBytes);
+    }
+    line.path.append(name);
+    line.nameLength = name.size();
+}
+
 void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
 {
     if (isPlainFileLine(line.text)) {
@@ -243,9 +259,7 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
         const std::string_view name = std::string_view(line.text).substr(10, line.text.size() - 21);
         line.used = true;
         line.file = true;
-        line.folder.assign(currentFolder);
-        line.path.assign(filePath).append(currentFolder).append("\\").append(name);
-        line.nameLength = name.size();
+        setFilePath(line, currentFolder, filePath, name);
         return;
     }
     line.blank = IsBlankLine(line.text);
@@ -299,6 +313,7 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
             line.count = true;
             line.expected = expected;
             line.folder.assign(currentFolder);
+            line.pathFolderBytes = 0;
             line.countPath.assign(filePath).append(currentFolder);
         }
     }
@@ -309,6 +324,7 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
         line.used = true;
         line.close = true;
         line.folder.assign(currentFolder);
+        line.pathFolderBytes = 0;
         const CharText folder(currentFolder);
         const std::size_t cut = folder.rfind(U'\\', folder.size());
         currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
@@ -321,9 +337,7 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
         line.used = true;
         line.file = true;
-        line.folder.assign(currentFolder);
-        line.path.assign(filePath).append(currentFolder).append("\\").append(name);
-        line.nameLength = name.size();
+        setFilePath(line, currentFolder, filePath, name);
     }
 }
 

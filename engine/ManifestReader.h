@@ -51,6 +51,8 @@ private:
     // Reads the line's text into what it asks; throws what ends the reading
     // there, with what it had found of the line kept. Touches nothing but its
     // arguments, so it may run on a thread reading ahead.
+    static void setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
+                            std::string_view name);
     static void parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);

@@ -22,6 +22,9 @@ struct ParsedLine {
     std::string countPath;
     std::string path;
     std::size_t nameLength = 0; // the file's name ends path
+    // While not 0, path begins with this many bytes naming folder: the next
+    // file in the same folder writes only its name. Kept over Reset.
+    std::size_t pathFolderBytes = 0;
     // What ended the reading at this line, raised once the checks the line
     // asked before it are made; or, with readFailed, the line could not be
     // read at all (text then holds what was read of it).
