@@ -6,6 +6,14 @@
 
 namespace tessarin {
 
+namespace {
+
+// Made once: every row names one of them.
+const std::string kOkText = "OK";
+const std::string kErrorText = "ERROR";
+
+} // namespace
+
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b)
 {
     std::int64_t sum = 0;
@@ -59,7 +67,7 @@ void ResultLedger::AddResultRow(Status bOK, const std::string &strPath, const Fa
         m_grid.SetRowReason(n, *reason);
     m_grid.SetCol(1);
     m_grid.SetCellBackColor(ok ? kColourWhite : kColourRed);
-    m_grid.SetText(ok ? "OK" : "ERROR");
+    m_grid.SetText(ok ? kOkText : kErrorText);
 }
 
 } // namespace tessarin
