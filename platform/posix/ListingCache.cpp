@@ -266,13 +266,14 @@ bool ListingCache::NamesAreExact(FolderRecord &record, const std::string &native
     return record.exactNames > 0;
 }
 
-EntryCounts ListingCache::CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened)
+EntryCounts ListingCache::CountFolder(
+    const std::string &nativePath, std::unique_ptr<DirectoryStream> opened, std::optional<ListingAhead::Done> ahead)
 {
     if (!InRun())
         return ListDirectory(nativePath);
     std::int64_t takenAt = -1;
     std::uint64_t waitsBefore = 0;
-    FolderRead read = readForCount(nativePath, std::move(opened), takenAt, waitsBefore);
+    FolderRead read = readForCount(nativePath, std::move(opened), std::move(ahead), takenAt, waitsBefore);
     if (read.error != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
     FolderRecord *record = Make(nativePath);
@@ -286,23 +287,35 @@ EntryCounts ListingCache::CountFolder(const std::string &nativePath, std::unique
     return read.counts;
 }
 
-FolderRead ListingCache::readForCount(
-    const std::string &nativePath, std::unique_ptr<DirectoryStream> opened, std::int64_t &takenAt, std::uint64_t &waitsBefore)
+std::optional<ListingAhead::Done> ListingCache::TakeAhead(const std::string &nativePath)
+{
+    if (!m_ahead || !InRun())
+        return std::nullopt;
+    std::optional<ListingAhead::Done> done = m_ahead->Take(nativePath);
+    // Older than a listing may be, or from before a wait for input: as if it
+    // had never been made. One that could not open the folder is left to the
+    // caller, which asks why now.
+    if (!done || done->read.openFailed || done->waitsBefore != InputWaits()
+        || now() - done->askedAt > kMaxListingAgeMs)
+        return std::nullopt;
+    return done;
+}
+
+FolderRead ListingCache::readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened,
+                                      std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt,
+                                      std::uint64_t &waitsBefore)
 {
     ++m_counters.listings;
+    if (!ahead && !opened)
+        ahead = TakeAhead(nativePath);
+    if (ahead) {
+        m_counters.statCalls += ahead->statCalls;
+        takenAt = ahead->askedAt;
+        waitsBefore = ahead->waitsBefore;
+        return std::move(ahead->read);
+    }
     if (opened)
         return ReadFolder(*opened, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
-    if (m_ahead) {
-        std::optional<ListingAhead::Done> done = m_ahead->Take(nativePath);
-        // Older than a listing may be, or from before a wait for input: as
-        // if it had never been made.
-        if (done && done->waitsBefore == InputWaits() && now() - done->askedAt <= kMaxListingAgeMs) {
-            m_counters.statCalls += done->statCalls;
-            takenAt = done->askedAt;
-            waitsBefore = done->waitsBefore;
-            return std::move(done->read);
-        }
-    }
     return ReadFolder(nativePath, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
 }
 

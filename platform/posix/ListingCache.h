@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -151,11 +152,18 @@ public:
     // Counts a folder with one listing, as ListDirectory does, and within a run
     // keeps the listing for the probes that follow. A listing made ahead is
     // taken when it is young enough to answer, as any listing must be.
-    // opened, when given, is the folder opened already for this count.
-    EntryCounts CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened = nullptr);
-    // True when a count would list the folder on the calling thread: opening
-    // it then answers whether a folder is there, with no stat call before.
-    bool CountsOpenFirst() const noexcept { return InRun() && !m_ahead; }
+    // opened, when given, is the folder opened already for this count; ahead,
+    // a listing made ahead that TakeAhead answered with.
+    EntryCounts CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened = nullptr,
+                            std::optional<ListingAhead::Done> ahead = std::nullopt);
+    // True within a run: a count lists the folder on the calling thread
+    // unless a listing made ahead is taken, so opening it (or that listing's
+    // opening) answers whether a folder is there, with no stat call before.
+    bool CountsOpenFirst() const noexcept { return InRun(); }
+    // The folder's listing made ahead, when there is one whose open succeeded
+    // and that is young enough to answer; its open then stands for the
+    // folder being there. Taken: the count that follows is given it.
+    std::optional<ListingAhead::Done> TakeAhead(const std::string &nativePath);
 
     // Lists folders ahead on this many worker threads (0, the default: none).
     void SetListAhead(unsigned threads);
@@ -185,8 +193,8 @@ private:
     // takenAt and waitsBefore, when takenAt is not negative, date a listing made earlier.
     void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
     // The folder read for a count: made ahead if it was and is young, else now.
-    FolderRead readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened, std::int64_t &takenAt,
-                            std::uint64_t &waitsBefore);
+    FolderRead readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened,
+                            std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
     void release(const FolderRecord &record) noexcept;
     void trimFolders();

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,10 +28,12 @@ PlatformError::Kind kindOf(int errorNumber)
 
 class PosixFolder final : public Folder {
 public:
-    PosixFolder(std::string nativePath, ListingCache *cache, std::unique_ptr<DirectoryStream> opened = nullptr)
+    PosixFolder(std::string nativePath, ListingCache *cache, std::unique_ptr<DirectoryStream> opened = nullptr,
+                std::optional<ListingAhead::Done> ahead = std::nullopt)
         : m_path(std::move(nativePath))
         , m_cache(cache)
         , m_opened(std::move(opened))
+        , m_ahead(std::move(ahead))
     {
     }
     std::int64_t FilesCount() override { return list().files; }
@@ -46,16 +49,21 @@ public:
     }
 
 private:
-    // The folder opened to find it is listed by the first count; any later
-    // one opens it again.
+    // The folder opened to find it, or its listing made ahead that found it,
+    // serves the first count; any later one opens it again.
     EntryCounts list()
     {
-        return m_cache != nullptr ? m_cache->CountFolder(m_path, std::move(m_opened)) : ListDirectory(m_path);
+        if (m_cache == nullptr)
+            return ListDirectory(m_path);
+        std::optional<ListingAhead::Done> ahead;
+        ahead.swap(m_ahead);
+        return m_cache->CountFolder(m_path, std::move(m_opened), std::move(ahead));
     }
 
     std::string m_path;
     ListingCache *m_cache;
     std::unique_ptr<DirectoryStream> m_opened;
+    std::optional<ListingAhead::Done> m_ahead;
 };
 
 bool isTextSource(mode_t mode)
@@ -205,6 +213,10 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolderOrExplain(const std::string &p
         // the stat call would have found; the count then reads that very
         // opening. One that does not open is asked as before, so a folder
         // that is there but refuses listing still fails at its count.
+        // A young listing made ahead opened it the same way, as recently as
+        // any listing may answer.
+        if (std::optional<ListingAhead::Done> ahead = m_cache->TakeAhead(native))
+            return std::make_unique<PosixFolder>(std::move(native), m_cache, nullptr, std::move(ahead));
         auto opened = std::make_unique<DirectoryStream>(native);
         if (opened->isOpen())
             return std::make_unique<PosixFolder>(std::move(native), m_cache, std::move(opened));

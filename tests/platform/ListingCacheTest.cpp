@@ -328,6 +328,75 @@ TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
     }
 }
 
+// A young listing made ahead stands for its folder being there, as its count
+// will read it; one that found nothing, or grew too old, leaves the folder to
+// be asked as it is now.
+TEST_F(ListingCacheTest, AListingMadeAheadFindsItsFolderOnlyWhileYoung)
+{
+    const struct {
+        const char *name;
+        std::string folder; // below bin
+        std::function<void(HandClock &, ListingCache &)> change;
+        bool found;
+        std::int64_t files; // when found
+        FailureReason::Kind kind; // when not
+    } cases[] = {
+        { "YoungListingAnswers", "", [](HandClock &, ListingCache &) {}, true, 5, {} },
+        { "AbsentWhenListedThenMade",
+          "late",
+          [this](HandClock &, ListingCache &) { tree.file("bin/late/one.dll"); },
+          true,
+          1,
+          {} },
+        { "ReplacedPastTheBound",
+          "sub",
+          [this](HandClock &clock, ListingCache &) {
+              std::filesystem::remove(tree.root() / "bin/sub");
+              tree.file("bin/sub");
+              clock.now += ListingCache::kMaxListingAgeMs + 1;
+          },
+          false,
+          0,
+          FailureReason::Kind::NotAFolder },
+        { "RemovedAfterAnInputWait",
+          "sub",
+          [this](HandClock &, ListingCache &cache) {
+              std::filesystem::remove(tree.root() / "bin/sub");
+              cache.NoteInputWait();
+          },
+          false,
+          0,
+          FailureReason::Kind::Missing },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(tree.root() / "bin/late");
+        std::filesystem::remove(tree.root() / "bin/new.dll");
+        std::filesystem::remove(tree.root() / "bin/sub");
+        tree.folder("bin/sub");
+        HandClock clock;
+        WatchedSource watched;
+        PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched, &clock);
+        services.cache().SetListAhead(2);
+        const RunMemoryScope run(services.runMemory());
+        const std::string folder = c.folder.empty() ? bin() : bin(c.folder);
+        services.fileSystem().ListAhead(folder);
+        // bin's six entries looked at, and a moment for the thread to finish.
+        for (int i = 0; c.folder.empty() && i < 2000 && watched.seen.load() < 6; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tree.file("bin/new.dll");
+        c.change(clock, services.cache());
+        FailureReason why;
+        const std::unique_ptr<Folder> found = services.fileSystem().GetFolderOrExplain(folder, why);
+        ASSERT_EQ(found != nullptr, c.found);
+        if (found)
+            EXPECT_EQ(found->FilesCount(), c.files);
+        else
+            EXPECT_EQ(why.kind, c.kind);
+    }
+}
+
 // A folder probed often but never listed is probed from where it was opened;
 // once the path names another folder, the probes see it no later than a
 // listing would: past the bound, or after a wait for input.
