@@ -102,6 +102,25 @@ cores=$(nproc)
 # Median of a JSON array of numbers on stdin.
 median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end'; }
 
+# Times names/commands in interleaved rounds, the order turned each round,
+# with hyperfine's further options "$@"; then perRound holds each round's
+# medians by name and ms NAME gives one command's median over all its runs.
+timeRounds()
+{
+    rm -f "$work"/round-*.json
+    local r j i args
+    for ((r = 0; r < rounds; r++)); do
+        args=(-N --style none --runs "$runs" "$@" --export-json "$work/round-$r.json")
+        for ((j = 0; j < ${#names[@]}; j++)); do
+            i=$(((j + r) % ${#names[@]}))
+            args+=(-n "${names[$i]}" "${commands[$i]}")
+        done
+        hyperfine "${args[@]}" >/dev/null
+    done
+    perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/round-*.json)
+}
+ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/round-*.json; }
+
 results=$out/results.tsv
 : >"$results"
 : >"$results.before"
@@ -131,17 +150,7 @@ for t in "${trees[@]}"; do
         names=(check single walker walkerAll)
         commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
             "env '$out/walker' '$tree'" "env '$out/walker' -j $cores '$tree'")
-        rm -f "$work"/cold-*.json
-        for ((r = 0; r < rounds; r++)); do
-            args=(-N --style none --runs "$runs" --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'" --export-json "$work/cold-$r.json")
-            for j in 0 1 2 3; do
-                i=$(((j + r) % 4))
-                args+=(-n "${names[$i]}" "${commands[$i]}")
-            done
-            hyperfine "${args[@]}" >/dev/null
-        done
-        perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/cold-*.json)
-        ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/cold-*.json; }
+        timeRounds --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
             "$(jq 'map(.single / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .walker)' <<<"$perRound" | median)" >>"$results"
         [ -n "$keep" ] || rm -rf "$tree" "$tree.xml"
@@ -159,17 +168,7 @@ for t in "${trees[@]}"; do
         names+=(before)
         commands+=("env TESSARIN_LIST_AHEAD=0 '$before' '$tree' '$tree.xml'")
     fi
-    rm -f "$work"/round-*.json
-    for ((r = 0; r < rounds; r++)); do
-        args=(-N --style none --warmup 1 --runs "$runs" --export-json "$work/round-$r.json")
-        for ((j = 0; j < ${#names[@]}; j++)); do
-            i=$(((j + r) % ${#names[@]}))
-            args+=(-n "${names[$i]}" "${commands[$i]}")
-        done
-        hyperfine "${args[@]}" >/dev/null
-    done
-    perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/round-*.json)
-    ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/round-*.json; }
+    timeRounds --warmup 1
     vsFloor=$(jq 'map(.single / .floor)' <<<"$perRound" | median)
     vsWalker=$(jq 'map(.single / .walker)' <<<"$perRound" | median)
     aheadVsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)
