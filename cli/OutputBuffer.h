@@ -36,6 +36,27 @@ public:
         m_buffer[m_used++] = c;
     }
 
+    // head, the byte between, tail and a line end: a row asks once for room.
+    void WriteLine(std::string_view head, char between, std::string_view tail)
+    {
+        const std::size_t bytes = head.size() + tail.size() + 2;
+        if (bytes > m_capacity - m_used) {
+            Write(head);
+            Put(between);
+            Write(tail);
+            Put('\n');
+            return;
+        }
+        char *at = m_buffer.get() + m_used;
+        if (!head.empty())
+            std::memcpy(at, head.data(), head.size());
+        at[head.size()] = between;
+        if (!tail.empty())
+            std::memcpy(at + head.size() + 1, tail.data(), tail.size());
+        at[bytes - 1] = '\n';
+        m_used += bytes;
+    }
+
     // Writes out what is buffered; true when every write so far succeeded.
     bool Flush();
     // Why the first failed write failed.

@@ -22,6 +22,8 @@ public:
     void SetColWidth(std::int32_t, std::int32_t) override {}
     void SetText(const std::string &text) override;
     void SetCellBackColor(std::uint32_t) override {}
+    void AddResultRow(std::int64_t row, std::int32_t height, const std::string &path, const FailureReason *reason,
+        std::uint32_t colour, const std::string &status) override;
     void SetRowReason(std::int64_t row, const FailureReason &reason) override;
     void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names) override;
 

@@ -33,12 +33,12 @@ void TextWriter::Row(bool ok, std::string_view status, std::string_view text, co
         m_out.Write("\x1b[31m");
         m_out.Write(status);
         m_out.Write("\x1b[0m");
+        m_out.Put('\t');
+        m_out.Write(text);
+        m_out.Put('\n');
     } else {
-        m_out.Write(status);
+        m_out.WriteLine(status, '\t', text);
     }
-    m_out.Put('\t');
-    m_out.Write(text);
-    m_out.Put('\n');
     // The manifest's own row is told by the checker's line on why its
     // reading stopped, with the line's number and text.
     if (reason != nullptr && m_reasonLine && reason->kind != FailureReason::Kind::BadManifest)

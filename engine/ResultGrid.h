@@ -35,6 +35,24 @@ public:
         (void)row;
         (void)reason;
     }
+    // One whole result row: rows in all, the row's path cell, then its
+    // status cell with its colour; reason, when given, goes beside it. The
+    // calls a grid of cells takes, one by one in the order it expects them; a
+    // grid that only passes rows on takes the row at once.
+    virtual void AddResultRow(std::int64_t row, std::int32_t height, const std::string &path, const FailureReason *reason,
+        std::uint32_t colour, const std::string &status)
+    {
+        SetRows(row + 1);
+        SetRow(row);
+        SetRowHeight(row, height);
+        SetCol(0);
+        SetText(path);
+        if (reason != nullptr)
+            SetRowReason(row, *reason);
+        SetCol(1);
+        SetCellBackColor(colour);
+        SetText(status);
+    }
     // The files of a counted folder that no file line of the manifest listed,
     // told once the reader leaves the folder; row and rowText are the count's row.
     virtual void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names)

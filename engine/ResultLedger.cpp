@@ -58,16 +58,9 @@ void ResultLedger::AddResultRow(Status bOK, const std::string &strPath, const Fa
     else
         m_intErrorCount = CheckedAdd(m_intErrorCount, 1);
     const std::int64_t n = CheckedAdd(m_intOkCount, m_intErrorCount);
-    m_grid.SetRows(CheckedAdd(n, 1));
-    m_grid.SetRow(n);
-    m_grid.SetRowHeight(n, kResultRowHeight);
-    m_grid.SetCol(0);
-    m_grid.SetText(strPath);
-    if (!ok && reason != nullptr)
-        m_grid.SetRowReason(n, *reason);
-    m_grid.SetCol(1);
-    m_grid.SetCellBackColor(ok ? kColourWhite : kColourRed);
-    m_grid.SetText(ok ? kOkText : kErrorText);
+    (void)CheckedAdd(n, 1); // the grid grows to n + 1 rows
+    m_grid.AddResultRow(n, kResultRowHeight, strPath, ok ? nullptr : reason, ok ? kColourWhite : kColourRed,
+        ok ? kOkText : kErrorText);
 }
 
 } // namespace tessarin
