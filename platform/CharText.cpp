@@ -53,10 +53,17 @@ bool IsAscii(std::string_view bytes) noexcept
     const char *p = bytes.data();
     std::size_t left = bytes.size();
     std::uint64_t any = 0;
-    for (; left >= 8; p += 8, left -= 8) {
+    if (left >= 8) {
+        for (; left > 8; p += 8, left -= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            any |= word;
+        }
+        // The last eight bytes, overlapping those already seen: no byte by
+        // byte tail.
         std::uint64_t word = 0;
-        std::memcpy(&word, p, 8);
-        any |= word;
+        std::memcpy(&word, p + left - 8, 8);
+        return ((any | word) & kHighBits) == 0;
     }
     for (; left > 0; ++p, --left)
         any |= static_cast<unsigned char>(*p);

@@ -19,12 +19,18 @@ using FolderState = ListingCache::FolderState;
 
 // Names a listing never holds, or that the kernel refuses before any lookup:
 // these keep their live answer, errors included.
-bool listingCannotSettle(const SearchTarget &target)
+// namesNothing: NamesNothing(target.native), when the caller knows it already.
+bool listingCannotSettle(const SearchTarget &target, bool namesNothing)
 {
     const std::string &name = target.name;
     if (name.size() <= 2 && (name.empty() || name == "." || name == ".."))
         return true;
-    return name.size() > NAME_MAX || NamesNothing(target.native);
+    return name.size() > NAME_MAX || namesNothing;
+}
+
+bool listingCannotSettle(const SearchTarget &target)
+{
+    return listingCannotSettle(target, NamesNothing(target.native));
 }
 
 // What a byte after a folder's separator says about the name it is in.
@@ -38,6 +44,7 @@ struct NameBytes {
             kind[b] = kSplit;
         kind[static_cast<unsigned char>('\\')] = kSplit;
         kind[static_cast<unsigned char>('/')] = kSplit;
+        kind[0] = kSplit; // a NUL: the whole path is looked at once more
         kind[static_cast<unsigned char>('*')] = kWildcard;
         kind[static_cast<unsigned char>('?')] = kWildcard;
     }
@@ -66,6 +73,7 @@ bool CachedDirectorySearch::split(const std::string &path)
             kinds |= kNameByte.kind[static_cast<unsigned char>(path[i])];
         if ((kinds & NameBytes::kSplit) == 0) {
             m_sameFolder = true;
+            m_namesNothing = m_prefixNamesNothing; // the name holds no NUL
             m_target.native.resize(cut);
             m_target.native.append(path, cut);
             m_target.name.assign(path, cut);
@@ -75,11 +83,13 @@ bool CachedDirectorySearch::split(const std::string &path)
     m_sameFolder = false;
     m_foundMark = kNoMark; // another folder, perhaps: found by its text once more
     SplitSearchPath(path, m_target);
+    m_namesNothing = NamesNothing(m_target.native);
     // The name's folder as the next path may repeat it; a path with no
     // separator, or at the top, is split anew each time.
     const std::size_t nameAt = path.size() - m_target.name.size();
     if (m_target.folder != "." && m_target.folder != "/" && nameAt > 0 && m_target.native[nameAt - 1] == '/') {
         m_splitPrefix.assign(path, 0, nameAt);
+        m_prefixNamesNothing = NamesNothing(m_splitPrefix);
         m_splitRun = m_cache.Runs();
     } else {
         m_splitPrefix.clear();
@@ -193,7 +203,7 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
 
 bool CachedDirectorySearch::findName(const SearchTarget &target, const std::string &path)
 {
-    if (!m_cache.InRun() || listingCannotSettle(target))
+    if (!m_cache.InRun() || listingCannotSettle(target, m_namesNothing))
         return !probeLive(nullptr, target, path).empty();
     // The folder of the last probe, found then and not changed since: no
     // need to look it up by its text.
@@ -258,6 +268,9 @@ bool CachedDirectorySearch::findName(const SearchTarget &target, const std::stri
 
 std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const std::string &path)
 {
+    // The folder's text would be opened only up to its NUL, another folder.
+    if (m_namesNothing)
+        return FindByPatternLive(target, path);
     ListingCache::FolderRecord *record = m_cache.Make(target.folder);
     if (record == nullptr)
         return FindByPatternLive(target, path);

@@ -37,6 +37,8 @@ private:
     std::string m_splitPrefix; // the bytes of the last path before its name; empty when not to be reused
     std::uint64_t m_splitRun = 0; // the run it was split in: a locale may change between runs
     bool m_sameFolder = false; // the last split kept the folder of the one before
+    bool m_namesNothing = false; // the split path holds a NUL
+    bool m_prefixNamesNothing = false; // m_splitPrefix holds a NUL
     static constexpr std::uint64_t kNoMark = ~std::uint64_t { 0 };
     std::uint64_t m_foundMark = kNoMark; // the cache's mark when a probe last found its folder's record
 };

@@ -273,8 +273,10 @@ TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
 // the folder changed now and then, answer as one probe per file does.
 TEST(ProbeIdentity, ProbesInARowIntoOneFolderAnswerAsOneProbePerFile)
 {
+    using namespace std::string_literals;
+    // A NUL names nothing, wherever it stands in the name or its folder.
     const std::vector<std::string> oddNames = { "a.txt/x", "bin/a.txt", "a.txt\\", "中文.txt", "a.txt", "*.txt",
-        "", "." };
+        "", ".", "a.txt\0"s, "\0a.txt"s, "a\0.txt"s };
     for (int t = 0; t < kTrees; ++t) {
         const std::uint64_t seed = kSeed * 7 + static_cast<std::uint64_t>(t);
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -289,7 +291,7 @@ TEST(ProbeIdentity, ProbesInARowIntoOneFolderAnswerAsOneProbePerFile)
         measured.runMemory()->BeginRun();
         const std::string root = tree.rootText() + "\\";
         for (int group = 0; group < kProbesPerTree / 8; ++group) {
-            const std::string folder = root + folderText(random, made);
+            const std::string folder = root + (random.chance(5) ? "bin\0\\"s : folderText(random, made));
             for (std::size_t k = 1 + random.below(8); k > 0; --k) {
                 const std::string name = random.chance(20) ? random.of(oddNames) : nameText(random, made);
                 const std::string path = folder + name;
