@@ -24,6 +24,25 @@ TEST(CharText, IndexesByCharacter)
     EXPECT_EQ(text.find(U'z'), CharText::npos);
 }
 
+// A byte past ASCII is seen wherever it stands: in a whole word, in the last
+// word that overlaps the one before, in a line shorter than a word. The bytes
+// around the text are past ASCII too, and must not count.
+TEST(CharText, IsAsciiSeesEveryByteAndNoneBeyond)
+{
+    for (std::size_t length = 0; length <= 25; ++length) {
+        std::string padded(length + 16, '\x80');
+        std::string_view text(padded.data() + 8, length);
+        std::fill(padded.begin() + 8, padded.begin() + 8 + static_cast<std::ptrdiff_t>(length), 'a');
+        EXPECT_TRUE(IsAscii(text)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            padded[8 + at] = '\xe4';
+            EXPECT_FALSE(IsAscii(text)) << length << " at " << at;
+            padded[8 + at] = '\x7f';
+            EXPECT_TRUE(IsAscii(text)) << length << " at " << at;
+        }
+    }
+}
+
 TEST(CharText, OverlongAndSurrogateFormsDoNotDecode)
 {
     EXPECT_EQ(CharText("\xc0\xaf").size(), 2u);         // overlong "/"
