@@ -74,13 +74,18 @@ bool CachedDirectorySearch::split(const std::string &path)
         if ((kinds & NameBytes::kSplit) == 0) {
             m_sameFolder = true;
             m_namesNothing = m_prefixNamesNothing; // the name holds no NUL
-            m_target.native.resize(cut);
-            m_target.native.append(path, cut);
             m_target.name.assign(path, cut);
-            return (kinds & NameBytes::kWildcard) != 0;
+            // A name answered from a listing never needs the whole native
+            // path: it is made only for a probe that does.
+            m_nativeStale = true;
+            const bool wildcard = (kinds & NameBytes::kWildcard) != 0;
+            if (wildcard)
+                wholeNative();
+            return wildcard;
         }
     }
     m_sameFolder = false;
+    m_nativeStale = false;
     m_foundMark = kNoMark; // another folder, perhaps: found by its text once more
     SplitSearchPath(path, m_target);
     m_namesNothing = NamesNothing(m_target.native);
@@ -95,6 +100,16 @@ bool CachedDirectorySearch::split(const std::string &path)
         m_splitPrefix.clear();
     }
     return HasWildcards(m_target.name);
+}
+
+void CachedDirectorySearch::wholeNative()
+{
+    if (!m_nativeStale)
+        return;
+    m_nativeStale = false;
+    // The folder's bytes before the name are the last whole path's.
+    m_target.native.resize(m_splitPrefix.size());
+    m_target.native.append(m_target.name);
 }
 
 std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
@@ -154,6 +169,8 @@ FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
 std::string CachedDirectorySearch::probeLive(
     ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path, int *errorNumber)
 {
+    if (&target == &m_target)
+        wholeNative();
     int err = 0;
     std::string found;
     // A folder with a record that its listing does not answer for is probed

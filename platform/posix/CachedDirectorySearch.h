@@ -25,6 +25,8 @@ private:
     FailureReason explainMiss(const SearchTarget &target);
     // Splits path into m_target; true when its name holds wildcards.
     bool split(const std::string &path);
+    // m_target.native made whole after a split that left it to the first probe needing it.
+    void wholeNative();
     bool findName(const SearchTarget &target, const std::string &path);
     std::string findPattern(const SearchTarget &target, const std::string &path);
     std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path,
@@ -38,6 +40,7 @@ private:
     std::uint64_t m_splitRun = 0; // the run it was split in: a locale may change between runs
     bool m_sameFolder = false; // the last split kept the folder of the one before
     bool m_namesNothing = false; // the split path holds a NUL
+    bool m_nativeStale = false; // m_target.native still ends with the name before
     bool m_prefixNamesNothing = false; // m_splitPrefix holds a NUL
     static constexpr std::uint64_t kNoMark = ~std::uint64_t { 0 };
     std::uint64_t m_foundMark = kNoMark; // the cache's mark when a probe last found its folder's record
