@@ -39,8 +39,8 @@ void StreamingGrid::NoteUnlisted(std::int64_t, const std::string &rowText, const
 void StreamingGrid::AddResultRow(std::int64_t row, std::int32_t height, const std::string &path,
     const FailureReason *reason, std::uint32_t colour, const std::string &status)
 {
-    if (row < 1) {
-        ResultGrid::AddResultRow(row, height, path, reason, colour, status);
+    if (row < 1) [[unlikely]] {
+        cellByCell(row, height, path, reason, colour, status);
         return;
     }
     m_rows = row + 1;
@@ -50,6 +50,12 @@ void StreamingGrid::AddResultRow(std::int64_t row, std::int32_t height, const st
     m_hasReason = false;
     const bool ok = isOkText(status);
     m_sink.Row(ok, status, path, ok ? nullptr : reason);
+}
+
+void StreamingGrid::cellByCell(std::int64_t row, std::int32_t height, const std::string &path,
+    const FailureReason *reason, std::uint32_t colour, const std::string &status)
+{
+    ResultGrid::AddResultRow(row, height, path, reason, colour, status);
 }
 
 void StreamingGrid::SetText(const std::string &text)

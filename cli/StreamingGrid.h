@@ -28,6 +28,11 @@ public:
     void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names) override;
 
 private:
+    // A row the cell calls would not pass on, as they would take it; apart,
+    // so that the usual row keeps a small frame.
+    [[gnu::noinline]] void cellByCell(std::int64_t row, std::int32_t height, const std::string &path,
+        const FailureReason *reason, std::uint32_t colour, const std::string &status);
+
     RowSink &m_sink;
     std::int64_t m_rows = 2;
     std::int64_t m_row = 0;

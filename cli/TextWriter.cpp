@@ -39,10 +39,16 @@ void TextWriter::Row(bool ok, std::string_view status, std::string_view text, co
     } else {
         m_out.WriteLine(status, '\t', text);
     }
+    if (reason != nullptr)
+        tellReason(text, *reason);
+}
+
+void TextWriter::tellReason(std::string_view text, const FailureReason &reason)
+{
     // The manifest's own row is told by the checker's line on why its
     // reading stopped, with the line's number and text.
-    if (reason != nullptr && m_reasonLine && reason->kind != FailureReason::Kind::BadManifest)
-        m_reasonLine(ReasonLine(text, *reason));
+    if (m_reasonLine && reason.kind != FailureReason::Kind::BadManifest)
+        m_reasonLine(ReasonLine(text, reason));
 }
 
 void TextWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)

@@ -21,6 +21,9 @@ public:
     void End(const RunEnd &end) override;
 
 private:
+    // Apart from Row, which runs for every row, so that the usual row keeps a small frame.
+    [[gnu::noinline]] void tellReason(std::string_view text, const FailureReason &reason);
+
     OutputBuffer &m_out;
     bool m_colour;
     std::function<void(const std::string &)> m_reasonLine;

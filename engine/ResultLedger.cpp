@@ -14,11 +14,21 @@ const std::string kErrorText = "ERROR";
 
 } // namespace
 
+namespace {
+
+// Out of the adding functions, so that they keep a small frame.
+[[noreturn, gnu::noinline, gnu::cold]] void throwOverflow()
+{
+    throw OverflowError("counter overflow");
+}
+
+} // namespace
+
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b)
 {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
-        throw OverflowError("counter overflow");
+        throwOverflow();
     return sum;
 }
 
