@@ -4,6 +4,7 @@
 #include "CheckError.h"
 #include "PlatformError.h"
 
+#include <cstring>
 #include <exception>
 
 namespace tessarin {
@@ -32,10 +33,17 @@ std::string EntryChecks::RelativePath(const std::string &path) const
 const std::string &EntryChecks::relativeOf(const std::string &path)
 {
     const std::string &root = m_ledger.strRootPath();
-    if (m_ledger.RootCutsByBytes() && path.compare(0, root.size(), root) == 0)
-        m_relative.assign(path, root.size());
-    else
-        m_relative = RelativePath(path);
+    if (m_ledger.RootCutsByBytes() && path.size() >= root.size() &&
+        std::memcmp(path.data(), root.data(), root.size()) == 0) {
+        m_relative.assign(path.data() + root.size(), path.size() - root.size());
+        return m_relative;
+    }
+    return relativeByCharacters(path);
+}
+
+const std::string &EntryChecks::relativeByCharacters(const std::string &path)
+{
+    m_relative = RelativePath(path);
     return m_relative;
 }
 

@@ -52,6 +52,8 @@ private:
     [[gnu::noinline]] void recordMiss(const std::string &fileName, const std::string &relative);
     // RelativePath into a buffer kept from check to check.
     const std::string &relativeOf(const std::string &path);
+    // Its way for a root that is not cut by bytes, or a path that does not begin with it.
+    [[gnu::noinline]] const std::string &relativeByCharacters(const std::string &path);
 
     ResultLedger &m_ledger;
     FileSystem &m_fileSystem;
