@@ -242,14 +242,19 @@ void ManifestReader::setFilePath(ParsedLine &line, const std::string &currentFol
     // Files come folder by folder, and a line's strings are used again for
     // the next: most lines only put their own name after the folder's path.
     if (line.pathFolderBytes == 0 || line.path.size() < line.pathFolderBytes || line.folder != currentFolder) {
-        line.folder.assign(currentFolder);
-        line.path.assign(filePath).append(currentFolder).append("\\");
-        line.pathFolderBytes = line.path.size();
+        setFolderPath(line, currentFolder, filePath);
     } else {
         line.path.resize(line.pathFolderBytes);
     }
     line.path.append(name);
     line.nameLength = name.size();
+}
+
+void ManifestReader::setFolderPath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath)
+{
+    line.folder.assign(currentFolder);
+    line.path.assign(filePath).append(currentFolder).append("\\");
+    line.pathFolderBytes = line.path.size();
 }
 
 void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
@@ -262,6 +267,11 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
         setFilePath(line, currentFolder, filePath, name);
         return;
     }
+    parseAnyLine(line, currentFolder, filePath);
+}
+
+void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
+{
     line.blank = IsBlankLine(line.text);
     if (line.blank)
         return;
@@ -342,6 +352,16 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
 }
 
 void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
+{
+    // The usual line: a file in a folder whose count, if any, passed.
+    if (line.file && !line.count && !line.close && !line.error && line.used && m_openCounts.empty()) {
+        m_checks.CheckFile(line.path);
+        return;
+    }
+    checkAnyLine(line, lineNumber);
+}
+
+void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The checks the line asked before what ended the reading come first.
     if (line.count) {

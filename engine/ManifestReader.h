@@ -54,8 +54,15 @@ private:
     static void setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
                             std::string_view name);
     static void parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
+    // The ways of lines other than the usual file line, and of a file line in
+    // another folder than the line before; apart, so that the usual line's
+    // functions keep a small frame.
+    [[gnu::noinline]] static void setFolderPath(ParsedLine &line, const std::string &currentFolder,
+                                                const std::string &filePath);
+    [[gnu::noinline]] static void parseAnyLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
+    [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
     void leaveCountedFolder();
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     void recordStop(const std::string &strFileXML, const std::string &suffix);

@@ -84,6 +84,11 @@ bool CachedDirectorySearch::split(const std::string &path)
             return wildcard;
         }
     }
+    return splitAnew(path);
+}
+
+bool CachedDirectorySearch::splitAnew(const std::string &path)
+{
     m_sameFolder = false;
     m_nativeStale = false;
     m_foundMark = kNoMark; // another folder, perhaps: found by its text once more

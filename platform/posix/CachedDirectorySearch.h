@@ -25,6 +25,9 @@ private:
     FailureReason explainMiss(const SearchTarget &target);
     // Splits path into m_target; true when its name holds wildcards.
     bool split(const std::string &path);
+    // Its way for a path in another folder than the last one; apart, so that
+    // the usual split keeps a small frame.
+    [[gnu::noinline]] bool splitAnew(const std::string &path);
     // m_target.native made whole after a split that left it to the first probe needing it.
     void wholeNative();
     bool findName(const SearchTarget &target, const std::string &path);
