@@ -37,6 +37,12 @@ std::size_t hashName(std::string_view name) noexcept
 
 } // namespace
 
+void FolderListing::Reserve(std::size_t names, std::size_t bytes)
+{
+    m_entries.reserve(names);
+    m_names.reserve(bytes);
+}
+
 void FolderListing::Add(std::string_view name, ListedType type)
 {
     if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2 || name.size() > UINT16_MAX)

@@ -22,7 +22,11 @@ class FolderListing {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    // Room for this many names of this many bytes in all, so that a listing
+    // like the one before takes its memory at once rather than doubling to it.
+    void Reserve(std::size_t names, std::size_t bytes);
     void Add(std::string_view name, ListedType type);
+    std::size_t NameBytes() const noexcept { return m_names.size(); }
     // Builds the index; call once after the last Add and before Find.
     void Seal();
 

@@ -3,6 +3,8 @@
 #include "posix/DirectoryStream.h"
 #include "posix/EntryType.h"
 
+#include <algorithm>
+
 namespace tessarin {
 
 namespace {
@@ -38,6 +40,15 @@ FolderRead ReadFolder(
         read.openFailed = true;
         return read;
     }
+    // Folders listed one after the other are often alike: the one before on
+    // this thread gives the room to take at once, up to a bound, so that a
+    // big folder does not make every small one after it take a big block.
+    constexpr std::size_t kMostNamesReserved = 2048;
+    constexpr std::size_t kMostBytesReserved = 32 * 1024;
+    thread_local std::size_t namesBefore = 0;
+    thread_local std::size_t bytesBefore = 0;
+    read.listing->Reserve(
+        std::min({ namesBefore, maxNames, kMostNamesReserved }), std::min(bytesBefore, kMostBytesReserved));
     const int fd = folder.fd();
     while (const dirent *entry = folder.Next()) {
         const unsigned char reported = source.ReportedType(*entry);
@@ -70,8 +81,11 @@ FolderRead ReadFolder(
         read.listing->Add(entry->d_name, listed);
     }
     read.error = folder.error();
-    if (read.listing)
+    if (read.listing) {
+        namesBefore = read.listing->Size();
+        bytesBefore = read.listing->NameBytes();
         read.listing->Seal();
+    }
     return read;
 }
 

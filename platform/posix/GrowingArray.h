@@ -38,6 +38,12 @@ public:
         return at;
     }
     void push_back(const T &value) { *grow(1) = value; }
+    // Room for at least capacity values in all, taken at once.
+    void reserve(std::size_t capacity)
+    {
+        if (capacity > m_capacity)
+            resize(capacity);
+    }
     // Gives back the room never used.
     void shrink_to_fit()
     {

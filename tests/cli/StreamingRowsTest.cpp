@@ -25,7 +25,7 @@ public:
     bool TakesEscapes() const noexcept override { return false; }
     int Columns() const override { return 80; }
     std::string ErrorText() const override { return {}; }
-    void SetEncoding(TextEncoding) override {}
+    void SetEncoding(TextEncoding) override { }
 
     std::vector<std::string> blocks;
 };
