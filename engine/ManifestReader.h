@@ -59,7 +59,8 @@ private:
     // functions keep a small frame.
     [[gnu::noinline]] static void setFolderPath(ParsedLine &line, const std::string &currentFolder,
                                                 const std::string &filePath);
-    [[gnu::noinline]] static void parseAnyLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
+    [[gnu::noinline]] static void parseAnyLine(ParsedLine &line, std::string &currentFolder,
+                                               const std::string &filePath);
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);

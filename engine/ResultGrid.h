@@ -39,8 +39,8 @@ public:
     // status cell with its colour; reason, when given, goes beside it. The
     // calls a grid of cells takes, one by one in the order it expects them; a
     // grid that only passes rows on takes the row at once.
-    virtual void AddResultRow(std::int64_t row, std::int32_t height, const std::string &path, const FailureReason *reason,
-        std::uint32_t colour, const std::string &status)
+    virtual void AddResultRow(std::int64_t row, std::int32_t height, const std::string &path,
+        const FailureReason *reason, std::uint32_t colour, const std::string &status)
     {
         SetRows(row + 1);
         SetRow(row);

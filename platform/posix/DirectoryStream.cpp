@@ -16,6 +16,11 @@ namespace {
 // As glibc's own readdir buffer: a folder of a few hundred names in one call.
 constexpr long kBufferBytes = 32768;
 
+// One buffer kept a thread: folders are read one after another, and a fresh
+// block for each would go back and forth to the heap's top, its pages given
+// back and touched anew.
+thread_local std::unique_ptr<char[]> t_spareBuffer;
+
 } // namespace
 
 DirectoryStream::DirectoryStream(const std::string &nativePath)
@@ -29,6 +34,8 @@ DirectoryStream::~DirectoryStream()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_buffer && !t_spareBuffer)
+        t_spareBuffer = std::move(m_buffer);
 }
 
 const dirent *DirectoryStream::Next()
@@ -43,7 +50,8 @@ const dirent *DirectoryStream::Next()
             // Linux a dirent is laid out as the kernel's dirent64.
             static_assert(sizeof(dirent) == sizeof(dirent64) && alignof(dirent) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
             if (!m_buffer)
-                m_buffer.reset(new char[kBufferBytes]);
+                m_buffer = t_spareBuffer ? std::move(t_spareBuffer)
+                                         : std::make_unique_for_overwrite<char[]>(kBufferBytes);
             const ssize_t got = ::getdents64(m_fd, m_buffer.get(), kBufferBytes);
             if (got <= 0) {
                 m_ended = true;
