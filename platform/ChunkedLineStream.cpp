@@ -28,6 +28,29 @@ bool ChunkedLineStream::fill()
 
 bool ChunkedLineStream::ReadLine(std::string &line)
 {
+    // The usual line: whole in the buffer, ended by LF or by CR LF.
+    if (m_pos < m_end && !m_skipLf) {
+        const char *begin = m_buffer.get() + m_pos;
+        if (!m_lfKnown || m_lf < m_pos) {
+            const void *lf = std::memchr(begin, '\n', m_end - m_pos);
+            m_lf = lf ? std::size_t(static_cast<const char *>(lf) - m_buffer.get()) : m_end;
+            m_lfKnown = true;
+        }
+        const std::size_t length = m_lf - m_pos;
+        if (m_lf < m_end && length <= kMaxLineBytes) {
+            const void *cr = length > 0 ? std::memchr(begin, '\r', length) : nullptr;
+            if (cr == nullptr || cr == begin + length - 1) {
+                line.assign(begin, cr == nullptr ? length : length - 1);
+                m_pos = m_lf + 1;
+                return true;
+            }
+        }
+    }
+    return readAnyLine(line);
+}
+
+bool ChunkedLineStream::readAnyLine(std::string &line)
+{
     line.clear();
     bool any = false; // a line exists once any byte or a line end is seen
     for (;;) {

@@ -25,6 +25,9 @@ protected:
     const std::string &pathForErrors() const noexcept { return m_path; }
 
 private:
+    // ReadLine's way for a line that is not whole in the buffer, ends with a
+    // lone CR, or is too long; apart, so that the usual line keeps a small frame.
+    [[gnu::noinline]] bool readAnyLine(std::string &line);
     bool fill();
 
     std::string m_path;

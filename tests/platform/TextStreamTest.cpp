@@ -65,6 +65,11 @@ TEST(TextStream, LineEnds)
         {"a\n\r\nb\n\n", {"a", "", "b", ""}},
         {"\r\n", {""}},
         {"a\n\rb", {"a", "", "b"}},
+        // A CR before the LF that is not right before it ends a line of its own.
+        {"ab\rcd\n", {"ab", "cd"}},
+        {"ab\r\r\ncd\r\n", {"ab", "", "cd"}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"\n", {""}},
     };
     for (const LinesCase &c : cases) {
         EXPECT_EQ(readAll(c.content), c.lines) << testing::PrintToString(c.content);
