@@ -44,7 +44,7 @@ FolderRead ReadFolder(
     // this thread gives the room to take at once, up to a bound, so that a
     // big folder does not make every small one after it take a big block.
     constexpr std::size_t kMostNamesReserved = 2048;
-    constexpr std::size_t kMostBytesReserved = 32 * 1024;
+    constexpr std::size_t kMostBytesReserved = std::size_t { 32 } * 1024;
     thread_local std::size_t namesBefore = 0;
     thread_local std::size_t bytesBefore = 0;
     read.listing->Reserve(
