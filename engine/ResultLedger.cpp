@@ -12,10 +12,6 @@ namespace {
 const std::string kOkText = "OK";
 const std::string kErrorText = "ERROR";
 
-} // namespace
-
-namespace {
-
 // Out of the adding functions, so that they keep a small frame.
 [[noreturn, gnu::noinline, gnu::cold]] void throwOverflow()
 {
