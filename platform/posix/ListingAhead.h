@@ -3,6 +3,8 @@
 #include "posix/FolderRead.h"
 #include "posix/ListingSource.h"
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -50,32 +53,52 @@ public:
     void Clear();
 
 private:
-    enum class State : std::uint8_t { Queued, Running, Finished };
+    enum class State : std::uint8_t { Queued, Running, Finished, Dropped };
     struct Entry {
         std::string path;
-        State state = State::Queued;
+        std::atomic<State> state { State::Queued };
         bool failed = false; // the read threw: nothing to take
         Done done;
     };
+    // Listings asked for and not yet taken, at most: enough to keep the
+    // threads busy across a run of small folders, few enough that what waits
+    // to be taken stays a small part of the names the cache may hold.
+    static constexpr std::size_t kMaxWaiting = 64;
 
     void work();
-    void dropFront();
+    // Marks an entry not begun as never to be; false when a worker has it.
+    bool drop(Entry &entry);
     // Under the lock: wakes or starts a worker when the folders not yet begun
     // are more than the workers awake will soon take.
     void moreHands();
 
     ListingSource &m_source;
     std::size_t m_maxNames;
+
+    // What the workers share with the asker, under the lock.
     std::mutex m_mutex;
     std::condition_variable m_queued;
-    std::condition_variable m_finished;
-    std::deque<std::shared_ptr<Entry>> m_entries; // in the order asked, untaken; a running one is shared with its thread
-    std::size_t m_queuedCount = 0;
+    std::deque<std::shared_ptr<Entry>> m_pending; // in the order asked, not begun (or dropped since)
     bool m_stopping = false;
     unsigned m_maxThreads;
     bool m_cannotStart = false; // the system refused a thread: no more are tried
     unsigned m_sleeping = 0; // workers waiting for a folder
     std::vector<std::thread> m_threads; // started so far, under the lock
+    std::atomic<std::size_t> m_queuedCount { 0 }; // entries not begun nor dropped
+
+    // The entries not yet taken, in the order asked, go round a ring from the
+    // asker to the taker with no lock: the taker never waits for the workers'
+    // lock, and a finished listing is seen from its entry alone.
+    std::array<std::shared_ptr<Entry>, kMaxWaiting> m_ring;
+    alignas(64) std::atomic<std::size_t> m_asked { 0 }; // entries put in the ring, the asker's
+    alignas(64) std::atomic<std::size_t> m_taken { 0 }; // entries taken or dropped, the taker's
+    // The asker's own record of the paths in the ring, to ask for each once.
+    std::deque<std::pair<std::size_t, std::string>> m_askedPaths;
+
+    // Only for a taker that must sleep until its listing is done.
+    std::mutex m_doneMutex;
+    std::condition_variable m_done;
+    std::atomic<const Entry *> m_awaited { nullptr };
 };
 
 } // namespace tessarin
