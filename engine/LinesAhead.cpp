@@ -48,7 +48,8 @@ bool LinesAhead::roomToRead() const
 {
     // Plenty of room, so the reading thread, once it waits, is woken once
     // for many batches and not for each one the checks are done with.
-    return m_stopping.load() || (m_readyBytes.load() <= kReadyBytes / 2 && m_published.load() - m_released.load() <= kBatches / 2);
+    return m_stopping.load()
+        || (m_readyBytes.load() <= kReadyBytes / 2 && m_published.load() - m_released.load() <= kBatches / 2);
 }
 
 bool LinesAhead::batchReady() const

@@ -23,7 +23,7 @@ namespace tessarin {
 // count takes the finished listing instead of making it. Listing is
 // kernel-bound, so folders listed side by side take less time than one
 // after another, however the run reads its answers.
-class ListingAhead {
+class ListingAhead { // NOLINT(clang-analyzer-optin.performance.Padding): asker's and taker's counts on cache lines of their own
 public:
     // A listing made ahead, with when and after how many input waits it was
     // asked for (its work began no earlier, so its age is never understated).
