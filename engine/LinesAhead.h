@@ -21,7 +21,7 @@ namespace tessarin {
 // of the checks, so the thread that checks and writes rows does only that.
 // Only for a stream that never waits for input: a listing must not answer
 // across such a wait, and a reader ahead would hide where it fell.
-class LinesAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts on a cache line of their own
+class LinesAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
 public:
     // parse fills in a line read into its text, recording in it what ends
     // the reading there; ask is told each counted folder as soon as it is

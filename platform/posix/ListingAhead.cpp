@@ -9,9 +9,11 @@
 
 namespace tessarin {
 
-ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames)
+ListingAhead::ListingAhead(
+    unsigned threads, ListingSource &source, std::size_t maxNames, std::chrono::steady_clock::duration patience)
     : m_source(source)
     , m_maxNames(maxNames)
+    , m_patience(patience)
     , m_maxThreads(threads)
 {
     m_threads.reserve(threads);
@@ -112,15 +114,11 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
     // Not begun: listing it here costs no more than waiting for a thread.
     if (drop(*entry))
         return std::nullopt;
-    const auto finished = [&] { return entry->state.load() == State::Finished; };
-    if (!SpinUntil(finished)) {
-        std::unique_lock<std::mutex> lock(m_doneMutex);
-        // Told before the state is looked at again, so a listing finished in
-        // between is seen either here or by its worker, which then wakes this.
-        m_awaited.store(entry.get());
-        m_done.wait(lock, finished);
-        m_awaited.store(nullptr);
-    }
+    // A listing not done within the patience is left to its worker, which
+    // alone holds it then: its thread has been held up (the machine is busy,
+    // or the disk), and listing the folder here costs no more than waiting on.
+    if (!SpinUntil([&] { return entry->state.load(std::memory_order_acquire) == State::Finished; }, m_patience))
+        return std::nullopt;
     if (entry->failed)
         return std::nullopt;
     return std::move(entry->done);
@@ -171,13 +169,7 @@ void ListingAhead::work()
         if (read)
             entry->done.read = std::move(*read);
         entry->done.statCalls = statCalls;
-        entry->state.store(State::Finished);
-        if (m_awaited.load() == entry.get()) {
-            {
-                const std::lock_guard<std::mutex> done(m_doneMutex);
-            }
-            m_done.notify_one();
-        }
+        entry->state.store(State::Finished, std::memory_order_release);
         lock.lock();
     }
 }

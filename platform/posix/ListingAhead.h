@@ -1,10 +1,12 @@
 #pragma once
 
+#include "SpinWait.h"
 #include "posix/FolderRead.h"
 #include "posix/ListingSource.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,8 +14,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tessarin {
@@ -23,7 +25,7 @@ namespace tessarin {
 // count takes the finished listing instead of making it. Listing is
 // kernel-bound, so folders listed side by side take less time than one
 // after another, however the run reads its answers.
-class ListingAhead { // NOLINT(clang-analyzer-optin.performance.Padding): asker's and taker's counts on cache lines of their own
+class ListingAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
 public:
     // A listing made ahead, with when and after how many input waits it was
     // asked for (its work began no earlier, so its age is never understated).
@@ -36,7 +38,9 @@ public:
 
     // Up to threads workers, started only as the folders asked for outpace
     // those already running: a run with few or no counts costs no thread.
-    ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames);
+    // A take waits up to patience for a listing begun, then reads nothing.
+    ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames,
+        std::chrono::steady_clock::duration patience = kHandOffSpin);
     ~ListingAhead();
     ListingAhead(const ListingAhead &) = delete;
     ListingAhead &operator=(const ListingAhead &) = delete;
@@ -44,9 +48,9 @@ public:
     // Queues the folder unless it is queued already, or too many listings
     // are waiting to be taken.
     void Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits);
-    // The listing of the folder if it was asked for and begun, waiting for it
-    // to finish; nothing when it was not, or its read threw (the caller then
-    // reads the folder itself). Listings asked for before it and not taken
+    // The listing of the folder if it was asked for and begun, waiting a
+    // little for it to finish; nothing when it was not, it is still not done,
+    // or its read threw (the caller then reads the folder itself). Listings asked for before it and not taken
     // are dropped: the manifest has passed them.
     std::optional<Done> Take(const std::string &nativePath);
     // Drops everything, for the end of a run.
@@ -74,6 +78,7 @@ private:
 
     ListingSource &m_source;
     std::size_t m_maxNames;
+    std::chrono::steady_clock::duration m_patience;
 
     // What the workers share with the asker, under the lock.
     std::mutex m_mutex;
@@ -94,11 +99,6 @@ private:
     alignas(64) std::atomic<std::size_t> m_taken { 0 }; // entries taken or dropped, the taker's
     // The asker's own record of the paths in the ring, to ask for each once.
     std::deque<std::pair<std::size_t, std::string>> m_askedPaths;
-
-    // Only for a taker that must sleep until its listing is done.
-    std::mutex m_doneMutex;
-    std::condition_variable m_done;
-    std::atomic<const Entry *> m_awaited { nullptr };
 };
 
 } // namespace tessarin

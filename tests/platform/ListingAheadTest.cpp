@@ -1,7 +1,8 @@
 // Listings made ahead as a count takes them: asked in manifest order, each
 // taken once, those the manifest has passed dropped, and at most a bounded
-// number waiting. Every listing a case takes is begun before it is taken, so
-// what it answers does not hang on how fast the worker runs.
+// number waiting. Every listing a case takes is begun before it is taken, and
+// the take waits for it as long as need be, so what it answers does not hang
+// on how fast the worker runs.
 #include "posix/ListingAhead.h"
 
 #include "TempTree.h"
@@ -94,7 +95,7 @@ protected:
 TEST_P(ListingAheadTest, TakesWhatWasAskedOnceInOrder)
 {
     BegunSource source;
-    ListingAhead ahead(1, source, 1u << 17);
+    ListingAhead ahead(1, source, 1u << 17, std::chrono::seconds(10));
     const auto waitFor = [&](const Step &step) {
         const std::string folder = "d" + std::to_string(step.folder);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
