@@ -71,8 +71,8 @@ void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
         return;
     auto entry = std::make_shared<Entry>();
     entry->path = nativePath;
-    entry->done.askedAt = now;
-    entry->done.waitsBefore = waits;
+    entry->askedAt = now;
+    entry->waitsBefore = waits;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping)
@@ -104,24 +104,24 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
         ++found;
     if (found == asked)
         return std::nullopt;
-    // A running one is left to its thread, which alone still holds it.
-    for (std::size_t i = taken; i < found; ++i) {
+    // A running one is left to its thread; the ring's hold on each goes
+    // when the asker puts another in its place.
+    for (std::size_t i = taken; i < found; ++i)
         drop(*m_ring[i % kMaxWaiting]);
-        m_ring[i % kMaxWaiting].reset();
-    }
-    const std::shared_ptr<Entry> entry = std::move(m_ring[found % kMaxWaiting]);
+    Entry &entry = *m_ring[found % kMaxWaiting];
+    const std::shared_ptr<Entry> held = m_ring[found % kMaxWaiting];
     m_taken.store(found + 1, std::memory_order_release);
     // Not begun: listing it here costs no more than waiting for a thread.
-    if (drop(*entry))
+    if (drop(entry))
         return std::nullopt;
-    // A listing not done within the patience is left to its worker, which
-    // alone holds it then: its thread has been held up (the machine is busy,
+    // A listing not done within the patience is left to its worker: its
+    // thread has been held up (the machine is busy,
     // or the disk), and listing the folder here costs no more than waiting on.
-    if (!SpinUntil([&] { return entry->state.load(std::memory_order_acquire) == State::Finished; }, m_patience))
+    if (!SpinUntil([&] { return entry.state.load(std::memory_order_acquire) == State::Finished; }, m_patience))
         return std::nullopt;
-    if (entry->failed)
+    if (!entry.read)
         return std::nullopt;
-    return std::move(entry->done);
+    return Done { std::move(*entry.read), entry.statCalls, entry.askedAt, entry.waitsBefore };
 }
 
 void ListingAhead::Clear()
@@ -165,10 +165,8 @@ void ListingAhead::work()
             // Left to the count, which reads the folder itself and answers
             // the failure where it belongs.
         }
-        entry->failed = !read;
-        if (read)
-            entry->done.read = std::move(*read);
-        entry->done.statCalls = statCalls;
+        entry->read = std::move(read);
+        entry->statCalls = statCalls;
         entry->state.store(State::Finished, std::memory_order_release);
         lock.lock();
     }

@@ -61,8 +61,12 @@ private:
     struct Entry {
         std::string path;
         std::atomic<State> state { State::Queued };
-        bool failed = false; // the read threw: nothing to take
-        Done done;
+        std::int64_t askedAt = 0;
+        std::uint64_t waitsBefore = 0;
+        std::uint64_t statCalls = 0;
+        // Made by the worker; none when its read threw, and nothing to take.
+        // None until then, so asking allocates no listing to be replaced.
+        std::optional<FolderRead> read;
     };
     // Listings asked for and not yet taken, at most: enough to keep the
     // threads busy across a run of small folders, few enough that what waits
@@ -93,7 +97,9 @@ private:
 
     // The entries not yet taken, in the order asked, go round a ring from the
     // asker to the taker with no lock: the taker never waits for the workers'
-    // lock, and a finished listing is seen from its entry alone.
+    // lock, and a finished listing is seen from its entry alone. An entry is
+    // let go when the asker puts another in its place, so it is freed on the
+    // thread that made it, not into that thread's heap from another.
     std::array<std::shared_ptr<Entry>, kMaxWaiting> m_ring;
     alignas(64) std::atomic<std::size_t> m_asked { 0 }; // entries put in the ring, the asker's
     alignas(64) std::atomic<std::size_t> m_taken { 0 }; // entries taken or dropped, the taker's
