@@ -108,15 +108,16 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
     // when the asker puts another in its place.
     for (std::size_t i = taken; i < found; ++i)
         drop(*m_ring[i % kMaxWaiting]);
-    Entry &entry = *m_ring[found % kMaxWaiting];
+    // Held here too: once taken, the asker may put another in its place.
     const std::shared_ptr<Entry> held = m_ring[found % kMaxWaiting];
+    Entry &entry = *held;
     m_taken.store(found + 1, std::memory_order_release);
     // Not begun: listing it here costs no more than waiting for a thread.
     if (drop(entry))
         return std::nullopt;
     // A listing not done within the patience is left to its worker: its
-    // thread has been held up (the machine is busy,
-    // or the disk), and listing the folder here costs no more than waiting on.
+    // thread has been held up (the machine is busy, or the disk), and
+    // listing the folder here costs no more than waiting on.
     if (!SpinUntil([&] { return entry.state.load(std::memory_order_acquire) == State::Finished; }, m_patience))
         return std::nullopt;
     if (!entry.read)
