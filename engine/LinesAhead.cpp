@@ -1,6 +1,7 @@
 #include "LinesAhead.h"
 
 #include "QuietThread.h"
+#include "SpinWait.h"
 
 #include <utility>
 
@@ -8,14 +9,10 @@ namespace tessarin {
 
 namespace {
 
-// Lines handed over at once: one lock a batch, not a line.
+// Lines handed over at once: one hand-off a batch, not a line.
 constexpr std::size_t kBatchLines = 128;
 // A batch is handed over sooner when its lines hold this much.
 constexpr std::size_t kBatchBytes = std::size_t { 256 } * 1024;
-// Batches at most, in all: the window is at most this many batches ahead
-// (2,048 lines, some twenty folders of a hundred files), enough for the
-// listing threads to be done before the checks reach the folders.
-constexpr std::size_t kBatches = 16;
 // And what the waiting batches may hold, so long lines cost no more memory.
 constexpr std::size_t kReadyBytes = std::size_t { 2 } * 1024 * 1024;
 // A line's buffers longer than this are not kept for the next line.
@@ -39,9 +36,9 @@ LinesAhead::LinesAhead(TextStream &stream, Parse parse, Ask ask)
 
 LinesAhead::~LinesAhead()
 {
+    m_stopping.store(true);
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
     }
     m_room.notify_all();
     m_thread.join();
@@ -51,52 +48,60 @@ bool LinesAhead::roomToRead() const
 {
     // Plenty of room, so the reading thread, once it waits, is woken once
     // for many batches and not for each one the checks are done with.
-    return m_stopping || (m_readyBytes <= kReadyBytes / 2 && (m_batches < kBatches || m_free.size() >= kBatches / 2));
+    return m_stopping.load()
+        || (m_readyBytes.load() <= kReadyBytes / 2 && m_published.load() - m_released.load() <= kBatches / 2);
 }
 
-std::unique_ptr<LinesAhead::Batch> LinesAhead::freeBatch()
+bool LinesAhead::batchReady() const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_readyBytes >= kReadyBytes || (m_free.empty() && m_batches >= kBatches)) {
-        m_readerWaits = true;
+    return m_published.load() > m_taken || m_finished.load();
+}
+
+LinesAhead::Batch *LinesAhead::freeBatch()
+{
+    const std::size_t published = m_published.load(std::memory_order_relaxed);
+    if (m_readyBytes.load() >= kReadyBytes || published - m_released.load() >= kBatches) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Told before the room is looked at again, so a batch freed in
+        // between is seen either here or by the checks, which then wake it.
+        m_readerWaits.store(true);
         m_room.wait(lock, [&] { return roomToRead(); });
-        m_readerWaits = false;
+        m_readerWaits.store(false);
     }
-    if (m_stopping)
+    if (m_stopping.load())
         return nullptr;
-    if (m_free.empty()) {
-        ++m_batches;
-        lock.unlock();
-        auto batch = std::make_unique<Batch>();
-        batch->lines.resize(kBatchLines);
-        return batch;
+    std::unique_ptr<Batch> &slot = m_ring[published % kBatches];
+    if (!slot) {
+        slot = std::make_unique<Batch>();
+        slot->lines.resize(kBatchLines);
     }
-    std::unique_ptr<Batch> batch = std::move(m_free.back());
-    m_free.pop_back();
-    return batch;
+    return slot.get();
 }
 
-void LinesAhead::publish(std::unique_ptr<Batch> batch, bool last)
+void LinesAhead::publish(Batch *batch, bool last)
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (batch && batch->used > 0) {
-            m_readyBytes += batch->bytes;
-            m_ready.push_back(std::move(batch));
-        }
-        m_finished = last;
+    if (batch != nullptr && batch->used > 0) {
+        m_readyBytes.fetch_add(batch->bytes);
+        m_published.fetch_add(1);
     }
-    m_filled.notify_one();
+    if (last)
+        m_finished.store(true);
+    if (m_checksWait.load()) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+        }
+        m_filled.notify_one();
+    }
 }
 
 void LinesAhead::read()
 {
-    std::unique_ptr<Batch> batch;
+    Batch *batch = nullptr;
     try {
         for (;;) {
-            if (!batch) {
+            if (batch == nullptr) {
                 batch = freeBatch();
-                if (!batch)
+                if (batch == nullptr)
                     return;
                 batch->used = 0;
                 batch->bytes = 0;
@@ -139,42 +144,48 @@ void LinesAhead::read()
         }
     } catch (...) {
         // Out of memory, most likely: the lines read so far are checked, then this ends the reading.
-        const std::lock_guard<std::mutex> lock(m_mutex);
         m_failure = std::current_exception();
-        if (batch && batch->used > 0) {
-            m_readyBytes += batch->bytes;
-            m_ready.push_back(std::move(batch));
-        }
-        m_finished = true;
+        publish(batch, true);
     }
-    m_filled.notify_one();
+}
+
+void LinesAhead::wakeReader()
+{
+    if (m_readerWaits.load() && roomToRead()) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+        }
+        m_room.notify_one();
+    }
 }
 
 ParsedLine *LinesAhead::Next()
 {
-    if (m_current && m_next < m_current->used) {
-        ParsedLine &line = m_current->lines[m_next++];
-        return &line;
+    if (m_current != nullptr && m_next < m_current->used)
+        return &m_current->lines[m_next++];
+    if (m_current != nullptr) {
+        m_current = nullptr;
+        m_released.store(m_taken);
+        wakeReader();
     }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_current) {
-        m_free.push_back(std::move(m_current));
-        if (m_readerWaits && roomToRead())
-            m_room.notify_one();
+    if (!batchReady() && !SpinUntil([this] { return batchReady(); })) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // As the reader does, told before the batches are looked at again.
+        m_checksWait.store(true);
+        m_filled.wait(lock, [this] { return batchReady(); });
+        m_checksWait.store(false);
     }
-    m_filled.wait(lock, [&] { return !m_ready.empty() || m_finished; });
-    if (m_ready.empty()) {
+    // Once the last is told, the batches published are all there are.
+    if (m_published.load(std::memory_order_acquire) == m_taken) {
         if (m_failure)
             std::rethrow_exception(std::exchange(m_failure, nullptr));
         return nullptr;
     }
-    m_current = std::move(m_ready.front());
-    m_ready.pop_front();
-    m_readyBytes -= m_current->bytes;
+    m_current = m_ring[m_taken % kBatches].get();
+    ++m_taken;
+    m_readyBytes.fetch_sub(m_current->bytes);
     m_next = 0;
-    if (m_readerWaits && roomToRead())
-        m_room.notify_one();
-    lock.unlock();
+    wakeReader();
     return &m_current->lines[m_next++];
 }
 

@@ -3,9 +3,10 @@
 #include "FileSystem.h"
 #include "ParsedLine.h"
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ namespace tessarin {
 // of the checks, so the thread that checks and writes rows does only that.
 // Only for a stream that never waits for input: a listing must not answer
 // across such a wait, and a reader ahead would hide where it fell.
-class LinesAhead {
+class LinesAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
 public:
     // parse fills in a line read into its text, recording in it what ends
     // the reading there; ask is told each counted folder as soon as it is
@@ -44,29 +45,42 @@ private:
         std::size_t used = 0;
         std::size_t bytes = 0;
     };
+    // Batches at most, in all: the window is at most this many batches ahead
+    // (2,048 lines, some twenty folders of a hundred files), enough for the
+    // listing threads to be done before the checks reach the folders.
+    static constexpr std::size_t kBatches = 16;
 
     void read();
-    std::unique_ptr<Batch> freeBatch();
-    void publish(std::unique_ptr<Batch> batch, bool last);
+    Batch *freeBatch();
+    void publish(Batch *batch, bool last);
     bool roomToRead() const;
+    bool batchReady() const;
+    void wakeReader();
 
     TextStream &m_stream;
     Parse m_parse;
     Ask m_ask;
 
-    std::mutex m_mutex;
+    // The batches go round a ring: the reading thread fills them in turn and
+    // the checks take them in the same turn, each side moving only its own
+    // count, so a batch changes hands with no lock unless a side must sleep.
+    std::array<std::unique_ptr<Batch>, kBatches> m_ring; // a slot is the reader's until it is published
+    alignas(64) std::atomic<std::size_t> m_published { 0 }; // batches handed over so far
+    std::atomic<bool> m_finished { false }; // no batch follows those published
+    std::exception_ptr m_failure; // the reading thread's own failure, raised after its lines
+    alignas(64) std::atomic<std::size_t> m_released { 0 }; // batches the checks are done with
+    std::atomic<std::size_t> m_readyBytes { 0 }; // what the batches published and not taken hold
+    std::atomic<bool> m_stopping { false };
+
+    // Only for a side that must sleep.
+    alignas(64) std::mutex m_mutex;
     std::condition_variable m_filled; // a batch is ready, or the last
     std::condition_variable m_room; // a batch was freed, or stopping
-    std::deque<std::unique_ptr<Batch>> m_ready;
-    std::vector<std::unique_ptr<Batch>> m_free;
-    std::size_t m_batches = 0; // made so far, at most kBatches
-    std::size_t m_readyBytes = 0;
-    bool m_finished = false; // no batch follows those ready
-    bool m_stopping = false;
-    bool m_readerWaits = false; // for room, which it is told of only once there is plenty
-    std::exception_ptr m_failure; // the reading thread's own failure, raised after its lines
+    std::atomic<bool> m_checksWait { false };
+    std::atomic<bool> m_readerWaits { false }; // for room, which it is told of only once there is plenty
 
-    std::unique_ptr<Batch> m_current; // being taken by Next
+    std::size_t m_taken = 0; // batches the checks have begun, the checking thread's own
+    Batch *m_current = nullptr; // being taken by Next
     std::size_t m_next = 0;
     std::thread m_thread;
 };

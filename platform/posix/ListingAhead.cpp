@@ -1,6 +1,7 @@
 #include "posix/ListingAhead.h"
 
 #include "QuietThread.h"
+#include "SpinWait.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,18 +9,11 @@
 
 namespace tessarin {
 
-namespace {
-
-// Listings asked for and not yet taken, at most: enough to keep the threads
-// busy across a run of small folders, few enough that what waits to be
-// taken stays a small part of the names the cache may hold.
-constexpr std::size_t kMaxWaiting = 64;
-
-} // namespace
-
-ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames)
+ListingAhead::ListingAhead(
+    unsigned threads, ListingSource &source, std::size_t maxNames, std::chrono::steady_clock::duration patience)
     : m_source(source)
     , m_maxNames(maxNames)
+    , m_patience(patience)
     , m_maxThreads(threads)
 {
     m_threads.reserve(threads);
@@ -45,7 +39,7 @@ void ListingAhead::moreHands()
     // about what listing a small folder does: one woken for each folder
     // would cost the reader more than the listing saves.
     const auto awake = static_cast<std::size_t>(m_threads.size() - m_sleeping);
-    if (m_queuedCount <= awake)
+    if (m_queuedCount.load() <= awake)
         return;
     if (m_sleeping > 0) {
         m_queued.notify_one();
@@ -65,72 +59,104 @@ void ListingAhead::moreHands()
 
 void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits)
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_entries.size() >= kMaxWaiting || m_stopping)
+    // One thread at a time asks (the manifest's reader), so the ring's far
+    // end and the paths asked are its own.
+    const std::size_t asked = m_asked.load(std::memory_order_relaxed);
+    const std::size_t taken = m_taken.load(std::memory_order_acquire);
+    while (!m_askedPaths.empty() && m_askedPaths.front().first < taken)
+        m_askedPaths.pop_front();
+    if (asked - taken >= kMaxWaiting)
         return;
-    if (std::any_of(m_entries.begin(), m_entries.end(), [&](const auto &e) { return e->path == nativePath; }))
+    if (std::any_of(m_askedPaths.begin(), m_askedPaths.end(), [&](const auto &p) { return p.second == nativePath; }))
         return;
     auto entry = std::make_shared<Entry>();
     entry->path = nativePath;
-    entry->done.askedAt = now;
-    entry->done.waitsBefore = waits;
-    m_entries.push_back(entry);
-    ++m_queuedCount;
-    moreHands();
+    entry->askedAt = now;
+    entry->waitsBefore = waits;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_pending.push_back(entry);
+        m_queuedCount.fetch_add(1);
+        moreHands();
+    }
+    m_askedPaths.emplace_back(asked, nativePath);
+    m_ring[asked % kMaxWaiting] = std::move(entry);
+    m_asked.store(asked + 1, std::memory_order_release);
 }
 
-void ListingAhead::dropFront()
+bool ListingAhead::drop(Entry &entry)
 {
-    if (m_entries.front()->state == State::Queued)
-        --m_queuedCount;
-    // A running one is left to its thread, which alone still holds it.
-    m_entries.pop_front();
+    State queued = State::Queued;
+    if (!entry.state.compare_exchange_strong(queued, State::Dropped))
+        return false;
+    m_queuedCount.fetch_sub(1);
+    return true;
 }
 
 std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePath)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    const auto found
-        = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto &e) { return e->path == nativePath; });
-    if (found == m_entries.end())
+    const std::size_t taken = m_taken.load(std::memory_order_relaxed);
+    const std::size_t asked = m_asked.load(std::memory_order_acquire);
+    std::size_t found = taken;
+    while (found < asked && m_ring[found % kMaxWaiting]->path != nativePath)
+        ++found;
+    if (found == asked)
         return std::nullopt;
-    while (m_entries.front()->path != nativePath)
-        dropFront();
-    const std::shared_ptr<Entry> entry = m_entries.front();
-    m_entries.pop_front();
-    if (entry->state == State::Queued) {
-        // Not begun: listing it here costs no more than waiting for a thread.
-        --m_queuedCount;
+    // A running one is left to its thread; the ring's hold on each goes
+    // when the asker puts another in its place.
+    for (std::size_t i = taken; i < found; ++i)
+        drop(*m_ring[i % kMaxWaiting]);
+    // Held here too: once taken, the asker may put another in its place.
+    const std::shared_ptr<Entry> held = m_ring[found % kMaxWaiting];
+    Entry &entry = *held;
+    m_taken.store(found + 1, std::memory_order_release);
+    // Not begun: listing it here costs no more than waiting for a thread.
+    if (drop(entry))
         return std::nullopt;
-    }
-    m_finished.wait(lock, [&] { return entry->state == State::Finished; });
-    if (entry->failed)
+    // A listing not done within the patience is left to its worker: its
+    // thread has been held up (the machine is busy, or the disk), and
+    // listing the folder here costs no more than waiting on.
+    if (!SpinUntil([&] { return entry.state.load(std::memory_order_acquire) == State::Finished; }, m_patience))
         return std::nullopt;
-    return std::move(entry->done);
+    if (!entry.read)
+        return std::nullopt;
+    return Done { std::move(*entry.read), entry.statCalls, entry.askedAt, entry.waitsBefore };
 }
 
 void ListingAhead::Clear()
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    while (!m_entries.empty())
-        dropFront();
+    // Between runs: no one asks meanwhile.
+    const std::size_t asked = m_asked.load(std::memory_order_acquire);
+    for (std::size_t i = m_taken.load(std::memory_order_relaxed); i < asked; ++i) {
+        drop(*m_ring[i % kMaxWaiting]);
+        m_ring[i % kMaxWaiting].reset();
+    }
+    m_taken.store(asked, std::memory_order_release);
 }
 
 void ListingAhead::work()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        if (!m_stopping && m_queuedCount == 0) {
+        // Dropped ones are passed over: the manifest has passed them.
+        while (!m_pending.empty() && m_pending.front()->state.load() != State::Queued)
+            m_pending.pop_front();
+        if (!m_stopping && m_pending.empty()) {
             ++m_sleeping;
-            m_queued.wait(lock, [&] { return m_stopping || m_queuedCount > 0; });
+            m_queued.wait(lock, [&] { return m_stopping || !m_pending.empty(); });
             --m_sleeping;
+            continue;
         }
         if (m_stopping)
             return;
-        const std::shared_ptr<Entry> entry = *std::find_if(
-            m_entries.begin(), m_entries.end(), [](const auto &e) { return e->state == State::Queued; });
-        entry->state = State::Running;
-        --m_queuedCount;
+        const std::shared_ptr<Entry> entry = std::move(m_pending.front());
+        m_pending.pop_front();
+        State queued = State::Queued;
+        if (!entry->state.compare_exchange_strong(queued, State::Running))
+            continue;
+        m_queuedCount.fetch_sub(1);
         lock.unlock();
         std::uint64_t statCalls = 0;
         std::optional<FolderRead> read;
@@ -140,13 +166,10 @@ void ListingAhead::work()
             // Left to the count, which reads the folder itself and answers
             // the failure where it belongs.
         }
+        entry->read = std::move(read);
+        entry->statCalls = statCalls;
+        entry->state.store(State::Finished, std::memory_order_release);
         lock.lock();
-        entry->failed = !read;
-        if (read)
-            entry->done.read = std::move(*read);
-        entry->done.statCalls = statCalls;
-        entry->state = State::Finished;
-        m_finished.notify_all();
     }
 }
 

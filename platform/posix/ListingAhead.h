@@ -1,8 +1,12 @@
 #pragma once
 
+#include "SpinWait.h"
 #include "posix/FolderRead.h"
 #include "posix/ListingSource.h"
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tessarin {
@@ -20,7 +25,7 @@ namespace tessarin {
 // count takes the finished listing instead of making it. Listing is
 // kernel-bound, so folders listed side by side take less time than one
 // after another, however the run reads its answers.
-class ListingAhead {
+class ListingAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
 public:
     // A listing made ahead, with when and after how many input waits it was
     // asked for (its work began no earlier, so its age is never understated).
@@ -33,7 +38,9 @@ public:
 
     // Up to threads workers, started only as the folders asked for outpace
     // those already running: a run with few or no counts costs no thread.
-    ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames);
+    // A take waits up to patience for a listing begun, then reads nothing.
+    ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames,
+        std::chrono::steady_clock::duration patience = kHandOffSpin);
     ~ListingAhead();
     ListingAhead(const ListingAhead &) = delete;
     ListingAhead &operator=(const ListingAhead &) = delete;
@@ -41,41 +48,63 @@ public:
     // Queues the folder unless it is queued already, or too many listings
     // are waiting to be taken.
     void Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits);
-    // The listing of the folder if it was asked for and begun, waiting for it
-    // to finish; nothing when it was not, or its read threw (the caller then
-    // reads the folder itself). Listings asked for before it and not taken
+    // The listing of the folder if it was asked for and begun, waiting a
+    // little for it to finish; nothing when it was not, it is still not done,
+    // or its read threw (the caller then reads the folder itself). Listings asked for before it and not taken
     // are dropped: the manifest has passed them.
     std::optional<Done> Take(const std::string &nativePath);
     // Drops everything, for the end of a run.
     void Clear();
 
 private:
-    enum class State : std::uint8_t { Queued, Running, Finished };
+    enum class State : std::uint8_t { Queued, Running, Finished, Dropped };
     struct Entry {
         std::string path;
-        State state = State::Queued;
-        bool failed = false; // the read threw: nothing to take
-        Done done;
+        std::atomic<State> state { State::Queued };
+        std::int64_t askedAt = 0;
+        std::uint64_t waitsBefore = 0;
+        std::uint64_t statCalls = 0;
+        // Made by the worker; none when its read threw, and nothing to take.
+        // None until then, so asking allocates no listing to be replaced.
+        std::optional<FolderRead> read;
     };
+    // Listings asked for and not yet taken, at most: enough to keep the
+    // threads busy across a run of small folders, few enough that what waits
+    // to be taken stays a small part of the names the cache may hold.
+    static constexpr std::size_t kMaxWaiting = 64;
 
     void work();
-    void dropFront();
+    // Marks an entry not begun as never to be; false when a worker has it.
+    bool drop(Entry &entry);
     // Under the lock: wakes or starts a worker when the folders not yet begun
     // are more than the workers awake will soon take.
     void moreHands();
 
     ListingSource &m_source;
     std::size_t m_maxNames;
+    std::chrono::steady_clock::duration m_patience;
+
+    // What the workers share with the asker, under the lock.
     std::mutex m_mutex;
     std::condition_variable m_queued;
-    std::condition_variable m_finished;
-    std::deque<std::shared_ptr<Entry>> m_entries; // in the order asked, untaken; a running one is shared with its thread
-    std::size_t m_queuedCount = 0;
+    std::deque<std::shared_ptr<Entry>> m_pending; // in the order asked, not begun (or dropped since)
     bool m_stopping = false;
     unsigned m_maxThreads;
     bool m_cannotStart = false; // the system refused a thread: no more are tried
     unsigned m_sleeping = 0; // workers waiting for a folder
     std::vector<std::thread> m_threads; // started so far, under the lock
+    std::atomic<std::size_t> m_queuedCount { 0 }; // entries not begun nor dropped
+
+    // The entries not yet taken, in the order asked, go round a ring from the
+    // asker to the taker with no lock: the taker never waits for the workers'
+    // lock, and a finished listing is seen from its entry alone. An entry is
+    // let go when the asker puts another in its place, so it is freed on the
+    // thread that made it, not into that thread's heap from another.
+    std::array<std::shared_ptr<Entry>, kMaxWaiting> m_ring;
+    alignas(64) std::atomic<std::size_t> m_asked { 0 }; // entries put in the ring, the asker's
+    alignas(64) std::atomic<std::size_t> m_taken { 0 }; // entries taken or dropped, the taker's
+    // The asker's own record of the paths in the ring, to ask for each once.
+    std::deque<std::pair<std::size_t, std::string>> m_askedPaths;
 };
 
 } // namespace tessarin

@@ -1,0 +1,172 @@
+// Listings made ahead as a count takes them: asked in manifest order, each
+// taken once, those the manifest has passed dropped, and at most a bounded
+// number waiting. Every listing a case takes is begun before it is taken, and
+// the take waits for it as long as need be, so what it answers does not hang
+// on how fast the worker runs.
+#include "posix/ListingAhead.h"
+
+#include "TempTree.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessarin::test {
+namespace {
+
+// Folder dK holds K + 1 files named dK-f0 and on; seeing dK-f0 tells that a
+// listing of dK has begun.
+class BegunSource final : public ListingSource {
+public:
+    unsigned char ReportedType(const dirent &entry) override
+    {
+        const std::string name = entry.d_name;
+        const auto dash = name.find("-f0");
+        if (dash != std::string::npos && dash + 3 == name.size()) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_begun[name.substr(0, dash)];
+        }
+        return entry.d_type;
+    }
+    int begun(const std::string &folder)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_begun[folder];
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, int> m_begun;
+};
+
+struct Step {
+    enum Kind { Ask, Take, Clear, Wait } kind;
+    int folder = 0;
+    // For a take: the files its listing holds, or none when nothing is taken.
+    std::optional<int> files = std::nullopt;
+    // For a take of a listing and a wait: the listings of the folder begun by then.
+    int begun = 1;
+};
+
+struct AheadCase {
+    const char *name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const AheadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+std::vector<Step> askEach(int from, int to)
+{
+    std::vector<Step> steps;
+    for (int k = from; k < to; ++k)
+        steps.push_back({ Step::Ask, k });
+    return steps;
+}
+
+std::vector<Step> joined(std::vector<Step> first, const std::vector<Step> &then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+class ListingAheadTest : public testing::TestWithParam<AheadCase> {
+protected:
+    static constexpr int kFolders = 70;
+
+    void SetUp() override
+    {
+        for (int k = 0; k < kFolders; ++k)
+            for (int f = 0; f <= k; ++f)
+                tree.file("d" + std::to_string(k) + "/d" + std::to_string(k) + "-f" + std::to_string(f));
+    }
+    std::string pathOf(int k) const { return tree.rootText() + "/d" + std::to_string(k); }
+
+    TempTree tree;
+};
+
+TEST_P(ListingAheadTest, TakesWhatWasAskedOnceInOrder)
+{
+    BegunSource source;
+    ListingAhead ahead(1, source, 1u << 17, std::chrono::seconds(10));
+    const auto waitFor = [&](const Step &step) {
+        const std::string folder = "d" + std::to_string(step.folder);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (source.begun(folder) < step.begun && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return source.begun(folder) >= step.begun;
+    };
+    for (const Step &step : GetParam().steps) {
+        switch (step.kind) {
+        case Step::Ask:
+            ahead.Ask(pathOf(step.folder), 0, 0);
+            break;
+        case Step::Clear:
+            ahead.Clear();
+            break;
+        case Step::Wait:
+            ASSERT_TRUE(waitFor(step)) << "d" << step.folder << " was never listed";
+            break;
+        case Step::Take: {
+            // The one worker lists in the order asked, so those before it are done.
+            if (step.files) {
+                ASSERT_TRUE(waitFor(step)) << "d" << step.folder << " was never listed";
+            }
+            const std::optional<ListingAhead::Done> done = ahead.Take(pathOf(step.folder));
+            SCOPED_TRACE("take d" + std::to_string(step.folder));
+            ASSERT_EQ(done.has_value(), step.files.has_value());
+            if (done) {
+                EXPECT_EQ(done->read.error, 0);
+                EXPECT_EQ(done->read.counts.files, *step.files);
+                ASSERT_NE(done->read.listing, nullptr);
+                EXPECT_EQ(done->read.listing->Size(), static_cast<std::size_t>(*step.files));
+                EXPECT_NE(done->read.listing->Find("d" + std::to_string(step.folder) + "-f0"), FolderListing::npos);
+            }
+            break;
+        }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ListingAheadTest,
+    testing::Values(AheadCase { "InTheOrderAsked",
+                        { { Step::Ask, 0 }, { Step::Ask, 1 }, { Step::Ask, 2 }, { Step::Take, 0, 1 },
+                            { Step::Take, 1, 2 }, { Step::Take, 2, 3 } } },
+        // The manifest has passed d0 and d1 once d2 is counted.
+        AheadCase { "ThosePassedAreDropped",
+            { { Step::Ask, 0 }, { Step::Ask, 1 }, { Step::Ask, 2 }, { Step::Ask, 3 }, { Step::Take, 2, 3 },
+                { Step::Take, 0 }, { Step::Take, 1 }, { Step::Take, 3, 4 } } },
+        // A folder never asked for drops nothing.
+        AheadCase { "OneNeverAskedLeavesTheRest", { { Step::Ask, 0 }, { Step::Take, 5 }, { Step::Take, 0, 1 } } },
+        AheadCase { "AskedTwiceListedOnce",
+            { { Step::Ask, 0 }, { Step::Ask, 0 }, { Step::Ask, 1 }, { Step::Take, 0, 1 }, { Step::Take, 0 },
+                { Step::Take, 1, 2 } } },
+        // Once taken, the same folder may be asked for again, as a manifest
+        // naming it twice does.
+        AheadCase { "AskedAgainOnceTaken",
+            { { Step::Ask, 0 }, { Step::Take, 0, 1 }, { Step::Ask, 0 }, { Step::Ask, 1 }, { Step::Take, 0, 1, 2 },
+                { Step::Take, 1, 2 } } },
+        // Sixty-four wait at most: the rest are not asked for, until takes make room.
+        AheadCase { "AtMostSixtyFourWaiting",
+            joined(askEach(0, 70),
+                { { Step::Take, 63, 64 }, { Step::Take, 64 }, { Step::Ask, 64 }, { Step::Ask, 69 },
+                    { Step::Take, 64, 65 }, { Step::Take, 69, 70 } }) },
+        // Room is made as each is taken, round and round the waiting ones.
+        AheadCase { "ManyMoreThanWaitAtOnce",
+            joined(joined(askEach(0, 40), { { Step::Take, 0, 1 }, { Step::Take, 39, 40 } }),
+                joined(askEach(40, 70), { { Step::Take, 40, 41 }, { Step::Take, 69, 70 } })) },
+        // Cleared at the end of a run: nothing is taken, and a folder may be asked for again.
+        AheadCase { "NothingAfterClear",
+            { { Step::Ask, 0 }, { Step::Ask, 1 }, { Step::Ask, 2 }, { Step::Wait, 2 }, { Step::Clear },
+                { Step::Take, 0 }, { Step::Take, 1 }, { Step::Ask, 0 }, { Step::Take, 0, 1, 2 } } }),
+    [](const testing::TestParamInfo<AheadCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tessarin::test
