@@ -13,9 +13,12 @@ constexpr std::size_t kBatchLines = 128;
 // A batch is handed over sooner when its lines hold this much.
 constexpr std::size_t kBatchBytes = std::size_t { 256 } * 1024;
 // Batches at most, in all: the window is at most this many batches ahead
-// (2,048 lines, some twenty folders of a hundred files), enough for the
-// listing threads to be done before the checks reach the folders.
-constexpr std::size_t kBatches = 16;
+// (8,192 lines, some eighty folders of a hundred files). Cold, a listing
+// waits a millisecond or more for the disk, a check takes a quarter of a
+// microsecond: the folders named this far ahead are listed side by side and
+// done before the checks reach them; at a quarter of the depth the checks
+// caught up with them, at more they were no sooner done.
+constexpr std::size_t kBatches = 64;
 // And what the waiting batches may hold, so long lines cost no more memory.
 constexpr std::size_t kReadyBytes = std::size_t { 2 } * 1024 * 1024;
 // A line's buffers longer than this are not kept for the next line.

@@ -5,24 +5,49 @@
 #include <algorithm>
 #include <exception>
 #include <system_error>
+#include <time.h>
 
 namespace tessarin {
 
 namespace {
 
-// Listings asked for and not yet taken, at most: enough to keep the threads
-// busy across a run of small folders, few enough that what waits to be
-// taken stays a small part of the names the cache may hold.
-constexpr std::size_t kMaxWaiting = 64;
+// Folders asked for and not yet taken, at most: more than the manifest
+// window holds of folders of a hundred files, so each is asked; what their
+// listings hold is bounded by their names (see work).
+constexpr std::size_t kMaxWaiting = 256;
+
+// A listing that took this much longer than its thread was on a core waited
+// for the disk (a warm one of a hundred names takes some 50 us in all).
+constexpr std::int64_t kDiskWaitNs = 150'000;
+// Listings seen waiting, net of those that did not, before the threads for
+// the disk may start: a thread descheduled now and then on a busy machine
+// starts none.
+constexpr unsigned kDiskScoreToGrow = 8;
+constexpr unsigned kDiskScoreMax = 32;
+
+std::int64_t threadCpuNs() noexcept
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::int64_t wallNs() noexcept
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 } // namespace
 
-ListingAhead::ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames)
+ListingAhead::ListingAhead(unsigned threads, unsigned diskThreads, ListingSource &source, std::size_t maxNames)
     : m_source(source)
     , m_maxNames(maxNames)
     , m_maxThreads(threads)
+    , m_maxDiskThreads(std::max(threads, diskThreads))
 {
-    m_threads.reserve(threads);
+    m_threads.reserve(m_maxDiskThreads);
 }
 
 ListingAhead::~ListingAhead()
@@ -32,6 +57,7 @@ ListingAhead::~ListingAhead()
         m_stopping = true;
     }
     m_queued.notify_all();
+    m_room.notify_all();
     // No thread is started once stopping is set, so the list stands still.
     for (std::thread &thread : m_threads)
         thread.join();
@@ -51,7 +77,8 @@ void ListingAhead::moreHands()
         m_queued.notify_one();
         return;
     }
-    if (m_cannotStart || m_threads.size() >= m_maxThreads)
+    const unsigned most = m_diskScore >= kDiskScoreToGrow ? m_maxDiskThreads : m_maxThreads;
+    if (m_cannotStart || m_threads.size() >= most)
         return;
     try {
         // Started under the lock: it waits for it, then finds the folder.
@@ -79,10 +106,33 @@ void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
     moreHands();
 }
 
+void ListingAhead::noteWait(bool waited)
+{
+    if (waited)
+        m_diskScore = std::min(m_diskScore + 1, kDiskScoreMax);
+    else if (m_diskScore > 0)
+        --m_diskScore;
+}
+
+void ListingAhead::taken(const Entry &entry)
+{
+    if (entry.state != State::Finished || !entry.done.read.listing)
+        return;
+    m_namesWaiting -= entry.done.read.listing->Size();
+    if (m_workersHeld && m_namesWaiting < m_maxNames) {
+        m_workersHeld = false;
+        m_room.notify_all();
+    }
+}
+
 void ListingAhead::dropFront()
 {
-    if (m_entries.front()->state == State::Queued)
+    Entry &front = *m_entries.front();
+    if (front.state == State::Queued)
         --m_queuedCount;
+    else if (front.state == State::Running)
+        front.dropped = true;
+    taken(front);
     // A running one is left to its thread, which alone still holds it.
     m_entries.pop_front();
 }
@@ -104,6 +154,7 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
         return std::nullopt;
     }
     m_finished.wait(lock, [&] { return entry->state == State::Finished; });
+    taken(*entry);
     if (entry->failed)
         return std::nullopt;
     return std::move(entry->done);
@@ -127,11 +178,20 @@ void ListingAhead::work()
         }
         if (m_stopping)
             return;
+        if (m_namesWaiting >= m_maxNames) {
+            // As many names wait to be taken as the cache may hold at all:
+            // a folder not begun is listed by its count instead.
+            m_workersHeld = true;
+            m_room.wait(lock, [&] { return m_stopping || m_namesWaiting < m_maxNames; });
+            continue;
+        }
         const std::shared_ptr<Entry> entry = *std::find_if(
             m_entries.begin(), m_entries.end(), [](const auto &e) { return e->state == State::Queued; });
         entry->state = State::Running;
         --m_queuedCount;
         lock.unlock();
+        const std::int64_t wallBefore = wallNs();
+        const std::int64_t cpuBefore = threadCpuNs();
         std::uint64_t statCalls = 0;
         std::optional<FolderRead> read;
         try {
@@ -140,12 +200,16 @@ void ListingAhead::work()
             // Left to the count, which reads the folder itself and answers
             // the failure where it belongs.
         }
+        const std::int64_t offCore = (wallNs() - wallBefore) - (threadCpuNs() - cpuBefore);
         lock.lock();
+        noteWait(offCore > kDiskWaitNs);
         entry->failed = !read;
         if (read)
             entry->done.read = std::move(*read);
         entry->done.statCalls = statCalls;
         entry->state = State::Finished;
+        if (read && entry->done.read.listing && !entry->dropped)
+            m_namesWaiting += entry->done.read.listing->Size();
         m_finished.notify_all();
     }
 }

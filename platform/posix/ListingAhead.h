@@ -33,7 +33,10 @@ public:
 
     // Up to threads workers, started only as the folders asked for outpace
     // those already running: a run with few or no counts costs no thread.
-    ListingAhead(unsigned threads, ListingSource &source, std::size_t maxNames);
+    // Up to diskThreads (when more) once the listings are seen waiting for
+    // the disk: a thread waiting there takes no core, and the more listings
+    // wait side by side, the sooner a cold tree is read.
+    ListingAhead(unsigned threads, unsigned diskThreads, ListingSource &source, std::size_t maxNames);
     ~ListingAhead();
     ListingAhead(const ListingAhead &) = delete;
     ListingAhead &operator=(const ListingAhead &) = delete;
@@ -55,11 +58,16 @@ private:
         std::string path;
         State state = State::Queued;
         bool failed = false; // the read threw: nothing to take
+        bool dropped = false; // passed by the manifest while running: no one takes it
         Done done;
     };
 
     void work();
     void dropFront();
+    // Under the lock: a finished listing's names leave those waiting.
+    void taken(const Entry &entry);
+    // Under the lock: one more listing seen waiting for the disk, or not.
+    void noteWait(bool waited);
     // Under the lock: wakes or starts a worker when the folders not yet begun
     // are more than the workers awake will soon take.
     void moreHands();
@@ -69,10 +77,15 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::condition_variable m_finished;
+    std::condition_variable m_room; // names waiting were taken, or stopping
     std::deque<std::shared_ptr<Entry>> m_entries; // in the order asked, untaken; a running one is shared with its thread
     std::size_t m_queuedCount = 0;
+    std::size_t m_namesWaiting = 0; // in finished listings not yet taken
+    bool m_workersHeld = false; // a worker waits for those names to be taken
     bool m_stopping = false;
     unsigned m_maxThreads;
+    unsigned m_maxDiskThreads;
+    unsigned m_diskScore = 0; // listings lately seen waiting for the disk, less those that did not
     bool m_cannotStart = false; // the system refused a thread: no more are tried
     unsigned m_sleeping = 0; // workers waiting for a folder
     std::vector<std::thread> m_threads; // started so far, under the lock

@@ -165,8 +165,9 @@ public:
     // folder being there. Taken: the count that follows is given it.
     std::optional<ListingAhead::Done> TakeAhead(const std::string &nativePath);
 
-    // Lists folders ahead on this many worker threads (0, the default: none).
-    void SetListAhead(unsigned threads);
+    // Lists folders ahead on this many worker threads (0, the default: none),
+    // and up to diskThreads once the listings wait for the disk.
+    void SetListAhead(unsigned threads, unsigned diskThreads = 0);
     bool ListsAhead() const noexcept { return m_ahead != nullptr; }
     // Within a run, has the folder listed ahead for a count to come; from any
     // thread while the run goes on.
