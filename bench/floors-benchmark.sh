@@ -15,7 +15,8 @@
 #     --runs N    timed runs per command in each round (default 3)
 #     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
 #                 ten million free inodes, see df -i)
-#     --ahead N   threads listing ahead for the read-ahead runs (default 8, as the checker)
+#     --ahead N   threads listing ahead for the read-ahead runs, for the disk too
+#                 (default: none set, as the checker runs by default)
 #     --cold      instead, each run on a cold cache (as root: the page cache is
 #                 dropped before every run), the checker beside the walker on one
 #                 thread and on as many as the machine has cores; the 10,000 x 100 tree only
@@ -35,7 +36,7 @@ source=$(cd "$here/.." && pwd)
 rounds=5
 runs=3
 sizes="4 5 6"
-ahead=8
+ahead=
 cold=0
 out=$source/build/release/bench/floors
 noCountTrees=0
@@ -44,7 +45,7 @@ keep=
 
 usage()
 {
-    sed -n '12,27p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '12,28p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -62,10 +63,18 @@ while [ $# -gt 0 ]; do
     *) usage ;;
     esac
 done
-[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ && $ahead =~ ^[0-9]+$ ]] || usage
+[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ && $ahead =~ ^[0-9]*$ ]] || usage
 if [ "$cold" = 1 ] && ! [ -w /proc/sys/vm/drop_caches ]; then
     echo "--cold drops the page cache: run it as root" >&2
     exit 2
+fi
+# The read-ahead runs: the checker's own choice of threads unless --ahead gives one.
+if [ -n "$ahead" ]; then
+    aheadEnv="TESSARIN_LIST_AHEAD=$ahead"
+    aheadLabel="$ahead threads"
+else
+    aheadEnv="-u TESSARIN_LIST_AHEAD"
+    aheadLabel="default threads"
 fi
 if [ -n "$before" ]; then
     [ -x "$before" ] || { echo "floors-benchmark: no checker at $before" >&2; exit 2; }
@@ -148,7 +157,7 @@ for t in "${trees[@]}"; do
         # Every run starts from a cold cache: the tree, the manifest and the
         # programs are read from the disk again.
         names=(check single walker walkerAll)
-        commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
+        commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
             "env '$out/walker' '$tree'" "env '$out/walker' -j $cores '$tree'")
         timeRounds --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
@@ -160,7 +169,7 @@ for t in "${trees[@]}"; do
     names=(check single floor walker)
     # Every command starts through env, as the checker runs need it for their
     # setting: env's own start (about 0.8 ms here) is then no part of a ratio.
-    commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
+    commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
         "env '$out/listing-floor' '$tree' '$tree.xml'" "env '$out/walker' '$tree'")
     if [ -n "$before" ]; then
         "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
@@ -173,7 +182,7 @@ for t in "${trees[@]}"; do
     vsWalker=$(jq 'map(.single / .walker)' <<<"$perRound" | median)
     aheadVsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)
     peak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=0 "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
-    aheadPeak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=$ahead "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+    aheadPeak=$( { /usr/bin/time -f '%M' env $aheadEnv "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     floorPeak=$( { /usr/bin/time -f '%M' "$out/listing-floor" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms floor)" \
         "$(ms walker)" "$vsFloor" "$vsWalker" "$peak" "$floorPeak" "$(ms check)" "$aheadVsWalker" "$aheadPeak" >>"$results"
@@ -189,7 +198,7 @@ done
 
 if [ "$cold" = 1 ]; then
     {
-        echo "| tree, cold cache | checks | one thread | read-ahead ($ahead threads) | walker | walker on $cores threads | one thread / walker | read-ahead / walker |"
+        echo "| tree, cold cache | checks | one thread | read-ahead ($aheadLabel) | walker | walker on $cores threads | one thread / walker | read-ahead / walker |"
         echo "|---|---:|---:|---:|---:|---:|---:|---:|"
         awk -F'\t' '{ printf "| checks %s | %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx |\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$results"
     } | tee "$out/cold.md"
@@ -197,7 +206,7 @@ if [ "$cold" = 1 ]; then
 fi
 
 {
-    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead ($ahead threads) | read-ahead / walker | peak: one thread, read-ahead, floor |"
+    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead ($aheadLabel) | read-ahead / walker | peak: one thread, read-ahead, floor |"
     echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     awk -F'\t' '{
         step = "";
