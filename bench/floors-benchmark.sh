@@ -23,7 +23,8 @@
 #     --out DIR   where the figures go (default build/release/bench/floors)
 #     --no-count-trees  also 1,000 folders of 100 and 10,000 of 10, no count lines
 #     --before C  also times another tessarin-check on one thread (an earlier
-#                 build), in the same rounds, and adds a table of the two
+#                 build), in the same rounds, and adds a table of the two; with
+#                 --cold, that build listing ahead instead
 #     --trees DIR make the trees in DIR and keep them; a tree already there is
 #                 used as it is (the 10^7 tree takes minutes to make)
 #
@@ -45,7 +46,7 @@ keep=
 
 usage()
 {
-    sed -n '12,28p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '12,29p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -159,9 +160,21 @@ for t in "${trees[@]}"; do
         names=(check single walker walkerAll)
         commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
             "env '$out/walker' '$tree'" "env '$out/walker' -j $cores '$tree'")
+        if [ -n "$before" ]; then
+            # The earlier build as it runs by default, listing ahead too.
+            "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
+            cmp -s "$work/rows.check" "$work/rows.before" || { echo "$name: the earlier checker's rows differ" >&2; exit 1; }
+            names+=(before)
+            commands+=("env $aheadEnv '$before' '$tree' '$tree.xml'")
+        fi
         timeRounds --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
             "$(jq 'map(.single / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .walker)' <<<"$perRound" | median)" >>"$results"
+        if [ -n "$before" ]; then
+            printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms before)" "$(ms check)" \
+                "$(jq 'map(.before / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .before)' <<<"$perRound" | median)" \
+                >>"$results.before"
+        fi
         [ -n "$keep" ] || rm -rf "$tree" "$tree.xml"
         continue
     fi
@@ -201,6 +214,12 @@ if [ "$cold" = 1 ]; then
         echo "| tree, cold cache | checks | one thread | read-ahead ($aheadLabel) | walker | walker on $cores threads | one thread / walker | read-ahead / walker |"
         echo "|---|---:|---:|---:|---:|---:|---:|---:|"
         awk -F'\t' '{ printf "| checks %s | %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx |\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$results"
+        if [ -n "$before" ]; then
+            echo
+            echo "| tree, cold cache | checks | before, read-ahead | after, read-ahead | before / walker | after / before |"
+            echo "|---|---:|---:|---:|---:|---:|"
+            awk -F'\t' '{ printf "| checks %s | %d | %.1f ms | %.1f ms | %.2fx | %.2fx |\n", $1, $2, $3, $4, $5, $6 }' "$results.before"
+        fi
     } | tee "$out/cold.md"
     exit 0
 fi

@@ -13,12 +13,19 @@ constexpr std::size_t kBatchLines = 128;
 // A batch is handed over sooner when its lines hold this much.
 constexpr std::size_t kBatchBytes = std::size_t { 256 } * 1024;
 // Batches at most, in all: the window is at most this many batches ahead
-// (8,192 lines, some eighty folders of a hundred files). Cold, a listing
-// waits a millisecond or more for the disk, a check takes a quarter of a
-// microsecond: the folders named this far ahead are listed side by side and
-// done before the checks reach them; at a quarter of the depth the checks
-// caught up with them, at more they were no sooner done.
-constexpr std::size_t kBatches = 64;
+// (2,048 lines, some twenty folders of a hundred files), enough for the
+// listing threads to be done before the checks reach the folders of a warm
+// tree.
+constexpr std::size_t kBatches = 16;
+// And once the folders named ahead are listed later than the checks need
+// them (8,192 lines, some eighty folders). Cold, a listing waits a
+// millisecond or more for the disk and a check takes a quarter of a
+// microsecond: folders named this far ahead are listed side by side and done
+// before the checks reach them, where at the shallower depth the checks
+// caught up with them; deeper still they were no sooner done. Not from the
+// start: the lines of the deeper window cost a small run more in memory
+// first touched than the listings save.
+constexpr std::size_t kDeepBatches = 64;
 // And what the waiting batches may hold, so long lines cost no more memory.
 constexpr std::size_t kReadyBytes = std::size_t { 2 } * 1024 * 1024;
 // A line's buffers longer than this are not kept for the next line.
@@ -36,6 +43,7 @@ LinesAhead::LinesAhead(TextStream &stream, Parse parse, Ask ask)
     : m_stream(stream)
     , m_parse(std::move(parse))
     , m_ask(std::move(ask))
+    , m_maxBatches(kBatches)
 {
     m_thread = StartQuietThread([this] { read(); });
 }
@@ -54,13 +62,16 @@ bool LinesAhead::roomToRead() const
 {
     // Plenty of room, so the reading thread, once it waits, is woken once
     // for many batches and not for each one the checks are done with.
-    return m_stopping || (m_readyBytes <= kReadyBytes / 2 && (m_batches < kBatches || m_free.size() >= kBatches / 2));
+    return m_stopping
+        || (m_readyBytes <= kReadyBytes / 2 && (m_batches < m_maxBatches || m_free.size() >= m_maxBatches / 2));
 }
 
 std::unique_ptr<LinesAhead::Batch> LinesAhead::freeBatch()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_readyBytes >= kReadyBytes || (m_free.empty() && m_batches >= kBatches)) {
+    if (m_deeper)
+        m_maxBatches = kDeepBatches;
+    if (m_readyBytes >= kReadyBytes || (m_free.empty() && m_batches >= m_maxBatches)) {
         m_readerWaits = true;
         m_room.wait(lock, [&] { return roomToRead(); });
         m_readerWaits = false;
@@ -131,8 +142,8 @@ void LinesAhead::read()
             m_parse(line);
             ++batch->used;
             batch->bytes += line.Bytes();
-            if (line.count)
-                m_ask(line.countPath);
+            if (line.count && m_ask(line.countPath))
+                m_deeper = true;
             if (line.error) {
                 publish(std::exchange(batch, nullptr), true);
                 return;

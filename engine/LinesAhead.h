@@ -24,9 +24,11 @@ class LinesAhead {
 public:
     // parse fills in a line read into its text, recording in it what ends
     // the reading there; ask is told each counted folder as soon as it is
-    // parsed. Both run on the reading thread.
+    // parsed, and answers true once the folders so named are listed later
+    // than the checks need them, so the window deepens. Both run on the
+    // reading thread.
     using Parse = std::function<void(ParsedLine &)>;
-    using Ask = std::function<void(const std::string &countPath)>;
+    using Ask = std::function<bool(const std::string &countPath)>;
 
     LinesAhead(TextStream &stream, Parse parse, Ask ask);
     // Stops the reading thread wherever it is.
@@ -59,7 +61,9 @@ private:
     std::condition_variable m_room; // a batch was freed, or stopping
     std::deque<std::unique_ptr<Batch>> m_ready;
     std::vector<std::unique_ptr<Batch>> m_free;
-    std::size_t m_batches = 0; // made so far, at most kBatches
+    std::size_t m_batches = 0; // made so far, at most m_maxBatches
+    std::size_t m_maxBatches; // the window's depth: deeper once the listings fall behind
+    bool m_deeper = false; // the reading thread's own: asked to deepen
     std::size_t m_readyBytes = 0;
     bool m_finished = false; // no batch follows those ready
     bool m_stopping = false;

@@ -24,6 +24,9 @@ constexpr std::int64_t kDiskWaitNs = 150'000;
 // starts none.
 constexpr unsigned kDiskScoreToGrow = 8;
 constexpr unsigned kDiskScoreMax = 32;
+// Counts that waited for their listings before the listings are said to fall
+// behind: a few at the start of any run are no reason.
+constexpr unsigned kWaitsBehind = 64;
 
 std::int64_t threadCpuNs() noexcept
 {
@@ -90,13 +93,14 @@ void ListingAhead::moreHands()
     }
 }
 
-void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits)
+bool ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    const bool behind = m_diskScore >= kDiskScoreToGrow || m_countsWaited >= kWaitsBehind;
     if (m_entries.size() >= kMaxWaiting || m_stopping)
-        return;
+        return behind;
     if (std::any_of(m_entries.begin(), m_entries.end(), [&](const auto &e) { return e->path == nativePath; }))
-        return;
+        return behind;
     auto entry = std::make_shared<Entry>();
     entry->path = nativePath;
     entry->done.askedAt = now;
@@ -104,6 +108,7 @@ void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
     m_entries.push_back(entry);
     ++m_queuedCount;
     moreHands();
+    return behind;
 }
 
 void ListingAhead::noteWait(bool waited)
@@ -153,6 +158,8 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
         --m_queuedCount;
         return std::nullopt;
     }
+    if (entry->state != State::Finished)
+        ++m_countsWaited;
     m_finished.wait(lock, [&] { return entry->state == State::Finished; });
     taken(*entry);
     if (entry->failed)

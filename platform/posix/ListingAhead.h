@@ -42,8 +42,9 @@ public:
     ListingAhead &operator=(const ListingAhead &) = delete;
 
     // Queues the folder unless it is queued already, or too many listings
-    // are waiting to be taken.
-    void Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits);
+    // are waiting to be taken. True once the listings fall behind: they wait
+    // for the disk, or counts have waited for them.
+    bool Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits);
     // The listing of the folder if it was asked for and begun, waiting for it
     // to finish; nothing when it was not, or its read threw (the caller then
     // reads the folder itself). Listings asked for before it and not taken
@@ -86,6 +87,7 @@ private:
     unsigned m_maxThreads;
     unsigned m_maxDiskThreads;
     unsigned m_diskScore = 0; // listings lately seen waiting for the disk, less those that did not
+    unsigned m_countsWaited = 0; // takes that found their listing still being made
     bool m_cannotStart = false; // the system refused a thread: no more are tried
     unsigned m_sleeping = 0; // workers waiting for a folder
     std::vector<std::thread> m_threads; // started so far, under the lock

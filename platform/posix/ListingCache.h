@@ -170,8 +170,8 @@ public:
     void SetListAhead(unsigned threads, unsigned diskThreads = 0);
     bool ListsAhead() const noexcept { return m_ahead != nullptr; }
     // Within a run, has the folder listed ahead for a count to come; from any
-    // thread while the run goes on.
-    void ListAhead(const std::string &nativePath);
+    // thread while the run goes on. True once listings made ahead fall behind.
+    bool ListAhead(const std::string &nativePath);
 
     const Policy &policy() const noexcept { return m_policy; }
     Counters &counters() noexcept { return m_counters; }
