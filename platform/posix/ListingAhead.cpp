@@ -3,9 +3,9 @@
 #include "QuietThread.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <system_error>
-#include <time.h>
 
 namespace tessarin {
 
