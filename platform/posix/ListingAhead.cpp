@@ -172,6 +172,9 @@ void ListingAhead::Clear()
     const std::lock_guard<std::mutex> lock(m_mutex);
     while (!m_entries.empty())
         dropFront();
+    // The next run's tree may be warm where this one's was cold.
+    m_diskScore = 0;
+    m_countsWaited = 0;
 }
 
 void ListingAhead::work()

@@ -50,7 +50,7 @@ public:
     // reads the folder itself). Listings asked for before it and not taken
     // are dropped: the manifest has passed them.
     std::optional<Done> Take(const std::string &nativePath);
-    // Drops everything, for the end of a run.
+    // Drops everything, and what was seen of the listings' pace, for the end of a run.
     void Clear();
 
 private:
