@@ -15,14 +15,16 @@
 #     --runs N    timed runs per command in each round (default 3)
 #     --sizes S   which powers of ten of checks to time (default "4 5 6"; 7 needs
 #                 ten million free inodes, see df -i)
-#     --ahead N   threads listing ahead for the read-ahead runs (default 8, as the checker)
+#     --ahead N   threads listing ahead for the read-ahead runs, for the disk too
+#                 (default: none set, as the checker runs by default)
 #     --cold      instead, each run on a cold cache (as root: the page cache is
 #                 dropped before every run), the checker beside the walker on one
 #                 thread and on as many as the machine has cores; the 10,000 x 100 tree only
 #     --out DIR   where the figures go (default build/release/bench/floors)
 #     --no-count-trees  also 1,000 folders of 100 and 10,000 of 10, no count lines
 #     --before C  also times another tessarin-check on one thread (an earlier
-#                 build), in the same rounds, and adds a table of the two
+#                 build), in the same rounds, and adds a table of the two; with
+#                 --cold, that build listing ahead instead
 #     --trees DIR make the trees in DIR and keep them; a tree already there is
 #                 used as it is (the 10^7 tree takes minutes to make)
 #
@@ -35,7 +37,7 @@ source=$(cd "$here/.." && pwd)
 rounds=5
 runs=3
 sizes="4 5 6"
-ahead=8
+ahead=
 cold=0
 out=$source/build/release/bench/floors
 noCountTrees=0
@@ -44,7 +46,7 @@ keep=
 
 usage()
 {
-    sed -n '12,27p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '12,29p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -62,10 +64,18 @@ while [ $# -gt 0 ]; do
     *) usage ;;
     esac
 done
-[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ && $ahead =~ ^[0-9]+$ ]] || usage
+[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[4-7\ ]+$ && $ahead =~ ^[0-9]*$ ]] || usage
 if [ "$cold" = 1 ] && ! [ -w /proc/sys/vm/drop_caches ]; then
     echo "--cold drops the page cache: run it as root" >&2
     exit 2
+fi
+# The read-ahead runs: the checker's own choice of threads unless --ahead gives one.
+if [ -n "$ahead" ]; then
+    aheadEnv="TESSARIN_LIST_AHEAD=$ahead"
+    aheadLabel="$ahead threads"
+else
+    aheadEnv="-u TESSARIN_LIST_AHEAD"
+    aheadLabel="default threads"
 fi
 if [ -n "$before" ]; then
     [ -x "$before" ] || { echo "floors-benchmark: no checker at $before" >&2; exit 2; }
@@ -148,11 +158,23 @@ for t in "${trees[@]}"; do
         # Every run starts from a cold cache: the tree, the manifest and the
         # programs are read from the disk again.
         names=(check single walker walkerAll)
-        commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
+        commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
             "env '$out/walker' '$tree'" "env '$out/walker' -j $cores '$tree'")
+        if [ -n "$before" ]; then
+            # The earlier build as it runs by default, listing ahead too.
+            "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
+            cmp -s "$work/rows.check" "$work/rows.before" || { echo "$name: the earlier checker's rows differ" >&2; exit 1; }
+            names+=(before)
+            commands+=("env $aheadEnv '$before' '$tree' '$tree.xml'")
+        fi
         timeRounds --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
             "$(jq 'map(.single / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .walker)' <<<"$perRound" | median)" >>"$results"
+        if [ -n "$before" ]; then
+            printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms before)" "$(ms check)" \
+                "$(jq 'map(.before / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .before)' <<<"$perRound" | median)" \
+                >>"$results.before"
+        fi
         [ -n "$keep" ] || rm -rf "$tree" "$tree.xml"
         continue
     fi
@@ -160,7 +182,7 @@ for t in "${trees[@]}"; do
     names=(check single floor walker)
     # Every command starts through env, as the checker runs need it for their
     # setting: env's own start (about 0.8 ms here) is then no part of a ratio.
-    commands=("env TESSARIN_LIST_AHEAD=$ahead '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
+    commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
         "env '$out/listing-floor' '$tree' '$tree.xml'" "env '$out/walker' '$tree'")
     if [ -n "$before" ]; then
         "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
@@ -173,7 +195,7 @@ for t in "${trees[@]}"; do
     vsWalker=$(jq 'map(.single / .walker)' <<<"$perRound" | median)
     aheadVsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)
     peak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=0 "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
-    aheadPeak=$( { /usr/bin/time -f '%M' env TESSARIN_LIST_AHEAD=$ahead "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
+    aheadPeak=$( { /usr/bin/time -f '%M' env $aheadEnv "$check" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     floorPeak=$( { /usr/bin/time -f '%M' "$out/listing-floor" "$tree" "$tree.xml" >/dev/null; } 2>&1 | tail -1)
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms floor)" \
         "$(ms walker)" "$vsFloor" "$vsWalker" "$peak" "$floorPeak" "$(ms check)" "$aheadVsWalker" "$aheadPeak" >>"$results"
@@ -189,15 +211,21 @@ done
 
 if [ "$cold" = 1 ]; then
     {
-        echo "| tree, cold cache | checks | one thread | read-ahead ($ahead threads) | walker | walker on $cores threads | one thread / walker | read-ahead / walker |"
+        echo "| tree, cold cache | checks | one thread | read-ahead ($aheadLabel) | walker | walker on $cores threads | one thread / walker | read-ahead / walker |"
         echo "|---|---:|---:|---:|---:|---:|---:|---:|"
         awk -F'\t' '{ printf "| checks %s | %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.2fx | %.2fx |\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$results"
+        if [ -n "$before" ]; then
+            echo
+            echo "| tree, cold cache | checks | before, read-ahead | after, read-ahead | before / walker | after / before |"
+            echo "|---|---:|---:|---:|---:|---:|"
+            awk -F'\t' '{ printf "| checks %s | %d | %.1f ms | %.1f ms | %.2fx | %.2fx |\n", $1, $2, $3, $4, $5, $6 }' "$results.before"
+        fi
     } | tee "$out/cold.md"
     exit 0
 fi
 
 {
-    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead ($ahead threads) | read-ahead / walker | peak: one thread, read-ahead, floor |"
+    echo "| tree | checks | one thread | listing floor | walker | one thread / floor | one thread / walker | tenfold step | read-ahead ($aheadLabel) | read-ahead / walker | peak: one thread, read-ahead, floor |"
     echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     awk -F'\t' '{
         step = "";

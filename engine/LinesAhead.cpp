@@ -49,7 +49,7 @@ bool LinesAhead::roomToRead() const
     // Plenty of room, so the reading thread, once it waits, is woken once
     // for many batches and not for each one the checks are done with.
     return m_stopping.load()
-        || (m_readyBytes.load() <= kReadyBytes / 2 && m_published.load() - m_released.load() <= kBatches / 2);
+        || (m_readyBytes.load() <= kReadyBytes / 2 && m_published.load() - m_released.load() <= m_depth.load() / 2);
 }
 
 bool LinesAhead::batchReady() const
@@ -60,7 +60,8 @@ bool LinesAhead::batchReady() const
 LinesAhead::Batch *LinesAhead::freeBatch()
 {
     const std::size_t published = m_published.load(std::memory_order_relaxed);
-    if (m_readyBytes.load() >= kReadyBytes || published - m_released.load() >= kBatches) {
+    const std::size_t depth = m_depth.load(std::memory_order_relaxed);
+    if (m_readyBytes.load() >= kReadyBytes || published - m_released.load() >= depth) {
         std::unique_lock<std::mutex> lock(m_mutex);
         // Told before the room is looked at again, so a batch freed in
         // between is seen either here or by the checks, which then wake it.
@@ -70,7 +71,9 @@ LinesAhead::Batch *LinesAhead::freeBatch()
     }
     if (m_stopping.load())
         return nullptr;
-    std::unique_ptr<Batch> &slot = m_ring[published % kBatches];
+    std::unique_ptr<Batch> &slot = m_ring[published % kDeepBatches];
+    if (!slot && depth == kBatches && published >= kBatches)
+        slot = std::move(m_ring[(published - kBatches) % kDeepBatches]);
     if (!slot) {
         slot = std::make_unique<Batch>();
         slot->lines.resize(kBatchLines);
@@ -133,8 +136,8 @@ void LinesAhead::read()
             m_parse(line);
             ++batch->used;
             batch->bytes += line.Bytes();
-            if (line.count)
-                m_ask(line.countPath);
+            if (line.count && m_ask(line.countPath))
+                m_depth.store(kDeepBatches);
             if (line.error) {
                 publish(std::exchange(batch, nullptr), true);
                 return;
@@ -181,7 +184,7 @@ ParsedLine *LinesAhead::Next()
             std::rethrow_exception(std::exchange(m_failure, nullptr));
         return nullptr;
     }
-    m_current = m_ring[m_taken % kBatches].get();
+    m_current = m_ring[m_taken % kDeepBatches].get();
     ++m_taken;
     m_readyBytes.fetch_sub(m_current->bytes);
     m_next = 0;

@@ -25,9 +25,11 @@ class LinesAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each sid
 public:
     // parse fills in a line read into its text, recording in it what ends
     // the reading there; ask is told each counted folder as soon as it is
-    // parsed. Both run on the reading thread.
+    // parsed, and answers true once the folders so named are listed later
+    // than the checks need them, so the window deepens. Both run on the
+    // reading thread.
     using Parse = std::function<void(ParsedLine &)>;
-    using Ask = std::function<void(const std::string &countPath)>;
+    using Ask = std::function<bool(const std::string &countPath)>;
 
     LinesAhead(TextStream &stream, Parse parse, Ask ask);
     // Stops the reading thread wherever it is.
@@ -47,8 +49,18 @@ private:
     };
     // Batches at most, in all: the window is at most this many batches ahead
     // (2,048 lines, some twenty folders of a hundred files), enough for the
-    // listing threads to be done before the checks reach the folders.
+    // listing threads to be done before the checks reach the folders of a
+    // warm tree.
     static constexpr std::size_t kBatches = 16;
+    // And once the folders named ahead are listed later than the checks need
+    // them (8,192 lines, some eighty folders). Cold, a listing waits a
+    // millisecond or more for the disk and a check takes a quarter of a
+    // microsecond: folders named this far ahead are listed side by side and
+    // done before the checks reach them, where at the shallower depth the
+    // checks caught up with them; deeper still they were no sooner done. Not
+    // from the start: the lines of the deeper window cost a small run more in
+    // memory first touched than the listings save.
+    static constexpr std::size_t kDeepBatches = 64;
 
     void read();
     Batch *freeBatch();
@@ -64,13 +76,17 @@ private:
     // The batches go round a ring: the reading thread fills them in turn and
     // the checks take them in the same turn, each side moving only its own
     // count, so a batch changes hands with no lock unless a side must sleep.
-    std::array<std::unique_ptr<Batch>, kBatches> m_ring; // a slot is the reader's until it is published
+    // While the window is shallow the reader reuses the batch of the slot it
+    // filled kBatches ago, which the checks are done with, so a shallow run
+    // makes no more batches than it may hold.
+    std::array<std::unique_ptr<Batch>, kDeepBatches> m_ring; // a slot is the reader's until it is published
     alignas(64) std::atomic<std::size_t> m_published { 0 }; // batches handed over so far
     std::atomic<bool> m_finished { false }; // no batch follows those published
     std::exception_ptr m_failure; // the reading thread's own failure, raised after its lines
     alignas(64) std::atomic<std::size_t> m_released { 0 }; // batches the checks are done with
     std::atomic<std::size_t> m_readyBytes { 0 }; // what the batches published and not taken hold
     std::atomic<bool> m_stopping { false };
+    std::atomic<std::size_t> m_depth { kBatches }; // batches ahead at most, set by the reader
 
     // Only for a side that must sleep.
     alignas(64) std::mutex m_mutex;

@@ -125,7 +125,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
             // meets are named to the file system as soon as they are read.
             try {
                 ahead.emplace(
-                    *stream, parse, [this](const std::string &countPath) { m_fileSystem.ListAhead(countPath); });
+                    *stream, parse, [this](const std::string &countPath) { return m_fileSystem.ListAhead(countPath); });
             } catch (const std::system_error &) {
                 // No thread to be had: the file is read here, as a pipe is.
             }

@@ -72,7 +72,10 @@ public:
     virtual bool ListsAhead() const { return false; }
     // A folder whose count is likely to be asked soon; a hint that changes no
     // answer. Where ListsAhead is true, safe on another thread while checks go on.
-    virtual void ListAhead(const std::string & /*path*/) { }
+    // True once the folders named so are seen to be listed later than they are
+    // needed (their listings wait for the disk, or the counts for them): the
+    // reader then gains by naming them further ahead.
+    virtual bool ListAhead(const std::string & /*path*/) { return false; }
     // The same questions, telling why when the answer is no: why is written
     // only then. Never throw.
     virtual bool FolderExistsOrExplain(const std::string &path, FailureReason &why)

@@ -4,19 +4,51 @@
 #include "SpinWait.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <system_error>
 
 namespace tessarin {
 
-ListingAhead::ListingAhead(
-    unsigned threads, ListingSource &source, std::size_t maxNames, std::chrono::steady_clock::duration patience)
+namespace {
+
+// A listing that took this much longer than its thread was on a core waited
+// for the disk (a warm one of a hundred names takes some 50 us in all).
+constexpr std::int64_t kDiskWaitNs = 150'000;
+// Listings seen waiting, net of those that did not, before the listings are
+// said to wait for the disk: a thread descheduled now and then on a busy
+// machine does not make a warm tree cold.
+constexpr unsigned kDiskScoreToGrow = 8;
+constexpr unsigned kDiskScoreMax = 32;
+// Counts that waited for their listings before the listings are said to fall
+// behind: a few at the start of any run are no reason.
+constexpr unsigned kWaitsBehind = 64;
+
+std::int64_t threadCpuNs() noexcept
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::int64_t wallNs() noexcept
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
+ListingAhead::ListingAhead(unsigned threads, unsigned diskThreads, ListingSource &source, std::size_t maxNames,
+    std::chrono::steady_clock::duration patience)
     : m_source(source)
     , m_maxNames(maxNames)
     , m_patience(patience)
     , m_maxThreads(threads)
+    , m_maxDiskThreads(std::max(threads, diskThreads))
 {
-    m_threads.reserve(threads);
+    m_threads.reserve(m_maxDiskThreads);
 }
 
 ListingAhead::~ListingAhead()
@@ -26,6 +58,7 @@ ListingAhead::~ListingAhead()
         m_stopping = true;
     }
     m_queued.notify_all();
+    m_room.notify_all();
     // No thread is started once stopping is set, so the list stands still.
     for (std::thread &thread : m_threads)
         thread.join();
@@ -45,7 +78,8 @@ void ListingAhead::moreHands()
         m_queued.notify_one();
         return;
     }
-    if (m_cannotStart || m_threads.size() >= m_maxThreads)
+    const unsigned most = m_diskScore >= kDiskScoreToGrow ? m_maxDiskThreads : m_maxThreads;
+    if (m_cannotStart || m_threads.size() >= most)
         return;
     try {
         // Started under the lock: it waits for it, then finds the folder.
@@ -57,8 +91,9 @@ void ListingAhead::moreHands()
     }
 }
 
-void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits)
+bool ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits)
 {
+    const bool behind = listingsWaitForDisk() || m_countsWaited.load(std::memory_order_relaxed) >= kWaitsBehind;
     // One thread at a time asks (the manifest's reader), so the ring's far
     // end and the paths asked are its own.
     const std::size_t asked = m_asked.load(std::memory_order_relaxed);
@@ -66,9 +101,9 @@ void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
     while (!m_askedPaths.empty() && m_askedPaths.front().first < taken)
         m_askedPaths.pop_front();
     if (asked - taken >= kMaxWaiting)
-        return;
+        return behind;
     if (std::any_of(m_askedPaths.begin(), m_askedPaths.end(), [&](const auto &p) { return p.second == nativePath; }))
-        return;
+        return behind;
     auto entry = std::make_shared<Entry>();
     entry->path = nativePath;
     entry->askedAt = now;
@@ -76,7 +111,7 @@ void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping)
-            return;
+            return behind;
         m_pending.push_back(entry);
         m_queuedCount.fetch_add(1);
         moreHands();
@@ -84,6 +119,44 @@ void ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
     m_askedPaths.emplace_back(asked, nativePath);
     m_ring[asked % kMaxWaiting] = std::move(entry);
     m_asked.store(asked + 1, std::memory_order_release);
+    return behind;
+}
+
+bool ListingAhead::listingsWaitForDisk() const noexcept
+{
+    return m_diskBound.load(std::memory_order_relaxed);
+}
+
+void ListingAhead::noteWait(bool waited)
+{
+    if (waited)
+        m_diskScore = std::min(m_diskScore + 1, kDiskScoreMax);
+    else if (m_diskScore > 0)
+        --m_diskScore;
+    m_diskBound.store(m_diskScore >= kDiskScoreToGrow, std::memory_order_relaxed);
+}
+
+void ListingAhead::namesTaken(const Entry &entry)
+{
+    m_namesWaiting.fetch_sub(static_cast<std::int64_t>(entry.names));
+    // Seen either here or by the held worker, which looks at the names once
+    // it has told it waits; the lock keeps the wake from falling between.
+    if (m_workersHeld.load() > 0 && m_namesWaiting.load() < static_cast<std::int64_t>(m_maxNames)) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+        }
+        m_room.notify_all();
+    }
+}
+
+void ListingAhead::pass(Entry &entry)
+{
+    if (drop(entry))
+        return;
+    State running = State::Running;
+    if (entry.state.compare_exchange_strong(running, State::Passed))
+        return;
+    namesTaken(entry);
 }
 
 bool ListingAhead::drop(Entry &entry)
@@ -107,7 +180,7 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
     // A running one is left to its thread; the ring's hold on each goes
     // when the asker puts another in its place.
     for (std::size_t i = taken; i < found; ++i)
-        drop(*m_ring[i % kMaxWaiting]);
+        pass(*m_ring[i % kMaxWaiting]);
     // Held here too: once taken, the asker may put another in its place.
     const std::shared_ptr<Entry> held = m_ring[found % kMaxWaiting];
     Entry &entry = *held;
@@ -115,11 +188,30 @@ std::optional<ListingAhead::Done> ListingAhead::Take(const std::string &nativePa
     // Not begun: listing it here costs no more than waiting for a thread.
     if (drop(entry))
         return std::nullopt;
-    // A listing not done within the patience is left to its worker: its
-    // thread has been held up (the machine is busy, or the disk), and
-    // listing the folder here costs no more than waiting on.
-    if (!SpinUntil([&] { return entry.state.load(std::memory_order_acquire) == State::Finished; }, m_patience))
-        return std::nullopt;
+    const auto finished = [&] { return entry.state.load() == State::Finished; };
+    if (!finished()) {
+        m_countsWaited.fetch_add(1, std::memory_order_relaxed);
+        if (!SpinUntil(finished, m_patience)) {
+            if (listingsWaitForDisk()) {
+                // Its worker waits for the disk, as listing the folder here
+                // would, and is that much further on: this waits for it.
+                std::unique_lock<std::mutex> lock(m_takeMutex);
+                // Told before the state is looked at again, so a listing
+                // finished in between is seen either here or by its worker.
+                m_takerWaits.store(true);
+                m_done.wait(lock, finished);
+                m_takerWaits.store(false);
+            } else {
+                // Its thread has been held up on a busy machine, and listing
+                // the folder here costs no more than waiting on. Left to its
+                // worker, unless it finished just now.
+                State running = State::Running;
+                if (entry.state.compare_exchange_strong(running, State::Passed))
+                    return std::nullopt;
+            }
+        }
+    }
+    namesTaken(entry);
     if (!entry.read)
         return std::nullopt;
     return Done { std::move(*entry.read), entry.statCalls, entry.askedAt, entry.waitsBefore };
@@ -130,10 +222,15 @@ void ListingAhead::Clear()
     // Between runs: no one asks meanwhile.
     const std::size_t asked = m_asked.load(std::memory_order_acquire);
     for (std::size_t i = m_taken.load(std::memory_order_relaxed); i < asked; ++i) {
-        drop(*m_ring[i % kMaxWaiting]);
+        pass(*m_ring[i % kMaxWaiting]);
         m_ring[i % kMaxWaiting].reset();
     }
     m_taken.store(asked, std::memory_order_release);
+    // The next run's tree may be warm where this one's was cold.
+    m_countsWaited.store(0, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_diskScore = 0;
+    m_diskBound.store(false, std::memory_order_relaxed);
 }
 
 void ListingAhead::work()
@@ -151,6 +248,15 @@ void ListingAhead::work()
         }
         if (m_stopping)
             return;
+        if (m_namesWaiting.load() >= static_cast<std::int64_t>(m_maxNames)) {
+            // As many names wait to be taken as the cache may hold at all:
+            // a folder not begun is listed by its count instead. Told before
+            // the names are looked at again, as the taker looks at this.
+            m_workersHeld.fetch_add(1);
+            m_room.wait(lock, [&] { return m_stopping || m_namesWaiting.load() < static_cast<std::int64_t>(m_maxNames); });
+            m_workersHeld.fetch_sub(1);
+            continue;
+        }
         const std::shared_ptr<Entry> entry = std::move(m_pending.front());
         m_pending.pop_front();
         State queued = State::Queued;
@@ -158,6 +264,8 @@ void ListingAhead::work()
             continue;
         m_queuedCount.fetch_sub(1);
         lock.unlock();
+        const std::int64_t wallBefore = wallNs();
+        const std::int64_t cpuBefore = threadCpuNs();
         std::uint64_t statCalls = 0;
         std::optional<FolderRead> read;
         try {
@@ -166,10 +274,23 @@ void ListingAhead::work()
             // Left to the count, which reads the folder itself and answers
             // the failure where it belongs.
         }
+        const std::int64_t offCore = (wallNs() - wallBefore) - (threadCpuNs() - cpuBefore);
+        entry->names = read && read->listing ? read->listing->Size() : 0;
         entry->read = std::move(read);
         entry->statCalls = statCalls;
-        entry->state.store(State::Finished, std::memory_order_release);
+        // Counted before it can be taken, so a take never subtracts first.
+        m_namesWaiting.fetch_add(static_cast<std::int64_t>(entry->names));
+        State running = State::Running;
+        if (!entry->state.compare_exchange_strong(running, State::Finished))
+            m_namesWaiting.fetch_sub(static_cast<std::int64_t>(entry->names)); // passed meanwhile: no one takes it
+        if (m_takerWaits.load()) {
+            {
+                const std::lock_guard<std::mutex> takeLock(m_takeMutex);
+            }
+            m_done.notify_all();
+        }
         lock.lock();
+        noteWait(offCore > kDiskWaitNs);
     }
 }
 

@@ -42,17 +42,16 @@ void ListingCache::EndRun()
     clear();
 }
 
-void ListingCache::SetListAhead(unsigned threads)
+void ListingCache::SetListAhead(unsigned threads, unsigned diskThreads)
 {
     m_ahead.reset();
     if (threads > 0)
-        m_ahead = std::make_unique<ListingAhead>(threads, *m_source, m_policy.maxNamesHeld);
+        m_ahead = std::make_unique<ListingAhead>(threads, diskThreads, *m_source, m_policy.maxNamesHeld);
 }
 
-void ListingCache::ListAhead(const std::string &nativePath)
+bool ListingCache::ListAhead(const std::string &nativePath)
 {
-    if (m_ahead && InRun())
-        m_ahead->Ask(nativePath, now(), InputWaits());
+    return m_ahead && InRun() && m_ahead->Ask(nativePath, now(), InputWaits());
 }
 
 void ListingCache::clear()

@@ -165,12 +165,13 @@ public:
     // folder being there. Taken: the count that follows is given it.
     std::optional<ListingAhead::Done> TakeAhead(const std::string &nativePath);
 
-    // Lists folders ahead on this many worker threads (0, the default: none).
-    void SetListAhead(unsigned threads);
+    // Lists folders ahead on this many worker threads (0, the default: none),
+    // and up to diskThreads once the listings wait for the disk.
+    void SetListAhead(unsigned threads, unsigned diskThreads = 0);
     bool ListsAhead() const noexcept { return m_ahead != nullptr; }
     // Within a run, has the folder listed ahead for a count to come; from any
-    // thread while the run goes on.
-    void ListAhead(const std::string &nativePath);
+    // thread while the run goes on. True once listings made ahead fall behind.
+    bool ListAhead(const std::string &nativePath);
 
     const Policy &policy() const noexcept { return m_policy; }
     Counters &counters() noexcept { return m_counters; }

@@ -177,13 +177,12 @@ bool PosixFileSystem::ListsAhead() const
     return m_cache != nullptr && m_cache->ListsAhead();
 }
 
-void PosixFileSystem::ListAhead(const std::string &path)
+bool PosixFileSystem::ListAhead(const std::string &path)
 {
     if (m_cache == nullptr)
-        return;
+        return false;
     const std::string native = ToNativePath(path);
-    if (!NamesNothing(native))
-        m_cache->ListAhead(native);
+    return !NamesNothing(native) && m_cache->ListAhead(native);
 }
 
 bool PosixFileSystem::FolderExistsOrExplain(const std::string &path, FailureReason &why)

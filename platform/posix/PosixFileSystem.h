@@ -26,7 +26,7 @@ public:
     bool FolderExists(const std::string &path) override;
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
     bool ListsAhead() const override;
-    void ListAhead(const std::string &path) override;
+    bool ListAhead(const std::string &path) override;
     bool FolderExistsOrExplain(const std::string &path, FailureReason &why) override;
     std::unique_ptr<Folder> GetFolderOrExplain(const std::string &path, FailureReason &why) override;
 

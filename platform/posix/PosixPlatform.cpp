@@ -18,7 +18,11 @@ namespace {
 class PosixCheckServices final : public CheckServices
 {
 public:
-    PosixCheckServices() { m_services.cache().SetListAhead(listAheadThreads()); }
+    PosixCheckServices()
+    {
+        const unsigned threads = listAheadThreads();
+        m_services.cache().SetListAhead(threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : kDiskThreads);
+    }
 
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept override { return m_services.search(); }
@@ -29,14 +33,19 @@ public:
     }
 
 private:
+    // Threads to list ahead once the listings wait for the disk, not for a
+    // core: cold, sixteen listings in flight kept ahead of the checks where
+    // eight did not, and twenty-four were no faster for more memory
+    // (README, "Folders listed ahead").
+    static constexpr unsigned kDiskThreads = 16;
+
     // Eight threads unless the machine has fewer cores to spare (the
     // checking thread and the one reading the manifest come first), or
-    // TESSARIN_LIST_AHEAD gives the number (0: none, and the manifest is read
-    // on the checking thread too), for measuring. With a warm cache two keep
-    // up with the checking thread and more change nothing; with a cold one
-    // every listing waits for the disk, and eight waiting side by side take
-    // a sixth to a third less time than four, for a millisecond or two more
-    // at the start of a small run (README, "Folders listed ahead").
+    // TESSARIN_LIST_AHEAD gives the number, for the disk too (0: none, and
+    // the manifest is read on the checking thread too), for measuring. With
+    // a warm cache two keep up with the checking thread and more change
+    // nothing; with a cold one every listing waits for the disk, and the
+    // more wait side by side the sooner they are done.
     static unsigned listAheadThreads()
     {
         if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {

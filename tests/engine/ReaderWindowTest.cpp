@@ -121,20 +121,20 @@ TEST_P(ReaderWindowTest, RowsStopAndCancelAsTheOneProbeReader)
 
 INSTANTIATE_TEST_SUITE_P(Manifests, ReaderWindowTest,
     testing::Values(
-        // Some 5,000 lines: the reader runs the whole window ahead many times.
-        WindowCase { .name = "ManyFolders", .folders = 120, .files = 40 },
+        // Some 20,000 lines: the reader runs the whole window ahead many times.
+        WindowCase { .name = "ManyFolders", .folders = 480, .files = 40 },
         // A count that cannot be read, far past the first window: every check
         // before it is made, none after.
-        WindowCase { .name = "StopsFarIn", .folders = 120, .files = 40, .badLineAt = 3900,
+        WindowCase { .name = "StopsFarIn", .folders = 480, .files = 40, .badLineAt = 15900,
             .badLine = "<FolerName name='x' count='many'>" },
-        WindowCase { .name = "StopsAtALineWithoutATag", .folders = 120, .files = 40, .badLineAt = 4100,
+        WindowCase { .name = "StopsAtALineWithoutATag", .folders = 480, .files = 40, .badLineAt = 16100,
             .badLine = "plain words" },
         // Lines long enough that the window is bounded by bytes, not lines.
         WindowCase { .name = "LongLinesAmongTheChecks", .folders = 40, .files = 30, .longLineEvery = 9,
             .longLineBytes = std::size_t { 300 } * 1024 },
         // Ended by the cancel check while the reader is well ahead.
-        WindowCase { .name = "CancelledWhileReadingAhead", .folders = 120, .files = 40, .cancelAfter = 2500 },
-        WindowCase { .name = "CancelledAtOnce", .folders = 120, .files = 40, .cancelAfter = 1 }),
+        WindowCase { .name = "CancelledWhileReadingAhead", .folders = 480, .files = 40, .cancelAfter = 2500 },
+        WindowCase { .name = "CancelledAtOnce", .folders = 480, .files = 40, .cancelAfter = 1 }),
     [](const testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@
 namespace tessarin::test {
 namespace {
 
-// Folder dK holds K + 1 files named dK-f0 and on; seeing dK-f0 tells that a
+// Folder dK holds K % 70 + 1 files named dK-f0 and on; seeing dK-f0 tells that a
 // listing of dK has begun.
 class BegunSource final : public ListingSource {
 public:
@@ -79,23 +80,26 @@ std::vector<Step> joined(std::vector<Step> first, const std::vector<Step> &then)
 
 class ListingAheadTest : public testing::TestWithParam<AheadCase> {
 protected:
-    static constexpr int kFolders = 70;
+    // More than may wait at once; made once for every case, as none writes to it.
+    static constexpr int kFolders = 262;
 
-    void SetUp() override
+    static void SetUpTestSuite()
     {
+        tree = std::make_unique<TempTree>();
         for (int k = 0; k < kFolders; ++k)
-            for (int f = 0; f <= k; ++f)
-                tree.file("d" + std::to_string(k) + "/d" + std::to_string(k) + "-f" + std::to_string(f));
+            for (int f = 0; f <= k % 70; ++f)
+                tree->file("d" + std::to_string(k) + "/d" + std::to_string(k) + "-f" + std::to_string(f));
     }
-    std::string pathOf(int k) const { return tree.rootText() + "/d" + std::to_string(k); }
+    static void TearDownTestSuite() { tree.reset(); }
+    static std::string pathOf(int k) { return tree->rootText() + "/d" + std::to_string(k); }
 
-    TempTree tree;
+    static inline std::unique_ptr<TempTree> tree;
 };
 
 TEST_P(ListingAheadTest, TakesWhatWasAskedOnceInOrder)
 {
     BegunSource source;
-    ListingAhead ahead(1, source, 1u << 17, std::chrono::seconds(10));
+    ListingAhead ahead(1, 1, source, 1u << 17, std::chrono::seconds(10));
     const auto waitFor = [&](const Step &step) {
         const std::string folder = "d" + std::to_string(step.folder);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -153,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, ListingAheadTest,
         AheadCase { "AskedAgainOnceTaken",
             { { Step::Ask, 0 }, { Step::Take, 0, 1 }, { Step::Ask, 0 }, { Step::Ask, 1 }, { Step::Take, 0, 1, 2 },
                 { Step::Take, 1, 2 } } },
-        // Sixty-four wait at most: the rest are not asked for, until takes make room.
-        AheadCase { "AtMostSixtyFourWaiting",
-            joined(askEach(0, 70),
-                { { Step::Take, 63, 64 }, { Step::Take, 64 }, { Step::Ask, 64 }, { Step::Ask, 69 },
-                    { Step::Take, 64, 65 }, { Step::Take, 69, 70 } }) },
+        // 256 wait at most: the rest are not asked for, until takes make room.
+        AheadCase { "AtMost256Waiting",
+            joined(askEach(0, 262),
+                { { Step::Take, 255, 46 }, { Step::Take, 256 }, { Step::Ask, 256 }, { Step::Ask, 261 },
+                    { Step::Take, 256, 47 }, { Step::Take, 261, 52 } }) },
         // Room is made as each is taken, round and round the waiting ones.
         AheadCase { "ManyMoreThanWaitAtOnce",
             joined(joined(askEach(0, 40), { { Step::Take, 0, 1 }, { Step::Take, 39, 40 } }),

@@ -3,6 +3,7 @@
 #include "EngineHarness.h"
 #include "ListingSources.h"
 #include "TempTree.h"
+#include "posix/ListingAhead.h"
 #include "posix/PosixServices.h"
 
 #include <atomic>
@@ -10,10 +11,12 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tessarin::test {
 namespace {
@@ -293,6 +296,57 @@ public:
     bool NamesAreExact(const std::string &) override { return true; }
     std::atomic<int> seen { 0 };
 };
+
+// Listings made ahead and not yet taken hold no more names than the cache may
+// hold in all: past that the workers begin no folder (its count lists it),
+// and they go on once listings are taken. Two workers, ten folders of a
+// hundred names: with room for 150, the second listing done holds the
+// workers, and the other worker has begun at most one more.
+TEST_F(ListingCacheTest, ListingsMadeAheadHoldNoMoreNamesThanTheBound)
+{
+    const struct {
+        const char *name;
+        std::size_t maxNames;
+        int mostSeen; // entries looked at before any listing is taken
+        int leastTaken; // listings then taken ahead
+    } cases[] = {
+        { "RoomForAll", 100000, 1000, 10 },
+        { "RoomForOneAndAHalf", 150, 300, 2 },
+    };
+    TempTree folders;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 10; ++i) {
+        const std::string folder = "d" + std::to_string(i);
+        for (int f = 0; f < 100; ++f)
+            folders.file(folder + "/f" + std::to_string(f));
+        paths.push_back((folders.root() / folder).string());
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedSource watched;
+        ListingAhead ahead(2, 2, watched, c.maxNames);
+        for (const std::string &path : paths)
+            ahead.Ask(path, 0, 0);
+        // Until the workers have stood still for a while.
+        for (int last = -1, still = 0, i = 0; still < 20 && i < 2000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const int now = watched.seen.load();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        EXPECT_LE(watched.seen.load(), c.mostSeen);
+        // Every folder is then taken, listed ahead or left to its count.
+        int taken = 0;
+        for (const std::string &path : paths) {
+            if (const std::optional<ListingAhead::Done> done = ahead.Take(path)) {
+                ASSERT_TRUE(done->read.listing);
+                EXPECT_EQ(done->read.listing->Size(), 100u);
+                ++taken;
+            }
+        }
+        EXPECT_GE(taken, c.leastTaken);
+    }
+}
 
 // A listing made ahead of its count answers under the same rule as any other:
 // once older than the bound, or taken before a wait for input, the count
