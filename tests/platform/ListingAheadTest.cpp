@@ -7,6 +7,7 @@
 
 #include "TempTree.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
@@ -171,6 +172,83 @@ INSTANTIATE_TEST_SUITE_P(Steps, ListingAheadTest,
             { { Step::Ask, 0 }, { Step::Ask, 1 }, { Step::Ask, 2 }, { Step::Wait, 2 }, { Step::Clear },
                 { Step::Take, 0 }, { Step::Take, 1 }, { Step::Ask, 0 }, { Step::Take, 0, 1, 2 } } }),
     [](const testing::TestParamInfo<AheadCase> &info) { return std::string(info.param.name); });
+
+// Each folder holds one file, named after it; the listing is held on it, off
+// a core (as on a disk) or on one (as a thread on a busy machine is held).
+class HeldSource final : public ListingSource {
+public:
+    HeldSource(bool offCore, std::chrono::milliseconds hold, std::chrono::milliseconds lastHold)
+        : m_offCore(offCore)
+        , m_hold(hold)
+        , m_lastHold(lastHold)
+    {
+    }
+    unsigned char ReportedType(const dirent &entry) override
+    {
+        const std::string name = entry.d_name;
+        if (name == "." || name == "..")
+            return entry.d_type;
+        const bool last = name == "last";
+        if (last)
+            lastBegun.store(true);
+        const auto hold = last ? m_lastHold : m_hold;
+        if (m_offCore) {
+            std::this_thread::sleep_for(hold);
+        } else {
+            const auto until = std::chrono::steady_clock::now() + hold;
+            while (std::chrono::steady_clock::now() < until) { }
+        }
+        held.fetch_add(1);
+        return entry.d_type;
+    }
+    std::atomic<int> held { 0 };
+    std::atomic<bool> lastBegun { false };
+
+private:
+    bool m_offCore;
+    std::chrono::milliseconds m_hold;
+    std::chrono::milliseconds m_lastHold;
+};
+
+// A take gives up on a listing held up past its patience and lists the
+// folder itself, but not once the listings are seen waiting for the disk:
+// there the worker waits where the count would, and is further on.
+TEST(ListingAheadPatienceTest, WaitsOnOnlyForListingsWaitingForTheDisk)
+{
+    const struct {
+        const char *name;
+        bool offCore;
+        bool taken;
+    } cases[] = {
+        { "WaitingForTheDisk", true, true },
+        { "HeldOnACore", false, false },
+    };
+    constexpr int kEarlier = 12;
+    TempTree folders;
+    for (int k = 0; k < kEarlier; ++k)
+        folders.file("d" + std::to_string(k) + "/d" + std::to_string(k));
+    folders.file("last/last");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldSource source(c.offCore, std::chrono::milliseconds(2), std::chrono::milliseconds(300));
+        ListingAhead ahead(1, 1, source, 1u << 17, std::chrono::milliseconds(1));
+        for (int k = 0; k < kEarlier; ++k)
+            ahead.Ask(folders.rootText() + "/d" + std::to_string(k), 0, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (source.held.load() < kEarlier && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ahead.Ask(folders.rootText() + "/last", 0, 0);
+        while (!source.lastBegun.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(source.lastBegun.load()) << "the last folder was never listed";
+        const std::optional<ListingAhead::Done> done = ahead.Take(folders.rootText() + "/last");
+        ASSERT_EQ(done.has_value(), c.taken);
+        if (done) {
+            ASSERT_NE(done->read.listing, nullptr);
+            EXPECT_NE(done->read.listing->Find("last"), FolderListing::npos);
+        }
+    }
+}
 
 } // namespace
 } // namespace tessarin::test
