@@ -17,9 +17,13 @@ namespace {
 constexpr std::int64_t kDiskWaitNs = 150'000;
 // Listings seen waiting, net of those that did not, before the listings are
 // said to wait for the disk: a thread descheduled now and then on a busy
-// machine does not make a warm tree cold.
+// machine does not make a warm tree cold. One that waited counts for four
+// that did not: cold, the disk's read-ahead brings many folders in with
+// the one read, and those listed from it wait for nothing, which at one for
+// one kept the score about the mark all run.
 constexpr unsigned kDiskScoreToGrow = 8;
 constexpr unsigned kDiskScoreMax = 32;
+constexpr unsigned kDiskWaitWeight = 4;
 // Counts that waited for their listings before the listings are said to fall
 // behind: a few at the start of any run are no reason.
 constexpr unsigned kWaitsBehind = 64;
@@ -130,7 +134,7 @@ bool ListingAhead::listingsWaitForDisk() const noexcept
 void ListingAhead::noteWait(bool waited)
 {
     if (waited)
-        m_diskScore = std::min(m_diskScore + 1, kDiskScoreMax);
+        m_diskScore = std::min(m_diskScore + kDiskWaitWeight, kDiskScoreMax);
     else if (m_diskScore > 0)
         --m_diskScore;
     m_diskBound.store(m_diskScore >= kDiskScoreToGrow, std::memory_order_relaxed);
