@@ -161,6 +161,9 @@ void ListingAhead::pass(Entry &entry)
     if (entry.state.compare_exchange_strong(running, State::Passed))
         return;
     namesTaken(entry);
+    // Finished and passed over: its names go now, not when its place in the
+    // ring is next taken, which may be hundreds of folders on.
+    entry.read.reset();
 }
 
 bool ListingAhead::drop(Entry &entry)
@@ -285,8 +288,11 @@ void ListingAhead::work()
         // Counted before it can be taken, so a take never subtracts first.
         m_namesWaiting.fetch_add(static_cast<std::int64_t>(entry->names));
         State running = State::Running;
-        if (!entry->state.compare_exchange_strong(running, State::Finished))
-            m_namesWaiting.fetch_sub(static_cast<std::int64_t>(entry->names)); // passed meanwhile: no one takes it
+        if (!entry->state.compare_exchange_strong(running, State::Finished)) {
+            // Passed meanwhile: no one takes it, so its names go at once.
+            m_namesWaiting.fetch_sub(static_cast<std::int64_t>(entry->names));
+            entry->read.reset();
+        }
         if (m_takerWaits.load()) {
             {
                 const std::lock_guard<std::mutex> takeLock(m_takeMutex);
