@@ -1,9 +1,11 @@
 #include "posix/LineStream.h"
 
 #include "PlatformError.h"
+#include "posix/EndingSignals.h"
 
 #include <cerrno>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace tessarin {
@@ -24,6 +26,28 @@ LineStream::~LineStream()
     ::close(m_fd);
 }
 
+bool LineStream::waitForInput()
+{
+    // A signal that came after the last look at the flag, before the read
+    // began, would leave the read waiting on a quiet pipe for good: the flag
+    // is looked at with the ending signals held off, and ppoll lets them in
+    // only as it begins to wait.
+    const sigset_t ending = EndingSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    bool goOn = !m_interrupted();
+    while (goOn) {
+        pollfd ready { m_fd, POLLIN, 0 };
+        if (::ppoll(&ready, 1, nullptr, &before) >= 0)
+            break;
+        if (errno != EINTR)
+            break; // the read reports what is wrong
+        goOn = !m_interrupted();
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return goOn;
+}
+
 std::size_t LineStream::ReadChunk(char *buffer, std::size_t size)
 {
     if (m_beforeWait) {
@@ -32,6 +56,8 @@ std::size_t LineStream::ReadChunk(char *buffer, std::size_t size)
             m_beforeWait();
     }
     for (;;) {
+        if (m_interrupted && !m_regularFile && !waitForInput())
+            return 0;
         const ssize_t n = ::read(m_fd, buffer, size);
         if (n >= 0)
             return static_cast<std::size_t>(n);

@@ -25,6 +25,8 @@ public:
 
 private:
     std::size_t ReadChunk(char *buffer, std::size_t size) override;
+    // False when the run is to end before input comes.
+    bool waitForInput();
 
     int m_fd;
     std::function<bool()> m_interrupted;

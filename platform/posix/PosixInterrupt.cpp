@@ -1,4 +1,5 @@
 #include "Interrupt.h"
+#include "posix/EndingSignals.h"
 
 #include <csignal>
 
@@ -19,6 +20,15 @@ void onInterrupt(int signal)
 }
 
 } // namespace
+
+sigset_t EndingSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int ending : kEndingSignals)
+        sigaddset(&set, ending);
+    return set;
+}
 
 void InstallInterruptHandler()
 {
