@@ -87,9 +87,12 @@ protected:
     static void SetUpTestSuite()
     {
         tree = std::make_unique<TempTree>();
-        for (int k = 0; k < kFolders; ++k)
+        for (int k = 0; k < kFolders; ++k) {
+            std::string folder = "d";
+            folder += std::to_string(k);
             for (int f = 0; f <= k % 70; ++f)
-                tree->file("d" + std::to_string(k) + "/d" + std::to_string(k) + "-f" + std::to_string(f));
+                tree->file(folder + '/' + folder + "-f" + std::to_string(f));
+        }
     }
     static void TearDownTestSuite() { tree.reset(); }
     static std::string pathOf(int k) { return tree->rootText() + "/d" + std::to_string(k); }
@@ -102,7 +105,7 @@ TEST_P(ListingAheadTest, TakesWhatWasAskedOnceInOrder)
     BegunSource source;
     ListingAhead ahead(1, 1, source, 1u << 17, std::chrono::seconds(10));
     const auto waitFor = [&](const Step &step) {
-        const std::string folder = "d" + std::to_string(step.folder);
+        const std::string folder = std::string("d") + std::to_string(step.folder);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (source.begun(folder) < step.begun && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -132,7 +135,7 @@ TEST_P(ListingAheadTest, TakesWhatWasAskedOnceInOrder)
                 EXPECT_EQ(done->read.counts.files, *step.files);
                 ASSERT_NE(done->read.listing, nullptr);
                 EXPECT_EQ(done->read.listing->Size(), static_cast<std::size_t>(*step.files));
-                EXPECT_NE(done->read.listing->Find("d" + std::to_string(step.folder) + "-f0"), FolderListing::npos);
+                EXPECT_NE(done->read.listing->Find(std::string("d") + std::to_string(step.folder) + "-f0"), FolderListing::npos);
             }
             break;
         }
@@ -226,7 +229,7 @@ TEST(ListingAheadPatienceTest, WaitsOnOnlyForListingsWaitingForTheDisk)
     constexpr int kEarlier = 12;
     TempTree folders;
     for (int k = 0; k < kEarlier; ++k)
-        folders.file("d" + std::to_string(k) + "/d" + std::to_string(k));
+        folders.file(std::string("d") + std::to_string(k) + "/d" + std::to_string(k));
     folders.file("last/last");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

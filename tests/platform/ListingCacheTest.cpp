@@ -316,7 +316,7 @@ TEST_F(ListingCacheTest, ListingsMadeAheadHoldNoMoreNamesThanTheBound)
     TempTree folders;
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) {
-        const std::string folder = "d" + std::to_string(i);
+        const std::string folder = std::string("d") + std::to_string(i);
         for (int f = 0; f < 100; ++f)
             folders.file(folder + "/f" + std::to_string(f));
         paths.push_back((folders.root() / folder).string());
