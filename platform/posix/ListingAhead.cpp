@@ -102,12 +102,13 @@ bool ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
     // end and the paths asked are its own.
     const std::size_t asked = m_asked.load(std::memory_order_relaxed);
     const std::size_t taken = m_taken.load(std::memory_order_acquire);
-    while (!m_askedPaths.empty() && m_askedPaths.front().first < taken)
-        m_askedPaths.pop_front();
     if (asked - taken >= kMaxWaiting)
         return behind;
-    if (std::any_of(m_askedPaths.begin(), m_askedPaths.end(), [&](const auto &p) { return p.second == nativePath; }))
-        return behind;
+    // The entries not yet taken stay in the ring, and only this thread puts
+    // any there, so their paths can be read here while the taker reads them.
+    for (std::size_t i = taken; i < asked; ++i)
+        if (m_ring[i % kMaxWaiting]->path == nativePath)
+            return behind;
     auto entry = std::make_shared<Entry>();
     entry->path = nativePath;
     entry->askedAt = now;
@@ -120,7 +121,6 @@ bool ListingAhead::Ask(const std::string &nativePath, std::int64_t now, std::uin
         m_queuedCount.fetch_add(1);
         moreHands();
     }
-    m_askedPaths.emplace_back(asked, nativePath);
     m_ring[asked % kMaxWaiting] = std::move(entry);
     m_asked.store(asked + 1, std::memory_order_release);
     return behind;

@@ -131,8 +131,6 @@ private:
     std::mutex m_takeMutex;
     std::condition_variable m_done;
     std::atomic<bool> m_takerWaits { false };
-    // The asker's own record of the paths in the ring, to ask for each once.
-    std::deque<std::pair<std::size_t, std::string>> m_askedPaths;
 };
 
 } // namespace tessarin
