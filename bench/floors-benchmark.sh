@@ -112,6 +112,16 @@ cores=$(nproc)
 # Median of a JSON array of numbers on stdin.
 median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end'; }
 
+# Adds the earlier build, run with the setting given, to the commands timed
+# for the tree, once its rows are shown to be the same.
+addBefore()
+{
+    "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
+    cmp -s "$work/rows.check" "$work/rows.before" || { echo "$name: the earlier checker's rows differ" >&2; exit 1; }
+    names+=(before)
+    commands+=("env $1 '$before' '$tree' '$tree.xml'")
+}
+
 # Times names/commands in interleaved rounds, the order turned each round,
 # with hyperfine's further options "$@"; then perRound holds each round's
 # medians by name and ms NAME gives one command's median over all its runs.
@@ -160,13 +170,8 @@ for t in "${trees[@]}"; do
         names=(check single walker walkerAll)
         commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
             "env '$out/walker' '$tree'" "env '$out/walker' -j $cores '$tree'")
-        if [ -n "$before" ]; then
-            # The earlier build as it runs by default, listing ahead too.
-            "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
-            cmp -s "$work/rows.check" "$work/rows.before" || { echo "$name: the earlier checker's rows differ" >&2; exit 1; }
-            names+=(before)
-            commands+=("env $aheadEnv '$before' '$tree' '$tree.xml'")
-        fi
+        # The earlier build as it runs by default, listing ahead too.
+        [ -z "$before" ] || addBefore "$aheadEnv"
         timeRounds --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
             "$(jq 'map(.single / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .walker)' <<<"$perRound" | median)" >>"$results"
@@ -184,12 +189,7 @@ for t in "${trees[@]}"; do
     # setting: env's own start (about 0.8 ms here) is then no part of a ratio.
     commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
         "env '$out/listing-floor' '$tree' '$tree.xml'" "env '$out/walker' '$tree'")
-    if [ -n "$before" ]; then
-        "$before" "$tree" "$tree.xml" >"$work/rows.before" || true
-        cmp -s "$work/rows.check" "$work/rows.before" || { echo "$name: the earlier checker's rows differ" >&2; exit 1; }
-        names+=(before)
-        commands+=("env TESSARIN_LIST_AHEAD=0 '$before' '$tree' '$tree.xml'")
-    fi
+    [ -z "$before" ] || addBefore TESSARIN_LIST_AHEAD=0
     timeRounds --warmup 1
     vsFloor=$(jq 'map(.single / .floor)' <<<"$perRound" | median)
     vsWalker=$(jq 'map(.single / .walker)' <<<"$perRound" | median)
