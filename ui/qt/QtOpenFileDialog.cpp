@@ -26,6 +26,10 @@ QFileDialog *QtOpenFileDialog::dialog()
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog->setFileMode(QFileDialog::ExistingFile);
+    // Open only: without this its folder view deletes and renames (menu and
+    // keys) and its new-folder button makes folders, and the tool changes
+    // nothing on disk.
+    m_dialog->setOption(QFileDialog::ReadOnly);
     // The filter list shows the descriptions as given ("xml"), not the patterns too.
     m_dialog->setOption(QFileDialog::HideNameFilterDetails);
     m_dialog->setModal(true);
