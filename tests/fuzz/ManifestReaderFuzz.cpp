@@ -12,7 +12,8 @@
 //             length reaches: the next two bytes give its length as a signed
 //             distance from the limit (little-endian), and the text up to the
 //             first LF is PREFIX \x01 FILLER \x01 SUFFIX (or FILLER alone),
-//             the filler repeated until the line has that length.
+//             the filler, its CRs dropped, repeated until the line has that
+//             length.
 // The rest is the manifest as it is. A long line costs hundreds of short
 // inputs, so TESSARIN_FUZZ_LINES=short takes bit 2 as clear and =long as set;
 // scripts/run-fuzz.sh gives each its share of the time.
@@ -46,8 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The tree the seed manifests describe, in a fresh temporary folder.
-struct Fixture
-{
+struct Fixture {
     fs::path root;
     std::string manifest;
 
@@ -59,10 +59,10 @@ struct Fixture
         root = pattern;
         // Names in UTF-8 and in GBK (中文/说明.txt; 乗 and 丗, whose trail bytes are
         // "\\" and "F"; 𠀀 in four GB18030 bytes), so that each locale finds some.
-        for (const char *file : {"tree/bin/demo.exe", "tree/bin/demo.cfg", "tree/bin/plugins/core.dll",
-                                 "tree/中文/说明.txt", "tree/a b/[x] \"q\".txt", "tree/\xff.dat", "tree/top.txt",
-                                 "tree/\xd6\xd0\xce\xc4/\xcb\xb5\xc3\xf7.txt", "tree/\x81\x5c.txt",
-                                 "tree/\x81\x46/\x95\x32\x82\x36.txt"}) {
+        for (const char *file :
+            { "tree/bin/demo.exe", "tree/bin/demo.cfg", "tree/bin/plugins/core.dll", "tree/中文/说明.txt",
+                "tree/a b/[x] \"q\".txt", "tree/\xff.dat", "tree/top.txt", "tree/\xd6\xd0\xce\xc4/\xcb\xb5\xc3\xf7.txt",
+                "tree/\x81\x5c.txt", "tree/\x81\x46/\x95\x32\x82\x36.txt" }) {
             const fs::path path = root / file;
             fs::create_directories(path.parent_path());
             std::ofstream(path) << "x";
@@ -85,8 +85,7 @@ Fixture &fixture()
 }
 
 // Hands every row to two writers and keeps count.
-class Tee final : public tessarin::RowSink
-{
+class Tee final : public tessarin::RowSink {
 public:
     Tee(RowSink &a, RowSink &b)
         : m_a(a)
@@ -137,11 +136,10 @@ void silentXmlErrors(void *, const char *, ...)
 {
 }
 
-constexpr const char *kLocales[] = {"C.UTF-8", "zh_CN.GBK", "zh_CN.GB18030", "zh_CN.UTF-8"};
+constexpr const char *kLocales[] = { "C.UTF-8", "zh_CN.GBK", "zh_CN.GB18030", "zh_CN.UTF-8" };
 constexpr std::uint8_t kLongLine = 0x04;
 
-struct Input
-{
+struct Input {
     const char *locale = kLocales[0];
     std::string manifest;
     // Set when the first line is long and holds no CR, so its length is known.
@@ -171,15 +169,22 @@ Input decode(const std::uint8_t *data, std::size_t size)
     const std::string_view body(rest + 2, restSize - 2);
     const std::size_t headEnd = std::min(body.find('\n'), body.size());
     const std::string_view head = body.substr(0, headEnd);
-    std::string_view prefix, filler = head, suffix;
+    std::string_view prefix, fillerText = head, suffix;
     if (const std::size_t first = head.find('\x01'); first != std::string_view::npos) {
         prefix = head.substr(0, first);
-        filler = head.substr(first + 1);
-        if (const std::size_t second = filler.find('\x01'); second != std::string_view::npos) {
-            suffix = filler.substr(second + 1);
-            filler = filler.substr(0, second);
+        fillerText = head.substr(first + 1);
+        if (const std::size_t second = fillerText.find('\x01'); second != std::string_view::npos) {
+            suffix = fillerText.substr(second + 1);
+            fillerText = fillerText.substr(0, second);
         }
     }
+    // The filler holds no line break (the head ends at the first LF): a CR
+    // repeated would make the long line hundreds of thousands of short ones,
+    // slow to check and to parse back under the sanitizers, and the mode's
+    // one long line would be gone. A CR in the prefix or suffix still splits
+    // the line next to the limit.
+    std::string filler(fillerText);
+    filler.erase(std::remove(filler.begin(), filler.end(), '\r'), filler.end());
     if (filler.empty())
         filler = "x";
     const auto length = static_cast<std::size_t>(static_cast<std::int64_t>(tessarin::kMaxLineBytes) + distance);
@@ -188,7 +193,7 @@ Input decode(const std::uint8_t *data, std::size_t size)
     line.append(prefix);
     const std::size_t fill = length > prefix.size() + suffix.size() ? length - prefix.size() - suffix.size() : 0;
     for (std::size_t done = 0; done < fill; done += filler.size())
-        line.append(filler.substr(0, fill - done));
+        line.append(filler, 0, fill - done);
     line.append(suffix);
     if (line.find('\r') == std::string::npos)
         input.firstLineTooLong = line.size() > tessarin::kMaxLineBytes;
@@ -212,7 +217,7 @@ void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
         tessarin::PosixDirectorySearch search;
         tessarin::CheckEngine engine(grid, fileSystem, search);
         const std::string root = (f.root / "tree").string();
-        tee.Begin({root, f.manifest, asList});
+        tee.Begin({ root, f.manifest, asList });
         tessarin::RunSummary summary;
         if (!asList) {
             summary = engine.Run(root, f.manifest);
@@ -246,15 +251,15 @@ void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
             std::abort();
         if (summary.red != (ledger.intErrorCount() > 0))
             std::abort();
-        tee.End({ledger.intOkCount(), ledger.intErrorCount(), summary.text, false, {}});
+        tee.End({ ledger.intOkCount(), ledger.intErrorCount(), summary.text, false, {} });
     }
     const std::string jsonText = readBack(jsonFd);
     const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
     if (doc.is_discarded() || doc.at("rows").size() != static_cast<std::size_t>(doc.at("total").get<std::int64_t>()))
         std::abort();
     const std::string junitText = readBack(junitFd);
-    xmlDoc *xml = xmlReadMemory(junitText.data(), static_cast<int>(junitText.size()), "junit.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_HUGE);
+    xmlDoc *xml = xmlReadMemory(
+        junitText.data(), static_cast<int>(junitText.size()), "junit.xml", nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
     if (xml == nullptr)
         std::abort();
     xmlFreeDoc(xml);
