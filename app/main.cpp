@@ -3,6 +3,7 @@
 #include "HeapTuning.h"
 #include "ProgramSetup.h"
 #include "ProjectVersion.h"
+#include "SessionBus.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
         return EXIT_FAILURE;
     }
     tessarin::KeepFreedMemoryForReuse();
+    tessarin::KeepNoSessionBusStarted();
     tessarin::PlatformStartGuard guard;
     QApplication app(argc, argv);
     guard.Started();

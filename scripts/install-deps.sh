@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
-  xvfb xauth fonts-wqy-microhei imagemagick
+  xvfb xauth fonts-wqy-microhei imagemagick dbus-x11
   nlohmann-json3-dev libxml2-dev
   clang-14 libclang-rt-14-dev clang-tidy
   hyperfine mtree-netbsd time strace

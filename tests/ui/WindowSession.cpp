@@ -12,6 +12,7 @@
 #include "FlexGrid.h"
 #include "Platform.h"
 #include "ProgramSetup.h"
+#include "SessionBus.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
         }
     }
 
+    tessarin::KeepNoSessionBusStarted();
     QApplication app(argc, argv);
     const tessarin::ProgramSetup setup;
     tessarin::frmMain window(tessarin::ExecutableFolder());
