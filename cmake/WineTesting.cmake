@@ -1,18 +1,6 @@
-# The cross-built tests run under Wine, in a prefix of this build's own so that
-# the user's ~/.wine is never touched. The emulator command carries Wine's
+# The cross-built tests run under Wine. The emulator command carries Wine's
 # environment, so test discovery at build time sees the same as CTest does.
-find_program(TESSARIN_WINE NAMES wine wine64 REQUIRED)
-find_program(TESSARIN_WINESERVER NAMES wineserver REQUIRED)
-set(TESSARIN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-# -all: Wine's own diagnostics off. mscoree,mshtml=: no Mono or Gecko installer
-# on the prefix's first start. zh_CN.UTF-8 makes the ANSI code page 936 (GBK),
-# the one the tool's users have; a GBK locale would make Wine read the Linux
-# file names as GBK instead.
-set(TESSARIN_WINE_ENVIRONMENT
-  WINEPREFIX=${TESSARIN_WINE_PREFIX}
-  WINEDEBUG=-all
-  WINEDLLOVERRIDES=mscoree,mshtml=
-  LANG=zh_CN.UTF-8)
+include(${CMAKE_CURRENT_LIST_DIR}/WineEnvironment.cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR
   ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_CTYPE ${TESSARIN_WINE_ENVIRONMENT} ${TESSARIN_WINE})
 

@@ -13,7 +13,7 @@ packages=(
   hyperfine mtree-netbsd time strace
   dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
-  icoutils nsis zip
+  icoutils nsis zip unzip
   locales
   python3
 )
