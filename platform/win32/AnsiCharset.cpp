@@ -2,9 +2,10 @@
 // paths and the tool's output on Windows.
 #include "CharDecoder.h"
 #include "LocaleEncoding.h"
+#include "win32/WindowsApi.h"
 
 #include <array>
-#include "win32/WindowsApi.h"
+#include <clocale>
 
 namespace tessarin {
 
@@ -13,8 +14,7 @@ namespace {
 // What one byte is in the code page: a character of its own, the lead byte of
 // a double-byte character, or neither. Asked once per process, since the ANSI
 // code page does not change while it runs.
-struct ByteTable
-{
+struct ByteTable {
     ByteTable()
     {
         codePage = GetACP();
@@ -30,8 +30,8 @@ struct ByteTable
         }
     }
     UINT codePage = 0;
-    std::array<bool, 256> lead{};
-    std::array<char32_t, 256> single{}; // 0: not a character by itself
+    std::array<bool, 256> lead {};
+    std::array<char32_t, 256> single {}; // 0: not a character by itself
 };
 
 const ByteTable &byteTable()
@@ -41,6 +41,11 @@ const ByteTable &byteTable()
 }
 
 } // namespace
+
+void UseEnvironmentLocale()
+{
+    std::setlocale(LC_ALL, "");
+}
 
 bool LocaleIsUtf8()
 {
@@ -60,13 +65,12 @@ std::string Utf8ToLocale(std::string_view utf8)
     // As on POSIX: a text the code page cannot spell stays UTF-8 as a whole,
     // rather than show question marks.
     BOOL lossy = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0,
-                                           nullptr, &lossy);
+    const int length
+        = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &lossy);
     if (length <= 0 || lossy)
         return std::string(utf8);
     std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, out.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, out.data(), length, nullptr, nullptr);
     return out;
 }
 
@@ -80,8 +84,8 @@ std::size_t CharDecoder::Next(const unsigned char *p, std::size_t left, char32_t
     if (left < 2)
         return 0;
     wchar_t wide[2] = {};
-    const int length = MultiByteToWideChar(table.codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char *>(p),
-                                           2, wide, 2);
+    const int length
+        = MultiByteToWideChar(table.codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char *>(p), 2, wide, 2);
     if (length != 1)
         return 0;
     out = wide[0];

@@ -3,11 +3,14 @@
 #include "RunProcess.h"
 #include "TempTree.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 namespace tessarin::test {
 namespace {
@@ -16,8 +19,7 @@ const std::string kChecker = TESSARIN_CHECK_PATH;
 const std::string S = "(文件个数)";
 const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
-struct Row
-{
+struct Row {
     std::string status;
     std::string text;
     bool operator==(const Row &) const = default;
@@ -32,31 +34,39 @@ std::ostream &operator<<(std::ostream &out, const Row &row)
 const std::string kTricky = "q\"u'o<t>e&\x01\x1f\x1b[31m\ttab\x7f";
 const std::string kBadBytes = "bad\xff\xfe\xc3";
 
-class FormatTest : public testing::Test
-{
+class FormatTest : public testing::Test {
 protected:
     void SetUp() override
     {
         tree.file("bin/demo.exe");
-        manifest = manifests.file("清单 \"x\".xml", "<?xml version='1.0'?>\r\n"
-                                                    "<FolerName name='bin' count='1'>\r\n"
-                                                    "<fileName>demo.exe</fileName>\r\n"
-                                                    "<fileName>" + kTricky + "</fileName>\r\n"
-                                                    "<fileName>" + kBadBytes + "</fileName>\r\n"
-                                                    "<fileName>中文名.dll</fileName>\r\n"
-                                                    "</folerName>\r\n")
+        manifest = manifests
+                       .file("清单 \"x\".xml",
+                           "<?xml version='1.0'?>\r\n"
+                           "<FolerName name='bin' count='1'>\r\n"
+                           "<fileName>demo.exe</fileName>\r\n"
+                           "<fileName>"
+                               + kTricky
+                               + "</fileName>\r\n"
+                                 "<fileName>"
+                               + kBadBytes
+                               + "</fileName>\r\n"
+                                 "<fileName>中文名.dll</fileName>\r\n"
+                                 "</folerName>\r\n")
                        .string();
     }
 
-    ProcessResult run(const std::string &format) { return RunProcess(kChecker, {"--format", format, tree.rootText(), manifest}); }
+    ProcessResult run(const std::string &format)
+    {
+        return RunProcess(kChecker, { "--format", format, tree.rootText(), manifest });
+    }
 
     // The rows as the text format prints them (locale bytes).
     const std::vector<Row> rows = {
-        {"OK", "\\bin" + S},
-        {"OK", "\\bin\\demo.exe"},
-        {"ERROR", "\\bin\\" + kTricky},
-        {"ERROR", "\\bin\\" + kBadBytes},
-        {"ERROR", "\\bin\\中文名.dll"},
+        { "OK", "\\bin" + S },
+        { "OK", "\\bin\\demo.exe" },
+        { "ERROR", "\\bin\\" + kTricky },
+        { "ERROR", "\\bin\\" + kBadBytes },
+        { "ERROR", "\\bin\\中文名.dll" },
     };
     const std::string summary = "共检查文件数为：5\n其中共有3处错误，请仔细检查。";
 
@@ -95,7 +105,7 @@ TEST_F(FormatTest, TextIsTheDefault)
         expected += row.status + "\t" + row.text + "\n";
     expected += summary + "\n";
     const auto given = run("text");
-    const auto plain = RunProcess(kChecker, {tree.rootText(), manifest});
+    const auto plain = RunProcess(kChecker, { tree.rootText(), manifest });
     EXPECT_EQ(plain.out, expected);
     EXPECT_EQ(given.out, expected);
     EXPECT_EQ(given.exitCode, 1);
@@ -110,7 +120,7 @@ TEST_F(FormatTest, JsonDocumentParses)
     EXPECT_EQ(doc.at("manifest"), manifest);
     std::vector<Row> parsed;
     for (const auto &row : doc.at("rows"))
-        parsed.push_back({row.at("status"), row.at("text")});
+        parsed.push_back({ row.at("status"), row.at("text") });
     std::vector<Row> expected = rows;
     for (Row &row : expected)
         row.text = asJson(row.text);
@@ -195,7 +205,7 @@ TEST_F(FormatTest, JunitParsesWithOneTestCasePerCheck)
             EXPECT_EQ(attribute(failures[0], "type"), "missing");
             EXPECT_EQ(attribute(failures[0], "message"), name + ": missing");
         }
-        parsed.push_back({failures.empty() ? "OK" : "ERROR", name});
+        parsed.push_back({ failures.empty() ? "OK" : "ERROR", name });
     }
     std::vector<Row> expected = rows;
     for (Row &row : expected)
@@ -216,8 +226,8 @@ TEST_F(FormatTest, UnknownFormatIsAUsageError)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("tessarin-check: unknown format yaml", 0), 0u) << r.err;
-    EXPECT_EQ(RunProcess(kChecker, {tree.rootText(), manifest, "--format"}).exitCode, 2);
-    EXPECT_EQ(RunProcess(kChecker, {"--format=json", tree.rootText(), manifest}).exitCode, 1);
+    EXPECT_EQ(RunProcess(kChecker, { tree.rootText(), manifest, "--format" }).exitCode, 2);
+    EXPECT_EQ(RunProcess(kChecker, { "--format=json", tree.rootText(), manifest }).exitCode, 1);
 }
 
 // No rows at all still makes a whole document in every format (and says
@@ -226,17 +236,104 @@ TEST(FormatEmpty, EmptyRunsAreWholeDocuments)
 {
     TempTree tree;
     const std::string manifest = tree.file("m.xml", "<?xml version='1.0'?>\r\n").string();
-    const auto json = RunProcess(kChecker, {"--format", "json", tree.rootText(), manifest});
+    const auto json = RunProcess(kChecker, { "--format", "json", tree.rootText(), manifest });
     EXPECT_EQ(json.exitCode, 2);
     const nlohmann::json doc = nlohmann::json::parse(json.out);
     EXPECT_TRUE(doc.at("rows").empty());
     EXPECT_EQ(doc.at("summary"), "");
-    const auto junit = RunProcess(kChecker, {"--format", "junit", tree.rootText(), manifest});
-    xmlDoc *xml = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    const auto junit = RunProcess(kChecker, { "--format", "junit", tree.rootText(), manifest });
+    xmlDoc *xml
+        = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
     ASSERT_NE(xml, nullptr) << junit.out;
     EXPECT_TRUE(children(children(xmlDocGetRootElement(xml), "testsuite").at(0), "testcase").empty());
     xmlFreeDoc(xml);
 }
+
+// The tool's own texts come out right whatever the locale: the C and POSIX
+// locales (cron, a service, a bare container) read and write UTF-8, a GBK
+// locale writes GBK in the text format, and JSON and JUnit are UTF-8 in each.
+struct LocaleCase {
+    const char *name;
+    const char *lcAll; // "": no locale set at all
+    const char *textCharset;
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string convert(const std::string &utf8, const char *charset)
+{
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's own failure value
+        throw std::runtime_error(std::string("no conversion to ") + charset);
+    std::string out(utf8.size() * 4, '\0');
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char *at = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = iconv(cd, &in, &inLeft, &at, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1))
+        throw std::runtime_error(std::string("cannot convert to ") + charset);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+class FormatLocale : public testing::TestWithParam<LocaleCase> { };
+
+TEST_P(FormatLocale, OwnTextsReadRightInEveryFormat)
+{
+    const LocaleCase &c = GetParam();
+    if (*c.lcAll != '\0') {
+        const locale_t available = ::newlocale(LC_ALL_MASK, c.lcAll, nullptr);
+        if (available == nullptr)
+            GTEST_SKIP() << c.lcAll << " is not generated here (scripts/install-deps.sh generates it)";
+        ::freelocale(available);
+    }
+    TempTree tree;
+    tree.file("bin/a.dll");
+    const std::string manifest
+        = tree.file("m.xml", "<FolerName name='bin' count='1'>\r\n<fileName>a.dll</fileName>\r\n</folerName>\r\n")
+              .string();
+    const std::vector<std::string> env = { std::string("LC_ALL=") + c.lcAll };
+    const auto run = [&](const char *format) {
+        ProcessResult r = RunProcess(kChecker, { "--format", format, tree.rootText(), manifest }, env);
+        EXPECT_EQ(r.exitCode, 0) << format << ": " << r.err;
+        return r;
+    };
+    const std::string countRow = "\\bin" + S;
+    const std::string summary = "共检查文件数为：2";
+
+    EXPECT_EQ(run("text").out, convert("OK\t" + countRow + "\nOK\t\\bin\\a.dll\n" + summary + "\n", c.textCharset));
+
+    const nlohmann::json doc = nlohmann::json::parse(run("json").out);
+    EXPECT_EQ(doc.at("rows").at(0).at("text"), countRow);
+    EXPECT_EQ(doc.at("summary"), summary);
+
+    std::istringstream lines(run("jsonl").out);
+    std::string line, last;
+    while (std::getline(lines, line))
+        last = line;
+    EXPECT_EQ(nlohmann::json::parse(last).at("summary"), summary);
+
+    const std::string junit = run("junit").out;
+    xmlDoc *xml = xmlReadMemory(junit.data(), static_cast<int>(junit.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(xml, nullptr) << junit;
+    xmlNode *suite = children(xmlDocGetRootElement(xml), "testsuite").at(0);
+    EXPECT_EQ(attribute(children(suite, "testcase").at(0), "name"), countRow);
+    xmlChar *content = xmlNodeGetContent(children(suite, "system-out").at(0));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(content)), summary);
+    xmlFree(content);
+    xmlFreeDoc(xml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FormatLocale,
+    testing::Values(LocaleCase { "NoneSet", "", "UTF-8" }, LocaleCase { "C", "C", "UTF-8" },
+        LocaleCase { "Posix", "POSIX", "UTF-8" }, LocaleCase { "Utf8", "C.UTF-8", "UTF-8" },
+        LocaleCase { "Gbk", "zh_CN.GBK", "GBK" }),
+    [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tessarin::test
