@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -322,6 +323,55 @@ TEST_P(IgnoredSignal, StaysIgnoredThroughTheRun)
 INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal,
     testing::Values(IgnoredCase { "NohupHup", "HUP", SIGHUP }, IgnoredCase { "BackgroundInt", "INT", SIGINT }),
     [](const testing::TestParamInfo<IgnoredCase> &info) { return std::string(info.param.name); });
+
+// True once the process waits in the open of a FIFO that no writer has opened.
+bool waitsForWriter(pid_t pid, std::chrono::milliseconds patience)
+{
+    const auto end = std::chrono::steady_clock::now() + patience;
+    const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream in(wchan);
+        std::string where;
+        if (std::getline(in, where) && where == "wait_for_partner")
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// A manifest or list that is a FIFO no writer has opened yet: Ctrl-C ends the
+// wait in the open and the run as every interrupted run ends, with no row for
+// the input (it was never unreadable) and status 130.
+class InterruptedOpen : public testing::TestWithParam<bool> { };
+
+TEST_P(InterruptedOpen, EndsAsAnyInterruptedRun)
+{
+    const bool list = GetParam();
+    TempTree tree;
+    const std::string fifo = (tree.root() / "nw.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> args = { "--format", "json", tree.rootText(), fifo };
+    if (list)
+        args.insert(args.begin(), "--list");
+    TerminalProcess::Options options;
+    options.stdoutOnTerminal = false;
+    TerminalProcess checker(kChecker, args, options);
+    if (!waitsForWriter(checker.Pid(), kPatience))
+        GTEST_SKIP() << "/proc/PID/wchan does not show the wait here";
+    checker.Interrupt();
+    const ProcessResult r = checker.Finish(kPatience);
+    EXPECT_EQ(r.exitCode, 130) << checker.Terminal();
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(doc.at("interrupted").get<bool>());
+    EXPECT_TRUE(doc.at("rows").empty()) << r.out;
+    EXPECT_TRUE(doc.at("error").is_null()) << r.out;
+    // The terminal echoes the ^C; stderr says no more than that the run was interrupted.
+    EXPECT_EQ(checker.Terminal().substr(checker.Terminal().find("tessarin-check")), "tessarin-check: interrupted\n")
+        << checker.Terminal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InterruptedOpen, testing::Bool(),
+    [](const testing::TestParamInfo<bool> &info) { return info.param ? "List" : "Manifest"; });
 
 } // namespace
 } // namespace tessarin::test

@@ -14,11 +14,9 @@ namespace tessarin::test {
 // terminal is its controlling terminal, so typing Ctrl-C interrupts it. Either
 // output stream may go to a pipe instead. Output processing is off, so the
 // terminal shows exactly the bytes written.
-class TerminalProcess
-{
+class TerminalProcess {
 public:
-    struct Options
-    {
+    struct Options {
         bool stdoutOnTerminal = true;
         bool stderrOnTerminal = true;
         unsigned short columns = 80;
@@ -41,6 +39,7 @@ public:
     ProcessResult Finish(std::chrono::milliseconds timeout);
 
     const std::string &Terminal() const { return m_terminal; }
+    pid_t Pid() const { return m_pid; }
 
 private:
     // Reads whatever is ready within the wait; false once every stream is closed.
