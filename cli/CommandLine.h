@@ -10,14 +10,14 @@ namespace tessarin {
 extern const char kUsage[];
 
 // What the command line asks for.
-struct CommandLine
-{
+struct CommandLine {
     enum class Mode { Check, List, Generate, Help, Version };
     Mode mode = Mode::Check;
     OutputFormat format = OutputFormat::Text;
     std::string root;
     std::string path; // the manifest or the list
     bool strict = false; // a manifest note or an empty result fails the run
+    std::string output; // --generate: the file to write whole; empty: standard output
 };
 
 // Parses the arguments; on a usage error returns false with the reason.
