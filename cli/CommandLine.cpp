@@ -6,26 +6,27 @@
 
 namespace tessarin {
 
-const char kUsage[] = "usage: tessarin-check [--format FORMAT] [--strict] ROOT MANIFEST\n"
-                      "       tessarin-check [--format FORMAT] [--strict] --list ROOT LIST\n"
-                      "       tessarin-check --generate [--output FILE] ROOT\n"
-                      "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
-                      "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n"
-                      "  --list ROOT LIST  check the files of a plain list of paths below ROOT,\n"
-                      "                    one a line (for example what `find . -type f` prints)\n"
-                      "  --generate ROOT   print a manifest of the tree under ROOT\n"
-                      "  -o, --output FILE with --generate: write the manifest to FILE, whole or\n"
-                      "                    not at all (the way to make one to ship)\n"
-                      "  --format FORMAT   text (the default), json, jsonl or junit\n"
-                      "  --strict          fail (status 2) on any manifest note or an empty result\n"
-                      "  --version         print the version\n"
-                      "  --help            print this text\n"
-                      "The manifest format, the output fields and examples: man tessarin-check\n"
-                      "The reason of each ERROR row goes to standard error (text) or into its record.\n"
-                      "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
-                      "(an unreadable list, a manifest or list that yields no check, a note under\n"
-                      "--strict, a tree --generate cannot describe), 128 + the signal's\n"
-                      "number when a signal ended the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
+const char kUsage[] =
+    "usage: tessarin-check [--format FORMAT] [--strict] ROOT MANIFEST\n"
+    "       tessarin-check [--format FORMAT] [--strict] --list ROOT LIST\n"
+    "       tessarin-check --generate [--output FILE] ROOT\n"
+    "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
+    "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n"
+    "  --list ROOT LIST  check the files of a plain list of paths below ROOT,\n"
+    "                    one a line (for example what `find . -type f` prints)\n"
+    "  --generate ROOT   print a manifest of the tree under ROOT\n"
+    "  -o, --output FILE with --generate: write the manifest to FILE, whole or\n"
+    "                    not at all (the way to make one to ship)\n"
+    "  --format FORMAT   text (the default), json, jsonl or junit\n"
+    "  --strict          fail (status 2) on any manifest note or an empty result\n"
+    "  --version         print the version\n"
+    "  --help            print this text\n"
+    "The manifest format, the output fields and examples: man tessarin-check\n"
+    "The reason of each ERROR row goes to standard error (text) or into its record.\n"
+    "Exit status: 0 no errors, 1 errors found, 2 usage error or nothing checked\n"
+    "(an unreadable list, a manifest or list that yields no check, a note under\n"
+    "--strict, a tree --generate cannot describe), 128 + the signal's\n"
+    "number when a signal ended the run (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
 {

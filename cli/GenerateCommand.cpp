@@ -68,17 +68,17 @@ int RunGenerateCommand(const CommandLine &line)
         return kExitUsage;
     }
     for (const std::string &path : manifest.wildcardFiles)
-        Complain("warning: " + TerminalText(path)
-            + ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
+        Complain("warning: " + TerminalText(path) +
+                 ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
     for (const std::string &path : manifest.hiddenFiles)
-        Complain("warning: " + TerminalText(path)
-            + ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its"
-              " folder's file count");
+        Complain("warning: " + TerminalText(path) +
+                 ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its"
+                 " folder's file count");
     if (manifest.otherEntries > 0)
-        Complain("warning: " + std::to_string(manifest.otherEntries)
-            + (manifest.otherEntries == 1 ? " entry that is" : " entries that are")
-            + " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
-              " each still counts in its folder's file count");
+        Complain("warning: " + std::to_string(manifest.otherEntries) +
+                 (manifest.otherEntries == 1 ? " entry that is" : " entries that are") +
+                 " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
+                 " each still counts in its folder's file count");
 
     return line.output.empty() ? writeToStandardOutput(manifest) : writeWholeFile(manifest, line.output);
 }

@@ -63,7 +63,7 @@ std::size_t CharDecoder::Next(const unsigned char *p, std::size_t left, char32_t
     wchar_t wc = 0;
     const std::size_t rc = std::mbrtowc(&wc, reinterpret_cast<const char *>(p), left, &m_state);
     if (rc == static_cast<std::size_t>(-1) || rc == static_cast<std::size_t>(-2)) {
-        m_state = std::mbstate_t {};
+        m_state = std::mbstate_t{};
         return 0;
     }
     out = static_cast<char32_t>(wc);

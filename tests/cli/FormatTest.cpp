@@ -19,7 +19,8 @@ const std::string kChecker = TESSARIN_CHECK_PATH;
 const std::string S = "(文件个数)";
 const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
-struct Row {
+struct Row
+{
     std::string status;
     std::string text;
     bool operator==(const Row &) const = default;
@@ -34,39 +35,31 @@ std::ostream &operator<<(std::ostream &out, const Row &row)
 const std::string kTricky = "q\"u'o<t>e&\x01\x1f\x1b[31m\ttab\x7f";
 const std::string kBadBytes = "bad\xff\xfe\xc3";
 
-class FormatTest : public testing::Test {
+class FormatTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
         tree.file("bin/demo.exe");
-        manifest = manifests
-                       .file("清单 \"x\".xml",
-                           "<?xml version='1.0'?>\r\n"
-                           "<FolerName name='bin' count='1'>\r\n"
-                           "<fileName>demo.exe</fileName>\r\n"
-                           "<fileName>"
-                               + kTricky
-                               + "</fileName>\r\n"
-                                 "<fileName>"
-                               + kBadBytes
-                               + "</fileName>\r\n"
-                                 "<fileName>中文名.dll</fileName>\r\n"
-                                 "</folerName>\r\n")
+        manifest = manifests.file("清单 \"x\".xml", "<?xml version='1.0'?>\r\n"
+                                                    "<FolerName name='bin' count='1'>\r\n"
+                                                    "<fileName>demo.exe</fileName>\r\n"
+                                                    "<fileName>" + kTricky + "</fileName>\r\n"
+                                                    "<fileName>" + kBadBytes + "</fileName>\r\n"
+                                                    "<fileName>中文名.dll</fileName>\r\n"
+                                                    "</folerName>\r\n")
                        .string();
     }
 
-    ProcessResult run(const std::string &format)
-    {
-        return RunProcess(kChecker, { "--format", format, tree.rootText(), manifest });
-    }
+    ProcessResult run(const std::string &format) { return RunProcess(kChecker, {"--format", format, tree.rootText(), manifest}); }
 
     // The rows as the text format prints them (locale bytes).
     const std::vector<Row> rows = {
-        { "OK", "\\bin" + S },
-        { "OK", "\\bin\\demo.exe" },
-        { "ERROR", "\\bin\\" + kTricky },
-        { "ERROR", "\\bin\\" + kBadBytes },
-        { "ERROR", "\\bin\\中文名.dll" },
+        {"OK", "\\bin" + S},
+        {"OK", "\\bin\\demo.exe"},
+        {"ERROR", "\\bin\\" + kTricky},
+        {"ERROR", "\\bin\\" + kBadBytes},
+        {"ERROR", "\\bin\\中文名.dll"},
     };
     const std::string summary = "共检查文件数为：5\n其中共有3处错误，请仔细检查。";
 
@@ -105,7 +98,7 @@ TEST_F(FormatTest, TextIsTheDefault)
         expected += row.status + "\t" + row.text + "\n";
     expected += summary + "\n";
     const auto given = run("text");
-    const auto plain = RunProcess(kChecker, { tree.rootText(), manifest });
+    const auto plain = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(plain.out, expected);
     EXPECT_EQ(given.out, expected);
     EXPECT_EQ(given.exitCode, 1);
@@ -120,7 +113,7 @@ TEST_F(FormatTest, JsonDocumentParses)
     EXPECT_EQ(doc.at("manifest"), manifest);
     std::vector<Row> parsed;
     for (const auto &row : doc.at("rows"))
-        parsed.push_back({ row.at("status"), row.at("text") });
+        parsed.push_back({row.at("status"), row.at("text")});
     std::vector<Row> expected = rows;
     for (Row &row : expected)
         row.text = asJson(row.text);
@@ -205,7 +198,7 @@ TEST_F(FormatTest, JunitParsesWithOneTestCasePerCheck)
             EXPECT_EQ(attribute(failures[0], "type"), "missing");
             EXPECT_EQ(attribute(failures[0], "message"), name + ": missing");
         }
-        parsed.push_back({ failures.empty() ? "OK" : "ERROR", name });
+        parsed.push_back({failures.empty() ? "OK" : "ERROR", name});
     }
     std::vector<Row> expected = rows;
     for (Row &row : expected)
@@ -226,8 +219,8 @@ TEST_F(FormatTest, UnknownFormatIsAUsageError)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("tessarin-check: unknown format yaml", 0), 0u) << r.err;
-    EXPECT_EQ(RunProcess(kChecker, { tree.rootText(), manifest, "--format" }).exitCode, 2);
-    EXPECT_EQ(RunProcess(kChecker, { "--format=json", tree.rootText(), manifest }).exitCode, 1);
+    EXPECT_EQ(RunProcess(kChecker, {tree.rootText(), manifest, "--format"}).exitCode, 2);
+    EXPECT_EQ(RunProcess(kChecker, {"--format=json", tree.rootText(), manifest}).exitCode, 1);
 }
 
 // No rows at all still makes a whole document in every format (and says
@@ -236,14 +229,13 @@ TEST(FormatEmpty, EmptyRunsAreWholeDocuments)
 {
     TempTree tree;
     const std::string manifest = tree.file("m.xml", "<?xml version='1.0'?>\r\n").string();
-    const auto json = RunProcess(kChecker, { "--format", "json", tree.rootText(), manifest });
+    const auto json = RunProcess(kChecker, {"--format", "json", tree.rootText(), manifest});
     EXPECT_EQ(json.exitCode, 2);
     const nlohmann::json doc = nlohmann::json::parse(json.out);
     EXPECT_TRUE(doc.at("rows").empty());
     EXPECT_EQ(doc.at("summary"), "");
-    const auto junit = RunProcess(kChecker, { "--format", "junit", tree.rootText(), manifest });
-    xmlDoc *xml
-        = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    const auto junit = RunProcess(kChecker, {"--format", "junit", tree.rootText(), manifest});
+    xmlDoc *xml = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
     ASSERT_NE(xml, nullptr) << junit.out;
     EXPECT_TRUE(children(children(xmlDocGetRootElement(xml), "testsuite").at(0), "testcase").empty());
     xmlFreeDoc(xml);
