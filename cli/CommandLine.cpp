@@ -9,12 +9,14 @@ namespace tessarin {
 const char kUsage[] =
     "usage: tessarin-check [--format FORMAT] [--strict] ROOT MANIFEST\n"
     "       tessarin-check [--format FORMAT] [--strict] --list ROOT LIST\n"
-    "       tessarin-check --generate ROOT\n"
+    "       tessarin-check --generate [--output FILE] ROOT\n"
     "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
     "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n"
     "  --list ROOT LIST  check the files of a plain list of paths below ROOT,\n"
     "                    one a line (for example what `find . -type f` prints)\n"
     "  --generate ROOT   print a manifest of the tree under ROOT\n"
+    "  -o, --output FILE with --generate: write the manifest to FILE, whole or\n"
+    "                    not at all (the way to make one to ship)\n"
     "  --format FORMAT   text (the default), json, jsonl or junit\n"
     "  --strict          fail (status 2) on any manifest note or an empty result\n"
     "  --version         print the version\n"
@@ -32,6 +34,7 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     std::optional<CommandLine::Mode> mode;
     bool formatGiven = false;
     bool strictGiven = false;
+    bool outputGiven = false;
     bool optionsEnded = false;
     const auto setMode = [&](CommandLine::Mode wanted, const char *option) {
         if (mode && *mode != wanted) {
@@ -62,6 +65,20 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
         } else if (arg == "--generate") {
             if (!setMode(CommandLine::Mode::Generate, argv[i]))
                 return false;
+        } else if (arg == "--output" || arg == "-o" || arg.substr(0, 9) == "--output=") {
+            if (arg.size() > 9) {
+                line.output = arg.substr(9);
+            } else if (i + 1 < argc) {
+                line.output = argv[++i];
+            } else {
+                error = std::string(arg) + " needs the FILE to write the manifest to";
+                return false;
+            }
+            if (line.output.empty()) {
+                error = "FILE of --output must not be empty";
+                return false;
+            }
+            outputGiven = true;
         } else if (arg == "--format" || arg.substr(0, 9) == "--format=") {
             std::string_view name;
             if (arg == "--format") {
@@ -86,6 +103,10 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
         }
     }
     line.mode = mode.value_or(CommandLine::Mode::Check);
+    if (outputGiven && line.mode != CommandLine::Mode::Generate) {
+        error = "--output applies only to --generate (a check writes its rows to standard output)";
+        return false;
+    }
     switch (line.mode) {
     case CommandLine::Mode::Generate:
         if (formatGiven || strictGiven) {

@@ -18,6 +18,7 @@ struct CommandLine
     std::string root;
     std::string path; // the manifest or the list
     bool strict = false; // a manifest note or an empty result fails the run
+    std::string output; // --generate: the file to write whole; empty: standard output
 };
 
 // Parses the arguments; on a usage error returns false with the reason.

@@ -2,12 +2,61 @@
 
 #include "CheckCommand.h"
 #include "Complain.h"
+#include "Interrupt.h"
 #include "ManifestGenerator.h"
 #include "OutputBuffer.h"
 #include "OutputChannel.h"
 #include "TerminalText.h"
+#include "WholeFile.h"
 
 namespace tessarin {
+
+namespace {
+
+// Once the first byte is on standard output it cannot be taken back, so the
+// ending signals wait until the last is written: a cut manifest would check
+// clean, since the format has no end marker.
+int writeToStandardOutput(const GeneratedManifest &manifest)
+{
+    const std::unique_ptr<OutputChannel> channel = OpenStandardStream(StandardStream::Output);
+    const EndingSignalsHeld held;
+    OutputBuffer out(*channel);
+    manifest.Write([&](std::string_view text) { out.Write(text); });
+    if (!out.Flush()) {
+        Complain("stdout: " + out.ErrorText());
+        return kExitUsage;
+    }
+    return kExitClean;
+}
+
+// The file is put in place whole or not at all: an interrupt or a failure
+// while it is written leaves the target as it was.
+int writeWholeFile(const GeneratedManifest &manifest, const std::string &path)
+{
+    InstallInterruptHandler();
+    std::string error;
+    std::unique_ptr<WholeFile> file = CreateWholeFile(path, error);
+    if (!file) {
+        Complain(TerminalText(path) + ": " + error + "; no manifest written");
+        return kExitUsage;
+    }
+    bool written = true;
+    manifest.Write([&](std::string_view text) { written = written && !InterruptRequested() && file->Write(text); });
+    // The last look at the request and the rename are one step.
+    const EndingSignalsHeld held;
+    if (InterruptRequested()) {
+        file.reset();
+        Complain(std::string(InterruptDescription()) + "; no manifest written");
+        return kExitSignalBase + InterruptSignal();
+    }
+    if (!written || !file->Commit()) {
+        Complain(TerminalText(path) + ": " + file->ErrorText() + "; no manifest written");
+        return kExitUsage;
+    }
+    return kExitClean;
+}
+
+} // namespace
 
 int RunGenerateCommand(const CommandLine &line)
 {
@@ -31,14 +80,7 @@ int RunGenerateCommand(const CommandLine &line)
                  " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
                  " each still counts in its folder's file count");
 
-    const std::unique_ptr<OutputChannel> channel = OpenStandardStream(StandardStream::Output);
-    OutputBuffer out(*channel);
-    manifest.Write([&](std::string_view text) { out.Write(text); });
-    if (!out.Flush()) {
-        Complain("stdout: " + out.ErrorText());
-        return kExitUsage;
-    }
-    return kExitClean;
+    return line.output.empty() ? writeToStandardOutput(manifest) : writeWholeFile(manifest, line.output);
 }
 
 } // namespace tessarin

@@ -4,15 +4,15 @@
 #include "CommandLine.h"
 #include "Complain.h"
 #include "GenerateCommand.h"
+#include "LocaleEncoding.h"
 #include "OutputChannel.h"
 #include "ProjectVersion.h"
 
-#include <clocale>
 #include <string>
 
 int main(int argc, char **argv)
 {
-    std::setlocale(LC_ALL, "");
+    tessarin::UseEnvironmentLocale();
     tessarin::CommandLine line;
     std::string error;
     if (!tessarin::ParseCommandLine(argc, argv, line, error)) {

@@ -384,11 +384,27 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
 
 void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
 {
+    m_lastStop.reset();
     const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(CheckFileName);
     std::string line;
-    while (!cancelRequested() && stream->ReadLine(line)) {
-        if (!IsBlankLine(line))
-            m_checks.CheckFile(filePath + line);
+    std::int64_t lineNumber = 0;
+    // A list read in part gets a row that says so, as a manifest does, so
+    // its rows never pass for the whole list; the error still passes out.
+    try {
+        while (!cancelRequested() && stream->ReadLine(line)) {
+            ++lineNumber;
+            if (!IsBlankLine(line))
+                m_checks.CheckFile(filePath + line);
+        }
+    } catch (const LineTooLongError &) {
+        ++lineNumber;
+        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, line.substr(0, kStopTextBytes), {} };
+        recordStop(CheckFileName, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
+        throw;
+    } catch (const PlatformError &error) {
+        m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
+        recordStop(CheckFileName, m_texts.unreadable);
+        throw;
     }
 }
 

@@ -25,7 +25,9 @@ public:
     // Reads the whole manifest. Never throws: a reading that ends early records
     // one "ERROR" row naming the manifest and the line (or that it is unreadable).
     void CheckFileFromXML(const std::string &strFileXML, const std::string &filePath);
-    // Checks each non-blank line as a path below filePath. Errors pass to the caller.
+    // Checks each non-blank line as a path below filePath. Errors pass to the
+    // caller; one that ends the reading part way (a line too long, a failed
+    // read) first records an "ERROR" row for the list, as a manifest's does.
     void CheckFileFromText(const std::string &CheckFileName, const std::string &filePath);
 
     // Why the last CheckFileFromXML ended early; empty when it read to the end.

@@ -15,4 +15,18 @@ int InterruptSignal() noexcept;
 // What stderr says of it: "interrupted", or "interrupted by SIGTERM".
 const char *InterruptDescription() noexcept;
 
+// Holds the ending signals off while output that cannot be taken back is
+// written (a manifest on standard output), so it is never cut short: one that
+// comes meanwhile takes effect when the hold ends, as it would have at once.
+void HoldEndingSignals();
+void ReleaseEndingSignals();
+
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() { HoldEndingSignals(); }
+    ~EndingSignalsHeld() { ReleaseEndingSignals(); }
+    EndingSignalsHeld(const EndingSignalsHeld &) = delete;
+    EndingSignalsHeld &operator=(const EndingSignalsHeld &) = delete;
+};
+
 } // namespace tessarin

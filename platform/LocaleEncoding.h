@@ -5,13 +5,19 @@
 
 namespace tessarin {
 
+// Takes the locale from the environment (LANG, LC_*), as a program's start
+// does; where that is the C or POSIX locale, its character set is UTF-8
+// (C.UTF-8) rather than ASCII.
+void UseEnvironmentLocale();
+
 // True when the locale's character set (LC_CTYPE; on Windows the ANSI code
-// page) is UTF-8.
+// page) is UTF-8. The C and POSIX locales count as UTF-8: their bytes are
+// read as UTF-8 and the tool's own texts are written so.
 bool LocaleIsUtf8();
 
 // Our own fixed texts are written in UTF-8; manifests, paths and output are in
-// the locale's character set. Where the locale cannot spell the text (the C
-// locale, say) it is handed back as UTF-8, which is what terminals show best.
+// the locale's character set. Where the locale cannot spell the text it is
+// handed back as UTF-8, which is what terminals show best.
 std::string Utf8ToLocale(std::string_view utf8);
 
 // The other way, for formats that must be UTF-8 (JSON, XML): the text decoded

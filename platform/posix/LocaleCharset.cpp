@@ -2,16 +2,40 @@
 #include "CharDecoder.h"
 #include "LocaleEncoding.h"
 
+#include <clocale>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
 
 namespace tessarin {
 
+namespace {
+
+// The C and POSIX locales say ASCII, but what meets the tool there (a cron
+// job, a service, a container with no locale set) is UTF-8 nearly always.
+bool isPlainLocale()
+{
+    const char *name = std::setlocale(LC_CTYPE, nullptr);
+    return name != nullptr && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0);
+}
+
+} // namespace
+
+void UseEnvironmentLocale()
+{
+    std::setlocale(LC_ALL, "");
+    // Where the system has it, C.UTF-8 gives the C library's character
+    // tables (widths, letter case) for UTF-8 too; without it, LocaleIsUtf8
+    // still reads the bytes as UTF-8.
+    if (isPlainLocale() && std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+
 bool LocaleIsUtf8()
 {
     const char *codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    return (codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0))
+        || isPlainLocale();
 }
 
 std::string Utf8ToLocale(std::string_view utf8)

@@ -95,6 +95,14 @@ FailureReason noFolderReason(const std::string &native, int err, mode_t mode)
     return ReasonForError(err);
 }
 
+// What the open of a pipe that the user's interrupt ended hands back: a
+// stream at its end, as a wait on a quiet pipe ends, so the run ends as
+// every interrupted run does rather than with the manifest unreadable.
+class EndedStream final : public TextStream {
+public:
+    bool ReadLine(std::string &) override { return false; }
+};
+
 // A file replaced again and again while it is being opened is given up on.
 constexpr int kOpenAttempts = 3;
 
@@ -125,6 +133,8 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
         do {
             fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
         } while (fd < 0 && errno == EINTR && !(m_interrupted && m_interrupted()));
+        if (fd < 0 && errno == EINTR)
+            return std::make_unique<EndedStream>();
         if (fd < 0) {
             const int err = errno;
             throw PlatformError(kindOf(err), path, err);

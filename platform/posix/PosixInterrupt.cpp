@@ -2,6 +2,7 @@
 #include "posix/EndingSignals.h"
 
 #include <csignal>
+#include <pthread.h>
 
 namespace tessarin {
 
@@ -10,13 +11,26 @@ namespace {
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t g_signal = 0;
+// The ending signals this process answers: not those it was started with
+// ignored (nohup's SIGHUP, SIGINT in a background job of a shell without job
+// control), which stay ignored, as in every Unix program.
+sigset_t g_answered;
+sigset_t g_beforeHold;
 
 void onInterrupt(int signal)
 {
     g_signal = signal;
     // Whichever signal comes next, it ends the program at once.
-    for (const int ending : kEndingSignals)
-        std::signal(ending, SIG_DFL);
+    for (const int ending : kEndingSignals) {
+        if (sigismember(&g_answered, ending) == 1)
+            std::signal(ending, SIG_DFL);
+    }
+}
+
+bool ignoredAtStart(int signal)
+{
+    struct sigaction current { };
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 } // namespace
@@ -39,8 +53,24 @@ void InstallInterruptHandler()
         sigaddset(&action.sa_mask, ending);
     // No SA_RESTART: a read waiting on a quiet pipe must return with EINTR.
     action.sa_flags = 0;
-    for (const int ending : kEndingSignals)
+    sigemptyset(&g_answered);
+    for (const int ending : kEndingSignals) {
+        if (ignoredAtStart(ending))
+            continue;
+        sigaddset(&g_answered, ending);
         ::sigaction(ending, &action, nullptr);
+    }
+}
+
+void HoldEndingSignals()
+{
+    const sigset_t ending = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &ending, &g_beforeHold);
+}
+
+void ReleaseEndingSignals()
+{
+    pthread_sigmask(SIG_SETMASK, &g_beforeHold, nullptr);
 }
 
 bool InterruptRequested() noexcept

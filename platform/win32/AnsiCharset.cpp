@@ -4,6 +4,7 @@
 #include "LocaleEncoding.h"
 
 #include <array>
+#include <clocale>
 #include "win32/WindowsApi.h"
 
 namespace tessarin {
@@ -41,6 +42,11 @@ const ByteTable &byteTable()
 }
 
 } // namespace
+
+void UseEnvironmentLocale()
+{
+    std::setlocale(LC_ALL, "");
+}
 
 bool LocaleIsUtf8()
 {

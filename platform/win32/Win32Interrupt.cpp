@@ -10,6 +10,8 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 HANDLE g_mainThread = nullptr;
+bool g_installed = false;
+std::atomic<DWORD> g_heldEvent { 0 }; // + 1: 0 while none came during a hold
 
 // Runs on a thread of its own that the console starts for each event.
 BOOL WINAPI onControl(DWORD event)
@@ -25,6 +27,15 @@ BOOL WINAPI onControl(DWORD event)
     return TRUE;
 }
 
+// Before onControl, while the ending events are held off.
+BOOL WINAPI onHeld(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    g_heldEvent.store(event + 1);
+    return TRUE;
+}
+
 } // namespace
 
 void InstallInterruptHandler()
@@ -36,6 +47,25 @@ void InstallInterruptHandler()
     // as a SIGINT handler would.
     ::SetConsoleCtrlHandler(nullptr, FALSE);
     ::SetConsoleCtrlHandler(onControl, TRUE);
+    g_installed = true;
+}
+
+void HoldEndingSignals()
+{
+    g_heldEvent.store(0);
+    ::SetConsoleCtrlHandler(onHeld, TRUE);
+}
+
+void ReleaseEndingSignals()
+{
+    ::SetConsoleCtrlHandler(onHeld, FALSE);
+    const DWORD held = g_heldEvent.exchange(0);
+    if (held == 0)
+        return;
+    // What the event would have done had it come now: recorded, or the end
+    // the console's own handler gives.
+    if (!g_installed || !onControl(held - 1))
+        ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 bool InterruptRequested() noexcept

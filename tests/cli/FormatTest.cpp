@@ -3,11 +3,14 @@
 #include "RunProcess.h"
 #include "TempTree.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 namespace tessarin::test {
 namespace {
@@ -237,6 +240,92 @@ TEST(FormatEmpty, EmptyRunsAreWholeDocuments)
     EXPECT_TRUE(children(children(xmlDocGetRootElement(xml), "testsuite").at(0), "testcase").empty());
     xmlFreeDoc(xml);
 }
+
+// The tool's own texts come out right whatever the locale: the C and POSIX
+// locales (cron, a service, a bare container) read and write UTF-8, a GBK
+// locale writes GBK in the text format, and JSON and JUnit are UTF-8 in each.
+struct LocaleCase {
+    const char *name;
+    const char *lcAll; // "": no locale set at all
+    const char *textCharset;
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string convert(const std::string &utf8, const char *charset)
+{
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's own failure value
+        throw std::runtime_error(std::string("no conversion to ") + charset);
+    std::string out(utf8.size() * 4, '\0');
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char *at = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = iconv(cd, &in, &inLeft, &at, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1))
+        throw std::runtime_error(std::string("cannot convert to ") + charset);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+class FormatLocale : public testing::TestWithParam<LocaleCase> { };
+
+TEST_P(FormatLocale, OwnTextsReadRightInEveryFormat)
+{
+    const LocaleCase &c = GetParam();
+    if (*c.lcAll != '\0') {
+        const locale_t available = ::newlocale(LC_ALL_MASK, c.lcAll, nullptr);
+        if (available == nullptr)
+            GTEST_SKIP() << c.lcAll << " is not generated here (scripts/install-deps.sh generates it)";
+        ::freelocale(available);
+    }
+    TempTree tree;
+    tree.file("bin/a.dll");
+    const std::string manifest
+        = tree.file("m.xml", "<FolerName name='bin' count='1'>\r\n<fileName>a.dll</fileName>\r\n</folerName>\r\n")
+              .string();
+    const std::vector<std::string> env = { std::string("LC_ALL=") + c.lcAll };
+    const auto run = [&](const char *format) {
+        ProcessResult r = RunProcess(kChecker, { "--format", format, tree.rootText(), manifest }, env);
+        EXPECT_EQ(r.exitCode, 0) << format << ": " << r.err;
+        return r;
+    };
+    const std::string countRow = "\\bin" + S;
+    const std::string summary = "共检查文件数为：2";
+
+    EXPECT_EQ(run("text").out, convert("OK\t" + countRow + "\nOK\t\\bin\\a.dll\n" + summary + "\n", c.textCharset));
+
+    const nlohmann::json doc = nlohmann::json::parse(run("json").out);
+    EXPECT_EQ(doc.at("rows").at(0).at("text"), countRow);
+    EXPECT_EQ(doc.at("summary"), summary);
+
+    std::istringstream lines(run("jsonl").out);
+    std::string line, last;
+    while (std::getline(lines, line))
+        last = line;
+    EXPECT_EQ(nlohmann::json::parse(last).at("summary"), summary);
+
+    const std::string junit = run("junit").out;
+    xmlDoc *xml = xmlReadMemory(junit.data(), static_cast<int>(junit.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(xml, nullptr) << junit;
+    xmlNode *suite = children(xmlDocGetRootElement(xml), "testsuite").at(0);
+    EXPECT_EQ(attribute(children(suite, "testcase").at(0), "name"), countRow);
+    xmlChar *content = xmlNodeGetContent(children(suite, "system-out").at(0));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(content)), summary);
+    xmlFree(content);
+    xmlFreeDoc(xml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FormatLocale,
+    testing::Values(LocaleCase { "NoneSet", "", "UTF-8" }, LocaleCase { "C", "C", "UTF-8" },
+        LocaleCase { "Posix", "POSIX", "UTF-8" }, LocaleCase { "Utf8", "C.UTF-8", "UTF-8" },
+        LocaleCase { "Gbk", "zh_CN.GBK", "GBK" }),
+    [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tessarin::test

@@ -96,5 +96,36 @@ TEST(ListCommand, UsageErrors)
     }
 }
 
+// A list whose reading stops part way (a line over 1 MiB, as no path is) gets
+// an ERROR row of its own, as a half-read manifest does, so its rows and
+// summary never pass for the whole list in any format.
+TEST(ListCommand, HalfReadListGetsAnErrorRow)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "a.txt\n";
+    text += std::string((std::size_t { 1 } << 20) + 1, 'x') + "\na.txt\n";
+    const std::string list = tree.file("list.txt", text).string();
+    const std::string row = list + "(第1001行格式错误)";
+
+    const auto r = RunProcess(kChecker, { "--list", tree.rootText(), list });
+    EXPECT_EQ(r.exitCode, 2);
+    const std::string tail = "ERROR\t" + row + "\n共检查文件数为：1001\n其中共有1处错误，请仔细检查。\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_NE(r.err.find("tessarin-check: cannot read the list: "), std::string::npos) << r.err;
+
+    const auto json = RunProcess(kChecker, { "--format", "json", "--list", tree.rootText(), list });
+    EXPECT_EQ(json.exitCode, 2);
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc.at("rows").size(), 1001u);
+    EXPECT_EQ(doc.at("rows").back().at("status"), "ERROR");
+    EXPECT_EQ(doc.at("rows").back().at("text"), row);
+    EXPECT_EQ(doc.at("errors"), 1);
+    EXPECT_FALSE(doc.at("error").is_null());
+}
+
 } // namespace
 } // namespace tessarin::test

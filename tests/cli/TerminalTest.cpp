@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -272,6 +273,108 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalInterrupt,
                                          InterruptCase{"Term", SIGTERM, 143, "interrupted by SIGTERM"},
                                          InterruptCase{"Hup", SIGHUP, 129, "interrupted by SIGHUP"}),
                          [](const testing::TestParamInfo<InterruptCase> &info) { return std::string(info.param.name); });
+
+// A signal the checker was started with ignored stays ignored, as in every
+// Unix program: nohup's SIGHUP, and SIGINT in a background job of a shell
+// without job control. The run goes on to the manifest's end.
+struct IgnoredCase {
+    const char *name;
+    const char *trapName; // as the shell's trap names it
+    int signal;
+};
+
+void PrintTo(const IgnoredCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IgnoredSignal : public testing::TestWithParam<IgnoredCase> { };
+
+TEST_P(IgnoredSignal, StaysIgnoredThroughTheRun)
+{
+    const IgnoredCase &c = GetParam();
+    TempTree tree;
+    tree.file("a.txt");
+    FedManifest manifest(tree);
+    TerminalProcess::Options options;
+    options.stdoutOnTerminal = false;
+    // The shell ignores the signal and hands that on to what it runs.
+    TerminalProcess checker("/bin/sh",
+        { "-c", std::string("trap '' ") + c.trapName + "; exec \"$0\" \"$@\"", kChecker, "--format", "json",
+            tree.rootText(), manifest.path() },
+        options);
+    const std::string line = "<fileName>a.txt</fileName>";
+    std::int64_t fed = 0;
+    bool shown = false;
+    for (int i = 0; i < 200 && !shown; ++i, fed += 20) {
+        manifest.Write(lines(line, 20));
+        shown = checker.WaitForTerminal(" checked, ", 20ms);
+    }
+    ASSERT_TRUE(shown) << checker.Terminal();
+    checker.Signal(c.signal);
+    checker.WaitForTerminal("interrupted", 200ms);
+    manifest.Write(lines(line, 20));
+    fed += 20;
+    manifest.Close();
+    const ProcessResult r = checker.Finish(kPatience);
+    EXPECT_EQ(r.exitCode, 0) << checker.Terminal();
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_FALSE(doc.at("interrupted").get<bool>());
+    EXPECT_EQ(doc.at("ok"), fed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal,
+    testing::Values(IgnoredCase { "NohupHup", "HUP", SIGHUP }, IgnoredCase { "BackgroundInt", "INT", SIGINT }),
+    [](const testing::TestParamInfo<IgnoredCase> &info) { return std::string(info.param.name); });
+
+// True once the process waits in the open of a FIFO that no writer has opened.
+bool waitsForWriter(pid_t pid, std::chrono::milliseconds patience)
+{
+    const auto end = std::chrono::steady_clock::now() + patience;
+    const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream in(wchan);
+        std::string where;
+        if (std::getline(in, where) && where == "wait_for_partner")
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// A manifest or list that is a FIFO no writer has opened yet: Ctrl-C ends the
+// wait in the open and the run as every interrupted run ends, with no row for
+// the input (it was never unreadable) and status 130.
+class InterruptedOpen : public testing::TestWithParam<bool> { };
+
+TEST_P(InterruptedOpen, EndsAsAnyInterruptedRun)
+{
+    const bool list = GetParam();
+    TempTree tree;
+    const std::string fifo = (tree.root() / "nw.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> args = { "--format", "json", tree.rootText(), fifo };
+    if (list)
+        args.insert(args.begin(), "--list");
+    TerminalProcess::Options options;
+    options.stdoutOnTerminal = false;
+    TerminalProcess checker(kChecker, args, options);
+    if (!waitsForWriter(checker.Pid(), kPatience))
+        GTEST_SKIP() << "/proc/PID/wchan does not show the wait here";
+    checker.Interrupt();
+    const ProcessResult r = checker.Finish(kPatience);
+    EXPECT_EQ(r.exitCode, 130) << checker.Terminal();
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(doc.at("interrupted").get<bool>());
+    EXPECT_TRUE(doc.at("rows").empty()) << r.out;
+    EXPECT_TRUE(doc.at("error").is_null()) << r.out;
+    // The terminal echoes the ^C; stderr says no more than that the run was interrupted.
+    EXPECT_EQ(checker.Terminal().substr(checker.Terminal().find("tessarin-check")), "tessarin-check: interrupted\n")
+        << checker.Terminal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InterruptedOpen, testing::Bool(),
+    [](const testing::TestParamInfo<bool> &info) { return info.param ? "List" : "Manifest"; });
 
 } // namespace
 } // namespace tessarin::test

@@ -30,7 +30,7 @@ expect()
     fi
 }
 
-expect '-- --format --generate --help --list --strict --version' '--'
+expect '-- --format --generate --help --list --output --strict --version' '--'
 expect '--format' '--f'
 expect 'json jsonl junit text' '--format' ''
 expect 'json jsonl' '--format' 'js'
@@ -44,6 +44,10 @@ expect 'Test.xml' '--list' 'root' 'T'
 expect 'Test.xml' '--format' 'junit' 'root' 'T'
 expect 'rest root' '--generate' ''
 expect '' '--generate' 'root' ''
+expect 'Test.xml' '--generate' 'root' '--output' 'T'
+expect 'Test.xml' '--generate' '-o' 'T'
+expect 'rest root' '--generate' '-o' 'out.xml' ''
+expect '' '--generate' '--output' 'out.xml' 'root' ''
 expect '' 'root' 'Test.xml' ''
 expect '' '--version' ''
 expect '' '--help' '-'

@@ -41,6 +41,7 @@ public:
     ProcessResult Finish(std::chrono::milliseconds timeout);
 
     const std::string &Terminal() const { return m_terminal; }
+    pid_t Pid() const { return m_pid; }
 
 private:
     // Reads whatever is ready within the wait; false once every stream is closed.

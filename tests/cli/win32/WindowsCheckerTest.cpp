@@ -8,6 +8,8 @@
 #include "win32/WideText.h"
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -276,6 +278,44 @@ TEST(WindowsGenerator, GeneratedManifestChecksClean)
     EXPECT_EQ(checked.exitCode, 0) << checked.out;
     EXPECT_EQ(checked.out, ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
                                 "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
+}
+
+// --output puts the manifest in place whole (a new file beside it moved over
+// the old one), and a target it cannot write leaves nothing behind.
+TEST(WindowsGenerator, OutputReplacesTheFileWhole)
+{
+    TempTree tree;
+    tree.file("bin/demo.exe");
+    tree.file("中文/数据.dat");
+    const ProcessResult printed = RunProcess(kChecker, { "--generate", tree.rootText() });
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    TempTree out;
+    const std::filesystem::path target = out.file("清单.xml", "old manifest");
+    out.folder("folder");
+    const auto names = [&out] {
+        std::set<std::string> found;
+        for (const auto &entry : std::filesystem::directory_iterator(out.root()))
+            found.insert(PathText(entry.path().filename()));
+        return found;
+    };
+    const std::set<std::string> before = names();
+    const auto content = [](const std::filesystem::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+
+    const ProcessResult refused
+        = RunProcess(kChecker, { "--generate", "-o", PathText(out.root() / "folder"), tree.rootText() });
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(names(), before);
+
+    const ProcessResult written = RunProcess(kChecker, { "--generate", "--output", PathText(target), tree.rootText() });
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(content(target), printed.out);
+    EXPECT_EQ(names(), before);
 }
 
 // A name the ANSI code page cannot spell would come out as "?", a wildcard
