@@ -17,13 +17,52 @@ void CheckEngine::startRun(const std::string &pathText)
         m_ledger.SetRootPath(pathText);
 }
 
+void CheckEngine::SetNoteHandler(std::function<void(const ManifestNote &)> handler)
+{
+    m_noteHandler = std::move(handler);
+    installNoteHandler();
+}
+
+void CheckEngine::SetNoCheckRow(bool on)
+{
+    m_noCheckRow = on;
+    installNoteHandler();
+}
+
+void CheckEngine::installNoteHandler()
+{
+    // Unset, the reader does not look at its unused lines at all.
+    if (!m_noteHandler && !m_noCheckRow) {
+        m_reader.SetNoteHandler(nullptr);
+        return;
+    }
+    m_reader.SetNoteHandler([this](const ManifestNote &note) {
+        if (m_noCheckRow)
+            m_notesSeen.Add(note);
+        if (m_noteHandler)
+            m_noteHandler(note);
+    });
+}
+
 RunSummary CheckEngine::Run(const std::string &pathText, const std::string &xmlText)
 {
     const RunMemoryScope scope(m_runMemory);
     startRun(pathText);
-    if (!xmlText.empty())
+    m_notesSeen.Clear();
+    if (!xmlText.empty()) {
         m_reader.CheckFileFromXML(xmlText, m_ledger.strRootPath() + "\\");
+        if (m_noCheckRow && m_ledger.LastRow() == 0)
+            recordNoCheck(xmlText);
+    }
     return Summary();
+}
+
+void CheckEngine::recordNoCheck(const std::string &xmlText)
+{
+    FailureReason why;
+    why.kind = FailureReason::Kind::NoCheck;
+    why.message = m_notesSeen.NoCheckReason();
+    m_ledger.AddResultRow(kStatusFalse, xmlText + m_texts.noChecks, &why);
 }
 
 void CheckEngine::RunList(const std::string &pathText, const std::string &listPath)

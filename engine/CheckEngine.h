@@ -4,6 +4,7 @@
 #include "EngineTexts.h"
 #include "EntryChecks.h"
 #include "FileSystem.h"
+#include "ManifestNotesSeen.h"
 #include "ManifestReader.h"
 #include "ResultGrid.h"
 #include "ResultLedger.h"
@@ -62,22 +63,29 @@ public:
     // See ManifestReader::SetCancelCheck: lets a long run be ended between lines.
     void SetCancelCheck(std::function<bool()> cancelRequested) { m_reader.SetCancelCheck(std::move(cancelRequested)); }
     // See ManifestReader::SetNoteHandler.
-    void SetNoteHandler(std::function<void(const ManifestNote &)> handler)
-    {
-        m_reader.SetNoteHandler(std::move(handler));
-    }
+    void SetNoteHandler(std::function<void(const ManifestNote &)> handler);
+    // On, a run of a manifest that yields no check records one ERROR row
+    // naming it, as for one that cannot be read, its reason the first notes
+    // on its lines: in a window the grid is all a user sees. Off (the
+    // checker, which says so on stderr instead), such a run records nothing.
+    void SetNoCheckRow(bool on);
 
     // The summary of the counters as they stand.
     RunSummary Summary() const;
 
 private:
     void startRun(const std::string &pathText);
+    void installNoteHandler();
+    void recordNoCheck(const std::string &xmlText);
 
     EngineTexts m_texts;
     ResultLedger m_ledger;
     EntryChecks m_checks;
     ManifestReader m_reader;
     RunMemory *m_runMemory;
+    std::function<void(const ManifestNote &)> m_noteHandler;
+    bool m_noCheckRow = false;
+    ManifestNotesSeen m_notesSeen;
 };
 
 } // namespace tessarin

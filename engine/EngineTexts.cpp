@@ -12,6 +12,7 @@ EngineTexts::EngineTexts()
     , linePrefix(Utf8ToLocale("(第"))
     , lineSuffix(Utf8ToLocale("行格式错误)"))
     , unreadable(Utf8ToLocale("(无法读取)"))
+    , noChecks(Utf8ToLocale("(没有可检查的行)"))
 {
 }
 

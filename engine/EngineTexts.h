@@ -17,6 +17,7 @@ struct EngineTexts
     std::string linePrefix;    // "(第"
     std::string lineSuffix;    // "行格式错误)"
     std::string unreadable;    // "(无法读取)"
+    std::string noChecks;      // "(没有可检查的行)"
 };
 
 } // namespace tessarin

@@ -31,6 +31,8 @@ std::string_view KindWord(FailureReason::Kind kind)
         return "count-differs";
     case Kind::BadManifest:
         return "bad-manifest";
+    case Kind::NoCheck:
+        return "no-check";
     case Kind::Unreadable:
         break;
     }
@@ -105,6 +107,8 @@ std::string DescribeReason(const FailureReason &reason)
     case Kind::BadManifest:
         text = "the manifest was not read to its end";
         break;
+    case Kind::NoCheck:
+        return reason.message.empty() ? std::string("the manifest holds no line the reader checks") : reason.message;
     case Kind::Unreadable:
         text = "cannot be read";
         break;

@@ -21,6 +21,7 @@ struct FailureReason {
         PathTooLong, // the system refuses the path or a name in it for its length
         CountDiffers, // a count found another number than expected
         BadManifest, // the manifest's own row: it cannot be read, or its reading ended at a line
+        NoCheck, // the manifest's own row in a window: it holds no line the reader checks; message says why
         Unreadable, // any other failure of the system, in its own words
     };
 
@@ -39,5 +40,12 @@ FailureReason ReasonForError(int errorNumber);
 
 // One line for people: the message, or a sentence made from the kind and its fields.
 std::string DescribeReason(const FailureReason &reason);
+
+// True for the manifest's own row, whose text names the manifest itself, not
+// a path below the root.
+inline bool IsManifestRow(const FailureReason &reason)
+{
+    return reason.kind == FailureReason::Kind::BadManifest || reason.kind == FailureReason::Kind::NoCheck;
+}
 
 } // namespace tessarin

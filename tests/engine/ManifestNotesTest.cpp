@@ -111,5 +111,102 @@ TEST(UnlistedFiles, ToldForAFailedCountOnceTheFolderIsLeft)
     EXPECT_EQ(harness.grid.row(6).unlisted, std::vector<std::string> { "y.so" });
 }
 
+// A window's run of a manifest that yields no check: one ERROR row names the
+// manifest, as for one that cannot be read, and its reason gives the first
+// line of each kind of note, so the grid says why it holds nothing else.
+struct NoCheckCase {
+    const char *name;
+    std::vector<std::string> lines;
+    std::vector<ShownRow> rows; // "@" stands for the manifest's path
+    std::string reason; // of the last row; "" for none
+    std::size_t notes = 0; // told to the caller's own handler
+};
+
+void PrintTo(const NoCheckCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const std::string kNoChecks = "the manifest holds no line the reader checks";
+const std::string kNoLines = kNoChecks + " (no <fileName> line, no <FolerName> line with a count)";
+const std::string N = "(没有可检查的行)";
+
+class NoCheckRowTest : public testing::TestWithParam<NoCheckCase> { };
+
+TEST_P(NoCheckRowTest, NamesTheManifestAndItsFirstNotes)
+{
+    const NoCheckCase &c = GetParam();
+    TempTree tree;
+    tree.file("bin/a.dll");
+    TempTree manifests;
+    const std::string manifest = manifests.file("m.xml", joinLines(c.lines)).string();
+    EngineHarness harness;
+    std::vector<ManifestNote> told; // a handler of the caller's own still hears every note
+    harness.engine.SetNoteHandler([&](const ManifestNote &note) { told.push_back(note); });
+    harness.engine.SetNoCheckRow(true);
+    // Twice: what one run saw is not carried into the next.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        told.clear();
+        const RunSummary summary = harness.engine.Run(tree.rootText(), manifest);
+        std::vector<ShownRow> expected = c.rows;
+        for (ShownRow &row : expected) {
+            if (row.text[0] == '@')
+                row.text = manifest + row.text.substr(1);
+        }
+        EXPECT_EQ(harness.rows(), expected);
+        const MemoryGrid::Row &last = harness.grid.row(harness.grid.Rows() - 1);
+        if (c.reason.empty())
+            continue;
+        ASSERT_TRUE(last.reason.has_value());
+        EXPECT_EQ(last.reason->kind, FailureReason::Kind::NoCheck);
+        EXPECT_EQ(DescribeReason(*last.reason), c.reason);
+        EXPECT_TRUE(summary.red);
+        EXPECT_EQ(summary.text, "\r其中共有1处错误，请仔细检查。");
+    }
+    EXPECT_EQ(told.size(), c.notes);
+}
+
+const std::string kFolder = std::string("; line 1: ") + Describe(NoteKind::FolderNameSpelling);
+const std::string kIndented = std::string("; line 2: ") + Describe(NoteKind::IndentedFileLine);
+const std::string kLong(100, 'x');
+
+INSTANTIATE_TEST_SUITE_P(Manifests, NoCheckRowTest,
+    testing::Values(NoCheckCase { "UsualSpellingAndIndentedFileLines",
+                        { "<FolderName name='bin'>", "  <fileName>a.dll</fileName>", "  <fileName>b.dll</fileName>",
+                            "</FolderName>" },
+                        { { "ERROR", "@" + N } },
+                        kNoChecks + kFolder + ": <FolderName name='bin'> (1 more line like it)" + kIndented
+                            + ":   <fileName>a.dll</fileName> (1 more line like it)",
+                        4 },
+        NoCheckCase { "EmptyFile", {}, { { "ERROR", "@" + N } }, kNoLines },
+        NoCheckCase {
+            "OnlyMarkup", { "<?xml version='1.0'?>", "<!-- none yet -->" }, { { "ERROR", "@" + N } }, kNoLines },
+        // A folder line without a count checks nothing by itself.
+        NoCheckCase {
+            "FolderWithoutFiles", { "<FolerName name=\"bin\">", "</folerName>" }, { { "ERROR", "@" + N } }, kNoLines },
+        // Enough of a long line to know it by.
+        NoCheckCase { "LongLineCut", { "<FolderName name='" + kLong + "'>" }, { { "ERROR", "@" + N } },
+            kNoChecks + kFolder + ": <FolderName name='" + kLong.substr(0, 42) + "...", 1 },
+        // A manifest with checks, failed ones too, gets no such row.
+        NoCheckCase { "OneFailedCheck", { "  <fileName>a.dll</fileName>", "<fileName>gone.dll</fileName>" },
+            { { "ERROR", R"(\\gone.dll)" } }, "", 1 },
+        // A stopped reading already has its row.
+        NoCheckCase { "StoppedAtALine", { "no angle bracket" }, { { "ERROR", "@(第1行格式错误)" } }, "" }),
+    [](const testing::TestParamInfo<NoCheckCase> &info) { return std::string(info.param.name); });
+
+// The checker says so on stderr: its runs record no such row.
+TEST(NoCheckRow, OffRecordsNothing)
+{
+    TempTree tree;
+    TempTree manifests;
+    const std::string manifest = manifests.file("m.xml", joinLines({ "<FolderName name='bin'>" })).string();
+    EngineHarness harness;
+    const RunSummary summary = harness.engine.Run(tree.rootText(), manifest);
+    EXPECT_TRUE(harness.rows().empty());
+    EXPECT_EQ(summary.text, "");
+    EXPECT_FALSE(summary.red);
+}
+
 } // namespace
 } // namespace tessarin::test

@@ -120,6 +120,37 @@ TEST_F(ErrorRowsTest, CopiesNameWholeNativePaths)
     EXPECT_EQ(QApplication::clipboard()->text(), root() + QStringLiteral("\\Test.xml"));
 }
 
+// F8 takes the focus to the row it found, so that Ctrl+C, pressed next as a
+// user would, copies that row; back in a box, Ctrl+C is the box's again.
+TEST_F(ErrorRowsTest, CtrlCAfterF8CopiesTheRowFound)
+{
+    showAndActivate();
+    run();
+    const QString bin = root() + QStringLiteral("/bin/");
+    for (const char *from : { "txtXML", "btnOk" }) {
+        SCOPED_TRACE(from);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QWidget *start = window->findChild<QWidget *>(QLatin1StringView(from));
+        start->setFocus();
+        grid()->setCurrentIndex({});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        EXPECT_EQ(QApplication::focusWidget(), grid());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\n"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ERROR\t") + bin + QStringLiteral("gone.dll\n"));
+    }
+    // Without an error to go to, F8 leaves the focus where it is.
+    box("txtPath")->setText(root());
+    tree.file("Clean.xml", "<fileName>bin\\demo.exe</fileName>\n");
+    box("txtXML")->setText(root() + QStringLiteral("\\Clean.xml"));
+    run();
+    box("txtXML")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtXML"));
+}
+
 TEST_F(ErrorRowsTest, SelectedErrorCellStaysRed)
 {
     showAndActivate();

@@ -1,12 +1,16 @@
 #include "FlexGrid.h"
 
 #include "CheckError.h"
+#include "ColourValue.h"
 #include "QtPrinters.h"
+#include "ReadableColours.h"
 #include "Status.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -217,6 +221,55 @@ TEST(FlexGridTest, PaintsCellsLinesAndTheAreaBeyond)
     // Right of the header row's last section too.
     const QPoint header = grid.horizontalHeader()->mapTo(&grid, QPoint(cell.right() + 10, 5));
     EXPECT_EQ(QColor(image.pixel(header)), QColor(128, 128, 128));
+}
+
+// In a dark theme (light text on dark cells) the status cells, whose
+// background the grid sets, still show their text: it is dark on the white
+// OK cell and on the red ERROR cell.
+TEST(FlexGridTest, StatusCellsKeepTheirTextInADarkTheme)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    FlexGrid grid(2, 3);
+    // Fusion, as on a desktop without a theme of its own, draws the text
+    // colour the model gives.
+    ASSERT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    grid.setPalette(dark);
+    grid.resize(300, 200);
+    grid.SetColWidth(1, 1500);
+    writeCell(grid, 1, 1, "OK", kColourWhite);
+    writeCell(grid, 2, 1, "ERROR", kColourRed);
+    grid.SetCol(0);
+    grid.SetText("\\plain"); // no colour of its own
+    for (const int row : { 1, 2 }) {
+        const QColor back = cellData(grid, row, 1, Qt::BackgroundRole).value<QColor>();
+        const QVariant text = cellData(grid, row, 1, Qt::ForegroundRole);
+        ASSERT_TRUE(text.isValid()) << row;
+        EXPECT_GE(forms::ContrastRatio(ValueFromColour(text.value<QColor>()), ValueFromColour(back)), 4.5) << row;
+    }
+    // A cell of the theme's colours keeps the theme's text colour.
+    EXPECT_FALSE(cellData(grid, 2, 0, Qt::ForegroundRole).isValid());
+
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QImage image = grid.viewport()->grab().toImage();
+    for (const int row : { 1, 2 }) {
+        const QRect cell = grid.visualRect(grid.model()->index(row - 1, 1)).adjusted(1, 1, -1, -1);
+        const QColor back = cellData(grid, row, 1, Qt::BackgroundRole).value<QColor>();
+        // The text's pixels: darker than the background by far.
+        int textPixels = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.lightness() < back.lightness() / 2)
+                    ++textPixels;
+            }
+        }
+        EXPECT_GT(textPixels, 10) << row;
+    }
 }
 
 } // namespace

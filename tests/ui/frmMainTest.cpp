@@ -1,14 +1,17 @@
 #include "frmMain.h"
 
+#include "ColourValue.h"
 #include "FakeOpenFileDialog.h"
 #include "FlexGrid.h"
 #include "QtPrinters.h"
+#include "ReadableColours.h"
 #include "TempTree.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -298,7 +301,8 @@ TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
         { "no errors after errors", kDemoManifest, true, true, "共检查文件数为：5", false },
         { "every check fails", kDemoManifest, true, false, "\n其中共有5处错误，请仔细检查。", true },
         { "empty manifest box", nullptr, true, true, "", false },
-        { "empty manifest file", "", true, true, "", false },
+        // A manifest that yields no check says so in a row of its own.
+        { "empty manifest file", "", true, true, "\n其中共有1处错误，请仔细检查。", true },
         { "errors again", "<fileName>gone.txt</fileName>\n<fileName>Test.xml</fileName>\n", true, true,
             "共检查文件数为：2\n其中共有1处错误，请仔细检查。", true },
     };
@@ -325,6 +329,101 @@ TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
         }
     }
 }
+
+// A manifest with no line the reader checks (the folder tag spelled the
+// usual way, the file lines indented) gives one ERROR row naming it, whose
+// tooltip tells the first line of each kind the reader passed over.
+TEST(WindowRunTest, ManifestWithoutChecksSaysWhy)
+{
+    const WindowFixture w;
+    w.m_tree.file("Usual.xml",
+        "<FolderName name='bin' count='2'>\n    <fileName>demo.exe</fileName>\n    <fileName>demo.cfg</fileName>\n"
+        "</FolderName>\n");
+    w.fillBoxes(QStringLiteral("Usual.xml"));
+    w.button("btnOk")->click();
+
+    const QString manifest = w.root() + QStringLiteral("\\Usual.xml");
+    ASSERT_EQ(w.grid()->Rows(), 2);
+    EXPECT_EQ(w.shown(1, 0).toString(), manifest + QStringLiteral("(没有可检查的行)"));
+    EXPECT_EQ(w.shown(1, 1).toString(), QStringLiteral("ERROR"));
+    EXPECT_EQ(w.shown(1, 1, Qt::BackgroundRole).value<QColor>(), kRed);
+    const QString tip = w.shown(1, 0, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("the manifest holds no line the reader checks; line 1: the reader knows "
+                                              "folder lines as <FolerName ...>")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("; line 2: a <fileName> line is read only from the first column")))
+        << tip.toStdString();
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("\n其中共有1处错误，请仔细检查。"));
+    EXPECT_EQ(w.summaryColour(), kRed);
+    // Copied, the row names the manifest as the box does.
+    w.grid()->selectRow(0);
+    EXPECT_EQ(
+        w.grid()->SelectedRowsText(), QStringLiteral("ERROR\t") + manifest + QStringLiteral("(没有可检查的行)\n"));
+}
+
+// The summary stays red on every frame and gets a background it reads on
+// where the frame's own is too dark (or too close to the red) for it.
+struct FrameCase {
+    const char *name;
+    QColor frame;
+    bool ownBackground;
+};
+
+void PrintTo(const FrameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SummaryFrameTest : public ::testing::TestWithParam<FrameCase> { };
+
+TEST_P(SummaryFrameTest, RedSummaryReadsOnTheFrame)
+{
+    const FrameCase &c = GetParam();
+    const WindowFixture w;
+    // A theme of the frame's lightness throughout: light text on dark, dark on light.
+    const bool dark = c.frame.lightness() < 128;
+    QPalette palette = w.m_window->palette();
+    palette.setColor(QPalette::Window, c.frame);
+    palette.setColor(QPalette::Button, c.frame);
+    palette.setColor(QPalette::Base, dark ? c.frame.darker(130) : QColor(Qt::white));
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, dark ? Qt::white : Qt::black);
+    w.m_window->setPalette(palette);
+    std::filesystem::remove(w.m_tree.root() / "bin/plugins/core.dll");
+    w.fillBoxes();
+    w.button("btnOk")->click();
+
+    QLabel *label = w.labShow();
+    EXPECT_EQ(w.summaryColour(), kRed);
+    EXPECT_EQ(label->autoFillBackground(), c.ownBackground);
+    const QColor shownBack = label->autoFillBackground() ? label->palette().color(QPalette::Window) : c.frame;
+    EXPECT_GE(forms::ContrastRatio(ValueFromColour(kRed), ValueFromColour(shownBack)), forms::kLeastContrast)
+        << shownBack.name().toStdString();
+    // What the label shows: red text on that background.
+    w.m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.m_window.get()));
+    const QImage image = label->grab().toImage();
+    EXPECT_EQ(image.pixelColor(label->width() - 2, label->height() - 2), shownBack);
+    bool redText = false;
+    for (int y = 0; y < image.height() && !redText; ++y) {
+        for (int x = 0; x < image.width() && !redText; ++x)
+            redText = image.pixelColor(x, y) == kRed;
+    }
+    EXPECT_TRUE(redText);
+
+    // A clean run gives the theme's colours back.
+    w.m_tree.file("bin/plugins/core.dll", "core");
+    w.button("btnOk")->click();
+    EXPECT_FALSE(label->autoFillBackground());
+    EXPECT_EQ(w.summaryColour(), palette.color(QPalette::WindowText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SummaryFrameTest,
+    ::testing::Values(FrameCase { "LightFace", QColor(239, 239, 239), false },
+        FrameCase { "NearBlackFrame", QColor(34, 32, 32), false },
+        FrameCase { "DarkGreyFrame", QColor(80, 80, 80), true },
+        FrameCase { "MidGreyFrame", QColor(128, 128, 128), true }),
+    [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 struct BrowseCase {
     const char *name;

@@ -7,6 +7,7 @@
 #include "MainForm.h"
 #include "ModalLoop.h"
 #include "Platform.h"
+#include "ReadableColours.h"
 #include "ResultListView.h"
 #include "TempTree.h"
 #include "WindowTestSupport.h"
@@ -15,6 +16,7 @@
 #include "frmMain.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -96,6 +98,20 @@ public:
         return colour;
     }
 
+    // The summary's text and background as the window hands them to the
+    // label, and whether the brush it returns paints that background.
+    forms::TextColours drawnSummary(bool &brushMatches) const
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(m_window->hwnd(), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(control("labShow"))));
+        const forms::TextColours colours { GetTextColor(dc), GetBkColor(dc) };
+        DeleteDC(dc);
+        LOGBRUSH painted {};
+        brushMatches = GetObjectW(brush, sizeof painted, &painted) == sizeof painted && painted.lbColor == colours.back;
+        return colours;
+    }
+
     // What the list view shows in a cell; row 0 is the header row.
     std::wstring shown(int row, int col) const
     {
@@ -112,8 +128,17 @@ public:
         return buffer;
     }
     // The background the list view is told to paint a cell in.
-    COLORREF shownBack(int row, int col) const
+    COLORREF shownBack(int row, int col) const { return shownColours(row, col).back; }
+    // The text colour and background the list view is told to paint a cell
+    // in, in a paint that starts afresh (and so looks at the system's mode).
+    forms::TextColours shownColours(int row, int col) const
     {
+        NMLVCUSTOMDRAW start {};
+        start.nmcd.hdr.hwndFrom = list();
+        start.nmcd.hdr.idFrom = UINT_PTR(GetDlgCtrlID(list()));
+        start.nmcd.hdr.code = NM_CUSTOMDRAW;
+        start.nmcd.dwDrawStage = CDDS_PREPAINT;
+        SendMessageW(m_window->hwnd(), WM_NOTIFY, start.nmcd.hdr.idFrom, LPARAM(&start));
         NMLVCUSTOMDRAW draw{};
         draw.nmcd.hdr.hwndFrom = list();
         draw.nmcd.hdr.idFrom = UINT_PTR(GetDlgCtrlID(list()));
@@ -122,7 +147,7 @@ public:
         draw.nmcd.dwItemSpec = DWORD_PTR(row - 1);
         draw.iSubItem = col;
         SendMessageW(m_window->hwnd(), WM_NOTIFY, draw.nmcd.hdr.idFrom, LPARAM(&draw));
-        return draw.clrTextBk;
+        return { draw.clrText, draw.clrTextBk };
     }
 
     NoViewer m_noViewer;
@@ -292,6 +317,58 @@ TEST(WindowKeysTest, F8FromTheBoxesFindsTheErrors)
     EXPECT_EQ(ListView_GetNextItem(w.list(), -1, LVNI_FOCUSED), -1);
 }
 
+// The clipboard's text; "" when it holds none.
+std::wstring clipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        text = static_cast<const wchar_t *>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// F8 takes the focus to the row it found, so that Ctrl+C, pressed next as a
+// user would, copies that row and not the text box's selection.
+TEST(WindowKeysTest, CtrlCAfterF8CopiesTheRowFound)
+{
+    const WindowFixture w;
+    w.removeFile("bin/plugins/core.dll");
+    w.fillBoxes();
+    w.click("btnOk");
+    const std::wstring bin = w.rootText() + L"\\bin";
+    for (const char *from : { "txtPath", "btnOk" }) {
+        SCOPED_TRACE(from);
+        SendMessageW(w.m_window->hwnd(), WM_NEXTDLGCTL, WPARAM(w.control(from)), TRUE);
+        ASSERT_EQ(GetFocus(), w.control(from));
+        ListView_SetItemState(w.list(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        MSG f8 {};
+        f8.hwnd = GetFocus();
+        f8.message = WM_KEYDOWN;
+        f8.wParam = VK_F8;
+        ASSERT_TRUE(TranslateErrorKey(w.m_window->hwnd(), f8));
+        EXPECT_EQ(GetFocus(), w.list());
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        const BYTE control = keys[VK_CONTROL];
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        SendMessageW(GetFocus(), WM_KEYDOWN, 'C', 1);
+        keys[VK_CONTROL] = control;
+        SetKeyboardState(keys);
+        EXPECT_EQ(clipboardText(), L"ERROR\t" + bin + L"\\plugins(文件个数)\r\n");
+    }
+    // The tab order is as before: the grid's neighbours are the boxes' own.
+    EXPECT_EQ(GetNextDlgTabItem(w.m_window->hwnd(), w.list(), FALSE), w.control("btnAbout"));
+}
+
 struct EnterCase {
     const char *name;
     const char *control;
@@ -403,13 +480,14 @@ struct SummaryStep {
 TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
 {
     const std::vector<SummaryStep> steps = {
-        {"errors", kDemoManifest, false, true, L"共检查文件数为：5\r\n其中共有2处错误，请仔细检查。", true},
-        {"no errors after errors", kDemoManifest, true, true, L"共检查文件数为：5", false},
-        {"every check fails", kDemoManifest, true, false, L"\r\n其中共有5处错误，请仔细检查。", true},
-        {"empty manifest box", nullptr, true, true, L"", false},
-        {"empty manifest file", "", true, true, L"", false},
-        {"errors again", "<fileName>gone.txt</fileName>\n<fileName>Test.xml</fileName>\n", true, true,
-         L"共检查文件数为：2\r\n其中共有1处错误，请仔细检查。", true},
+        { "errors", kDemoManifest, false, true, L"共检查文件数为：5\r\n其中共有2处错误，请仔细检查。", true },
+        { "no errors after errors", kDemoManifest, true, true, L"共检查文件数为：5", false },
+        { "every check fails", kDemoManifest, true, false, L"\r\n其中共有5处错误，请仔细检查。", true },
+        { "empty manifest box", nullptr, true, true, L"", false },
+        // A manifest that yields no check says so in a row of its own.
+        { "empty manifest file", "", true, true, L"\r\n其中共有1处错误，请仔细检查。", true },
+        { "errors again", "<fileName>gone.txt</fileName>\n<fileName>Test.xml</fileName>\n", true, true,
+            L"共检查文件数为：2\r\n其中共有1处错误，请仔细检查。", true },
     };
     const WindowFixture w;
     for (const SummaryStep &step : steps) {
@@ -433,6 +511,129 @@ TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
             EXPECT_EQ(w.m_window->Grid().Rows(), 2);
         }
     }
+}
+
+// A manifest with no line the reader checks (the folder tag spelled the
+// usual way, the file lines indented) gives one ERROR row naming it, whose
+// infotip and F8 tip tell the first line of each kind the reader passed over.
+TEST(WindowRunTest, ManifestWithoutChecksSaysWhy)
+{
+    const WindowFixture w;
+    w.m_tree.file("Usual.xml",
+        "<FolderName name='bin' count='2'>\n    <fileName>demo.exe</fileName>\n"
+        "    <fileName>demo.cfg</fileName>\n</FolderName>\n");
+    w.fillBoxes(L"Usual.xml");
+    w.click("btnOk");
+
+    const std::wstring manifest = w.rootText() + L"\\Usual.xml";
+    ASSERT_EQ(w.m_window->Grid().Rows(), 2);
+    EXPECT_EQ(w.shown(1, 0), manifest + L"(没有可检查的行)");
+    EXPECT_EQ(w.shown(1, 1), L"ERROR");
+    EXPECT_EQ(w.shownBack(1, 1), kRed);
+    const std::wstring reason = w.m_window->Grid().RowReason(1);
+    EXPECT_EQ(reason.rfind(L"the manifest holds no line the reader checks; line 1: the reader knows folder lines as "
+                           L"<FolerName ...>",
+                  0),
+        0u)
+        << FromWindowText(reason);
+    EXPECT_NE(reason.find(L"; line 2: a <fileName> line is read only from the first column"), std::wstring::npos);
+    EXPECT_EQ(w.text("labShow"), L"\r\n其中共有1处错误，请仔细检查。");
+    EXPECT_EQ(w.drawnSummaryColour(), kRed);
+    ListView_SetItemState(w.list(), 0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(w.m_window->Grid().SelectedRowsText(), L"ERROR\t" + manifest + L"(没有可检查的行)\r\n");
+}
+
+// Sets system colours for a scope, as a user's choice of scheme does, and
+// puts the old ones back.
+class SchemeColours {
+public:
+    SchemeColours(std::initializer_list<std::pair<int, COLORREF>> colours)
+    {
+        for (const auto &[element, colour] : colours) {
+            m_elements.push_back(element);
+            m_old.push_back(GetSysColor(element));
+            m_new.push_back(colour);
+        }
+        SetSysColors(int(m_elements.size()), m_elements.data(), m_new.data());
+    }
+    ~SchemeColours() { SetSysColors(int(m_elements.size()), m_elements.data(), m_old.data()); }
+    SchemeColours(const SchemeColours &) = delete;
+    SchemeColours &operator=(const SchemeColours &) = delete;
+
+private:
+    std::vector<int> m_elements;
+    std::vector<COLORREF> m_old;
+    std::vector<COLORREF> m_new;
+};
+
+// A dark scheme (light text on dark windows and faces): the OK and ERROR
+// cells keep their white and red with dark text on them, a cell without a
+// colour of its own takes the scheme's pair, and the red summary gets a
+// background it reads on.
+TEST(WindowColoursTest, DarkSchemeKeepsEveryTextReadable)
+{
+    const SchemeColours dark { { COLOR_WINDOW, RGB(30, 30, 30) }, { COLOR_WINDOWTEXT, RGB(255, 255, 255) },
+        { COLOR_BTNFACE, RGB(60, 60, 60) }, { COLOR_BTNTEXT, RGB(255, 255, 255) } };
+    ASSERT_EQ(GetSysColor(COLOR_WINDOW), RGB(30, 30, 30));
+    const WindowFixture w;
+    w.removeFile("bin/plugins/core.dll");
+    w.fillBoxes();
+    w.click("btnOk");
+
+    // Row 1 passed, row 3 failed.
+    for (const int row : { 1, 3 }) {
+        const forms::TextColours cell = w.shownColours(row, 1);
+        EXPECT_EQ(cell.back, row == 1 ? kWhite : kRed) << row;
+        EXPECT_GE(forms::ContrastRatio(cell.text, cell.back), 4.5) << row;
+    }
+    EXPECT_EQ(w.shownColours(1, 0), (forms::TextColours { RGB(255, 255, 255), RGB(30, 30, 30) }));
+
+    bool brushMatches = false;
+    const forms::TextColours summary = w.drawnSummary(brushMatches);
+    EXPECT_EQ(summary.text, kRed);
+    EXPECT_GE(forms::ContrastRatio(summary.text, summary.back), forms::kLeastContrast);
+    EXPECT_TRUE(brushMatches);
+    // The other labels keep the scheme's colours.
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(w.m_window->hwnd(), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(w.control("Label1")));
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 255, 255));
+    EXPECT_EQ(GetBkColor(dc), RGB(60, 60, 60));
+    DeleteDC(dc);
+}
+
+// Under the high-contrast mode every colour is the user's: programs are to
+// draw in one pair of system colours, so the cells and the summary take
+// them and the status word alone tells OK from ERROR.
+TEST(WindowColoursTest, HighContrastModeDrawsInTheSystemPair)
+{
+    HIGHCONTRASTW contrast {};
+    contrast.cbSize = sizeof contrast;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0));
+    const DWORD before = contrast.dwFlags;
+    contrast.dwFlags |= HCF_HIGHCONTRASTON;
+    SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
+    HIGHCONTRASTW now {};
+    now.cbSize = sizeof now;
+    SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof now, &now, 0);
+    if ((now.dwFlags & HCF_HIGHCONTRASTON) == 0)
+        GTEST_SKIP() << "the system does not turn the high-contrast mode on (Wine does not implement "
+                        "SPI_SETHIGHCONTRAST)";
+    const SchemeColours scheme { { COLOR_WINDOW, RGB(0, 0, 0) }, { COLOR_WINDOWTEXT, RGB(255, 255, 0) },
+        { COLOR_BTNFACE, RGB(0, 0, 0) } };
+    {
+        const WindowFixture w;
+        w.removeFile("bin/plugins/core.dll");
+        w.fillBoxes();
+        w.click("btnOk");
+        const forms::TextColours pair { RGB(255, 255, 0), RGB(0, 0, 0) };
+        EXPECT_EQ(w.shownColours(1, 1), pair);
+        EXPECT_EQ(w.shownColours(3, 1), pair);
+        bool brushMatches = false;
+        EXPECT_EQ(w.drawnSummary(brushMatches), pair);
+        EXPECT_TRUE(brushMatches);
+    }
+    contrast.dwFlags = before;
+    SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
 }
 
 struct BrowseCase {

@@ -26,8 +26,6 @@ struct AboutForm {
     }
 };
 
-inline constexpr std::uint32_t kBlack = 0x00000000u;
-inline constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 inline constexpr std::uint32_t kGrey = 0x00808080u;
 
 // Eleven blanks stand between the description and the contact line.

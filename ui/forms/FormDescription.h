@@ -14,6 +14,8 @@ namespace tessarin::forms {
 // No colour value has bits above 0x00FFFFFF, so this one means "the
 // platform's default colour".
 inline constexpr std::uint32_t kDefaultColour = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kBlack = 0x00000000u;
+inline constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 
 enum class ControlKind { Label, TextBox, PushButton, GroupBox, Grid };
 

@@ -12,7 +12,8 @@ namespace tessarin {
 namespace {
 
 // The characters of the engine's fixed texts (EngineTexts).
-constexpr std::string_view kEngineCharacters = "(文件个数)共检查文件数为：其中共有处错误，请仔细检查。(第行格式错误)(无法读取)";
+constexpr std::string_view kEngineCharacters
+    = "(文件个数)共检查文件数为：其中共有处错误，请仔细检查。(第行格式错误)(无法读取)(没有可检查的行)";
 
 constexpr char16_t kUndecodedBase = static_cast<char16_t>(CharText::kUndecodedBase);
 

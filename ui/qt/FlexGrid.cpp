@@ -150,8 +150,10 @@ FlexGrid::FlexGrid(int cols, int rows, QWidget *parent)
 
     setItemDelegate(new CellColourDelegate(this));
 
-    // F8 finds errors from anywhere in the window; Ctrl+C copies rows only
-    // while the grid has the focus, so the text boxes keep their own.
+    // F8 finds errors from anywhere in the window and takes the focus to the
+    // row it found, so the grid's keys (Ctrl+C, the arrows) act on that row.
+    // Ctrl+C copies rows only while the grid has the focus, so the text boxes
+    // keep their own.
     setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction *next = makeAction(this, "actNextError", QStringLiteral("下一个错误"), QKeySequence(Qt::Key_F8),
         Qt::WindowShortcut);
@@ -173,7 +175,7 @@ FlexGrid::~FlexGrid() = default;
 
 void FlexGrid::SetRowReason(std::int64_t row, const FailureReason &reason)
 {
-    m_model->SetReason(checkedRow(row), DescribeReason(reason), reason.kind == FailureReason::Kind::BadManifest);
+    m_model->SetReason(checkedRow(row), DescribeReason(reason), IsManifestRow(reason));
 }
 
 void FlexGrid::NoteUnlisted(std::int64_t row, const std::string &, const std::vector<std::string> &names)
@@ -201,6 +203,8 @@ bool FlexGrid::SelectError(bool forward)
         if (m_model->Text(r, 1) != "ERROR")
             continue;
         const QModelIndex found = m_model->index(r - 1, 1);
+        // Before the tooltip, which a change of focus hides.
+        setFocus(Qt::ShortcutFocusReason);
         setCurrentIndex(found);
         selectRow(r - 1);
         scrollTo(found);

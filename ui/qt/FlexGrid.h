@@ -60,7 +60,8 @@ public:
     // paths; set by the window at each run.
     void SetCopyRoot(std::string root) { m_copyRoot = std::move(root); }
     // Selects the next (or previous) ERROR row after (before) the current one,
-    // wrapping round, scrolls to it and shows its reason; false when none.
+    // wrapping round, scrolls to it, takes the focus (so that Ctrl+C copies
+    // that row) and shows its reason; false when none.
     bool SelectError(bool forward);
     // "STATUS<TAB>path" per selected row, paths whole and native, in row order.
     QString SelectedRowsText() const;

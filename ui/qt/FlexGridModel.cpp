@@ -2,6 +2,7 @@
 
 #include "ColourValue.h"
 #include "EngineText.h"
+#include "ReadableColours.h"
 
 #include <algorithm>
 
@@ -122,7 +123,11 @@ void FlexGridModel::cellChanged(int row, int col, int role)
     if (!tellNow(row))
         return;
     const QModelIndex changed = index(row - 1, col);
-    Q_EMIT dataChanged(changed, changed, { role });
+    // The text colour goes with the background.
+    if (role == Qt::BackgroundRole)
+        Q_EMIT dataChanged(changed, changed, { role, Qt::ForegroundRole });
+    else
+        Q_EMIT dataChanged(changed, changed, { role });
 }
 
 int FlexGridModel::rowCount(const QModelIndex &parent) const
@@ -145,6 +150,14 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
         if (back == GridCells::kDefaultColour)
             return {};
         return ColourFromValue(back);
+    }
+    case Qt::ForegroundRole: {
+        // A cell whose background is set gets its text colour with it: the
+        // theme's text colour may be as light as the white of an OK cell.
+        const std::uint32_t back = m_cells.BackColour(row, col);
+        if (back == GridCells::kDefaultColour)
+            return {};
+        return ColourFromValue(forms::TextColourOn(back));
     }
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {

@@ -5,7 +5,7 @@
 #include "FlexGrid.h"
 #include "MainForm.h"
 #include "QtOpenFileDialog.h"
-#include "Status.h"
+#include "ReadableColours.h"
 #include "Twips.h"
 #include "frmAbout.h"
 
@@ -86,6 +86,7 @@ frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDial
     m_services = MakeCheckServices();
     m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services->fileSystem(), m_services->search(),
                                             m_services->runMemory());
+    m_engine->SetNoCheckRow(true);
     Form_Load();
 }
 
@@ -192,13 +193,21 @@ void frmMain::btnOk_Click()
     m_MSFlexGridResult->clearSelection();
     m_MSFlexGridResult->setCurrentIndex({});
     m_MSFlexGridResult->scrollToTop();
-    if (summary.red) {
-        QPalette red = m_labShow->palette();
-        red.setColor(QPalette::WindowText, ColourFromValue(kColourRed));
-        m_labShow->setPalette(red);
-    } else {
+    // The theme's colours, or red on a background it reads on: on a dark
+    // theme's frame the label gets one of its own.
+    const QPalette frame = m_Frame1->palette();
+    const forms::TextColours theme { ValueFromColour(frame.color(QPalette::WindowText)),
+        ValueFromColour(frame.color(m_Frame1->backgroundRole())) };
+    const forms::TextColours shown = forms::SummaryColours(summary.red, theme, false);
+    if (shown == theme) {
         m_labShow->setPalette(QPalette());
+    } else {
+        QPalette colours = m_labShow->palette();
+        colours.setColor(QPalette::WindowText, ColourFromValue(shown.text));
+        colours.setColor(QPalette::Window, ColourFromValue(shown.back));
+        m_labShow->setPalette(colours);
     }
+    m_labShow->setAutoFillBackground(shown.back != theme.back);
     m_labShow->setText(ToWindowText(summary.text).replace(u'\r', u'\n'));
 }
 

@@ -3,6 +3,7 @@
 #include "CheckError.h"
 #include "FormLayout.h"
 #include "Status.h"
+#include "SystemColours.h"
 #include "WindowText.h"
 
 #include <algorithm>
@@ -347,6 +348,7 @@ LRESULT ResultListView::customDraw(NMLVCUSTOMDRAW &draw) const
 {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+        m_highContrast = HighContrastOn(); // once a paint, not once a cell
         return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     case CDDS_POSTPAINT:
         paintBeyondCells(draw.nmcd.hdc);
@@ -354,18 +356,20 @@ LRESULT ResultListView::customDraw(NMLVCUSTOMDRAW &draw) const
     case CDDS_ITEMPREPAINT:
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        // Each cell in its own colour; cells never coloured in window colours.
+        // Each cell in its own colour, with a text colour that reads on it;
+        // cells never coloured, and every cell in high contrast, in window colours.
         const auto row = std::int64_t(draw.nmcd.dwItemSpec) + 1;
         const int col = draw.iSubItem;
         std::uint32_t back = forms::kDefaultColour;
         if (row > 0 && row < m_rows && col >= 0 && col < m_cols)
             back = cell(int(row), col).back;
-        draw.clrTextBk = back == forms::kDefaultColour ? GetSysColor(COLOR_WINDOW) : COLORREF(back);
-        draw.clrText = GetSysColor(COLOR_WINDOWTEXT);
+        const forms::TextColours colours = forms::CellColours(back, WindowColours(), m_highContrast);
+        draw.clrTextBk = colours.back;
+        draw.clrText = colours.text;
         // A selected cell of its own colour keeps it, darkened, so a selected
         // ERROR stays red; the others take the selection colours.
         const bool selected = ListView_GetItemState(m_list, int(draw.nmcd.dwItemSpec), LVIS_SELECTED) != 0;
-        if (selected && back != forms::kDefaultColour && back != kColourWhite) {
+        if (selected && !m_highContrast && back != forms::kDefaultColour && back != kColourWhite) {
             draw.nmcd.uItemState &= ~UINT(CDIS_SELECTED);
             draw.clrTextBk = darker(back);
             draw.clrText = RGB(255, 255, 255);
@@ -411,7 +415,7 @@ void ResultListView::selectAll()
 
 void ResultListView::SetRowReason(std::int64_t row, const FailureReason &reason)
 {
-    m_reasons[checkedRow(row)] = RowReasonText{DescribeReason(reason), reason.kind == FailureReason::Kind::BadManifest};
+    m_reasons[checkedRow(row)] = RowReasonText { DescribeReason(reason), IsManifestRow(reason) };
 }
 
 void ResultListView::NoteUnlisted(std::int64_t row, const std::string &, const std::vector<std::string> &names)

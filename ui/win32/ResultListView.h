@@ -125,6 +125,7 @@ private:
     };
     std::unordered_map<int, RowReasonText> m_reasons; // failed rows only
     std::string m_copyRoot;
+    mutable bool m_highContrast = false; // as the paint under way found it
     HWND m_tip = nullptr; // shows a reason where F8 lands
     std::wstring m_tipText;
 };

@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "ModalLoop.h"
 #include "ResultListView.h"
+#include "SystemColours.h"
 #include "SystemOpenFileDialog.h"
 #include "WindowText.h"
 #include "frmAbout.h"
@@ -21,7 +22,6 @@ using forms::kMainForm;
 // controls: the frame draws only its outline, not what lies inside it.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-const COLORREF kSummaryRed = RGB(255, 0, 0);
 
 // The wait cursor for as long as a run blocks the window.
 class BusyCursor {
@@ -64,6 +64,7 @@ frmMain::frmMain(std::string executableFolder, MainWindowServices services)
         m_services.check = MakeCheckServices();
     m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services.check->fileSystem(),
                                             m_services.check->search(), m_services.check->runMemory());
+    m_engine->SetNoCheckRow(true);
     Form_Load();
 }
 
@@ -72,6 +73,8 @@ frmMain::~frmMain()
     // The grid's control goes with the window; its object goes first.
     m_engine.reset();
     m_MSFlexGridResult.reset();
+    if (m_summaryBrush != nullptr)
+        DeleteObject(m_summaryBrush);
 }
 
 void frmMain::createControls()
@@ -130,9 +133,27 @@ void frmMain::Form_Load()
                    (ToWindowText(m_executableFolder) + FormText(kMainForm.manifestDefaultName)).c_str());
 }
 
+forms::TextColours frmMain::SummaryColours() const
+{
+    return forms::SummaryColours(m_summaryRed, LabelColours(), HighContrastOn());
+}
+
 COLORREF frmMain::SummaryColour() const
 {
-    return m_summaryRed ? kSummaryRed : GetSysColor(COLOR_WINDOWTEXT);
+    return SummaryColours().text;
+}
+
+HBRUSH frmMain::labelBrush(COLORREF back)
+{
+    if (back == GetSysColor(COLOR_BTNFACE))
+        return GetSysColorBrush(COLOR_BTNFACE);
+    if (m_summaryBrush == nullptr || m_summaryBrushColour != back) {
+        if (m_summaryBrush != nullptr)
+            DeleteObject(m_summaryBrush);
+        m_summaryBrush = CreateSolidBrush(back);
+        m_summaryBrushColour = back;
+    }
+    return m_summaryBrush;
 }
 
 LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -143,7 +164,10 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (id == IDOK) {
             onEnter();
         } else if (id == kErrorKeyCommand) {
-            m_MSFlexGridResult->SelectError(HIWORD(wParam) == 0);
+            // The focus goes to the row found, so that the grid's keys
+            // (Ctrl+C, the arrows) act on it: the grid is where F8 leads.
+            if (m_MSFlexGridResult->SelectError(HIWORD(wParam) == 0))
+                SendMessageW(hwnd(), WM_NEXTDLGCTL, WPARAM(m_MSFlexGridResult->hwnd()), TRUE);
         } else if (id == IDCANCEL) {
             // No cancel button: Esc does nothing.
         } else if (HIWORD(wParam) == BN_CLICKED) {
@@ -166,10 +190,11 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC: {
         auto dc = FromMessageValue<HDC>(wParam);
-        if (FromMessageValue<HWND>(lParam) == Control("labShow"))
-            SetTextColor(dc, SummaryColour());
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        const forms::TextColours colours
+            = FromMessageValue<HWND>(lParam) == Control("labShow") ? SummaryColours() : LabelColours();
+        SetTextColor(dc, colours.text);
+        SetBkColor(dc, colours.back);
+        return reinterpret_cast<LRESULT>(labelBrush(colours.back));
     }
     case WM_CLOSE:
         // The close box unloads the window as btnUnload does.

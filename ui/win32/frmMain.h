@@ -4,6 +4,7 @@
 #include "FormWindow.h"
 #include "OpenFileDialog.h"
 #include "Platform.h"
+#include "ReadableColours.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,8 +63,9 @@ public:
     }
 
     ResultListView &Grid() { return *m_MSFlexGridResult; }
-    // The summary label's text colour, as drawn.
+    // The summary label's text colour, as drawn, and its text and background.
     COLORREF SummaryColour() const;
+    forms::TextColours SummaryColours() const;
     // The About window while it is open, else nullptr.
     HWND AboutWindow() const { return m_aboutWindow; }
 
@@ -81,12 +83,16 @@ private:
     void btnOpen_Click();
     void btnUnload_Click();
     void btnAbout_Click();
+    // The brush of a label's background.
+    HBRUSH labelBrush(COLORREF back);
 
     std::string m_executableFolder;
     MainWindowServices m_services;
     std::unique_ptr<ResultListView> m_MSFlexGridResult;
     std::unique_ptr<CheckEngine> m_engine;
     bool m_summaryRed = false;
+    HBRUSH m_summaryBrush = nullptr; // for a background other than the button face
+    COLORREF m_summaryBrushColour = 0;
     HWND m_aboutWindow = nullptr;
 };
 

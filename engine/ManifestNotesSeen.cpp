@@ -1,0 +1,52 @@
+#include "ManifestNotesSeen.h"
+
+#include "CharText.h"
+
+#include <algorithm>
+
+namespace tessarin {
+
+namespace {
+
+// Enough of a line to recognise it by, in a reason that must stay one line.
+constexpr std::size_t kQuotedChars = 60;
+
+std::string quoted(const std::string &line)
+{
+    const CharText text(line);
+    if (text.size() <= kQuotedChars)
+        return line;
+    return std::string(text.slice(0, kQuotedChars)) + "...";
+}
+
+} // namespace
+
+void ManifestNotesSeen::Add(const ManifestNote &note)
+{
+    const auto found = std::find_if(
+        m_kinds.begin(), m_kinds.end(), [&](const KindSeen &seen) { return seen.first.kind == note.kind; });
+    if (found != m_kinds.end()) {
+        ++found->lines;
+        return;
+    }
+    m_kinds.push_back(KindSeen { ManifestNote { note.kind, note.lineNumber, quoted(note.lineText) }, 1 });
+}
+
+std::string ManifestNotesSeen::NoCheckReason() const
+{
+    std::string reason = "the manifest holds no line the reader checks";
+    if (m_kinds.empty())
+        return reason + " (no <fileName> line, no <FolerName> line with a count)";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
+    for (const KindSeen &seen : m_kinds) {
+        reason.append("; line ").append(std::to_string(seen.first.lineNumber)).append(": ");
+        reason.append(Describe(seen.first.kind)).append(": ").append(seen.first.lineText);
+        if (seen.lines > 1) {
+            reason.append(" (").append(std::to_string(seen.lines - 1));
+            reason.append(seen.lines == 2 ? " more line like it)" : " more lines like it)");
+        }
+    }
+    return reason;
+}
+
+} // namespace tessarin
