@@ -7,8 +7,8 @@
 namespace tessarin {
 
 const char kUsage[] =
-    "usage: tessarin-check [--format FORMAT] [--strict] ROOT MANIFEST\n"
-    "       tessarin-check [--format FORMAT] [--strict] --list ROOT LIST\n"
+    "usage: tessarin-check [--format FORMAT] [--strict] [--confine] ROOT MANIFEST\n"
+    "       tessarin-check [--format FORMAT] [--strict] [--confine] --list ROOT LIST\n"
     "       tessarin-check --generate ROOT\n"
     "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
     "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n"
@@ -17,6 +17,9 @@ const char kUsage[] =
     "  --generate ROOT   print a manifest of the tree under ROOT\n"
     "  --format FORMAT   text (the default), json, jsonl or junit\n"
     "  --strict          fail (status 2) on any manifest note or an empty result\n"
+    "  --confine         refuse every line that reaches outside ROOT (\"..\" above\n"
+    "                    it, an absolute name): an ERROR row, nothing probed there;\n"
+    "                    for a manifest or list from someone else\n"
     "  --version         print the version\n"
     "  --help            print this text\n"
     "The manifest format, the output fields and examples: man tessarin-check\n"
@@ -32,6 +35,7 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     std::optional<CommandLine::Mode> mode;
     bool formatGiven = false;
     bool strictGiven = false;
+    bool confineGiven = false;
     bool optionsEnded = false;
     const auto setMode = [&](CommandLine::Mode wanted, const char *option) {
         if (mode && *mode != wanted) {
@@ -56,6 +60,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
         } else if (arg == "--strict") {
             line.strict = true;
             strictGiven = true;
+        } else if (arg == "--confine") {
+            line.confine = true;
+            confineGiven = true;
         } else if (arg == "--list") {
             if (!setMode(CommandLine::Mode::List, argv[i]))
                 return false;
@@ -88,8 +95,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     line.mode = mode.value_or(CommandLine::Mode::Check);
     switch (line.mode) {
     case CommandLine::Mode::Generate:
-        if (formatGiven || strictGiven) {
-            error = formatGiven ? "--format does not apply to --generate" : "--strict does not apply to --generate";
+        if (formatGiven || strictGiven || confineGiven) {
+            const char *option = formatGiven ? "--format" : (strictGiven ? "--strict" : "--confine");
+            error = std::string(option) + " does not apply to --generate";
             return false;
         }
         if (operands.size() != 1) {

@@ -66,6 +66,8 @@ public:
     {
         m_reader.SetNoteHandler(std::move(handler));
     }
+    // See ManifestReader::SetConfinedToRoot.
+    void SetConfinedToRoot(bool confined) noexcept { m_reader.SetConfinedToRoot(confined); }
 
     // The summary of the counters as they stand.
     RunSummary Summary() const;

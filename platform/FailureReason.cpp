@@ -31,6 +31,8 @@ std::string_view KindWord(FailureReason::Kind kind)
         return "count-differs";
     case Kind::BadManifest:
         return "bad-manifest";
+    case Kind::OutsideRoot:
+        return "outside-root";
     case Kind::Unreadable:
         break;
     }
@@ -104,6 +106,9 @@ std::string DescribeReason(const FailureReason &reason)
         return "expected " + std::to_string(reason.expected) + ", found " + std::to_string(reason.found);
     case Kind::BadManifest:
         text = "the manifest was not read to its end";
+        break;
+    case Kind::OutsideRoot:
+        text = "outside the root: not looked at";
         break;
     case Kind::Unreadable:
         text = "cannot be read";

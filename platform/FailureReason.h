@@ -21,6 +21,7 @@ struct FailureReason {
         PathTooLong, // the system refuses the path or a name in it for its length
         CountDiffers, // a count found another number than expected
         BadManifest, // the manifest's own row: it cannot be read, or its reading ended at a line
+        OutsideRoot, // a confined reading refused the line: its path reaches outside the root; nothing was probed
         Unreadable, // any other failure of the system, in its own words
     };
 
