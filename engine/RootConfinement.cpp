@@ -33,6 +33,19 @@ template <typename Take> bool anyComponent(const CharText &text, Take take)
     return false;
 }
 
+// False for a name that neither looks absolute nor holds a "..": one
+// without a leading separator, ".." or ":". A test of bytes, so that most
+// names need no decoding; none of these bytes is ever part of a wider
+// character in the character sets a locale may have, and a name never
+// begins inside one.
+bool mayReachOutside(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    return name.front() == '\\' || name.front() == '/' || name.find("..") != std::string_view::npos
+        || name.find(':') != std::string_view::npos;
+}
+
 } // namespace
 
 bool LooksAbsolute(std::string_view name)
@@ -40,8 +53,9 @@ bool LooksAbsolute(std::string_view name)
     const CharText text(name);
     if (text.size() > 0 && isSeparator(text.at(0)))
         return true;
+    // A drive alone: "C:\x" is one, a Perl manual's "B::Hooks.3pm" is not.
     return anyComponent(text, [&text](std::size_t first, std::size_t length) {
-        return length >= 2 && isDriveLetter(text.at(first)) && text.at(first + 1) == U':';
+        return length == 2 && isDriveLetter(text.at(first)) && text.at(first + 1) == U':';
     });
 }
 
@@ -66,23 +80,28 @@ bool RisesAboveRoot(std::string_view relative)
 
 void RootConfinement::After(ParsedLine &line, const std::string &currentFolder, const std::string &filePath)
 {
-    if (m_refusedBytes != std::string::npos && currentFolder.size() < m_refusedBytes)
-        m_refusedBytes = std::string::npos; // a folder-close line left that folder
-    // Only a folder-open line lengthens the current folder, by "\" and its name.
-    const bool opened = currentFolder.size() > m_before.size();
-    if (opened && m_refusedBytes == std::string::npos) {
-        const std::size_t nameStart = m_before.empty() ? 0 : m_before.size() + 1;
-        if (LooksAbsolute(std::string_view(currentFolder).substr(nameStart)))
-            m_refusedBytes = currentFolder.size();
+    // A folder-open line lengthens the current folder by "\" and its name, a
+    // folder-close line shortens it, and nothing else changes it: the
+    // folder is judged once, when it changes.
+    const bool opened = currentFolder.size() > m_beforeBytes;
+    if (currentFolder.size() != m_beforeBytes) {
+        if (m_refusedBytes != std::string::npos && currentFolder.size() < m_refusedBytes)
+            m_refusedBytes = std::string::npos; // that folder is left
+        if (opened && m_refusedBytes == std::string::npos) {
+            const std::size_t nameStart = m_beforeBytes == 0 ? 0 : m_beforeBytes + 1;
+            if (LooksAbsolute(std::string_view(currentFolder).substr(nameStart)))
+                m_refusedBytes = currentFolder.size();
+        }
+        m_folderRefused = m_refusedBytes != std::string::npos || RisesAboveRoot(currentFolder);
     }
-    const bool inRefused = m_refusedBytes != std::string::npos;
     bool refused = false;
     if (line.file) {
-        // The file's path holds the folder's, so its resolution covers both.
-        refused = inRefused || LooksAbsolute(line.name())
-            || RisesAboveRoot(std::string_view(line.path).substr(filePath.size()));
+        const std::string_view name = line.name();
+        refused = m_folderRefused
+            || (mayReachOutside(name)
+                && (LooksAbsolute(name) || RisesAboveRoot(std::string_view(line.path).substr(filePath.size()))));
     } else if (opened || line.count) {
-        refused = inRefused || RisesAboveRoot(currentFolder);
+        refused = m_folderRefused;
     }
     if (!refused)
         return;

@@ -14,8 +14,8 @@ namespace tessarin {
 // locale's character set.
 
 // True for a name that looks absolute as the line writes it: it begins with a
-// separator (a rooted or UNC path), or one of its components with a drive
-// letter ("C:", "C:x").
+// separator (a rooted or UNC path), or one of its components is a drive
+// ("C:" in "C:\Windows").
 bool LooksAbsolute(std::string_view name);
 // True when the path, resolved component by component from the root, rises
 // above the root at any point: "a\..\..\b" does, "a\..\b" does not.
@@ -33,15 +33,17 @@ inline bool ReachesOutside(std::string_view relative)
 class RootConfinement {
 public:
     // Before the line is parsed: the folder the line starts in.
-    void Before(const std::string &currentFolder) { m_before.assign(currentFolder); }
+    void Before(const std::string &currentFolder) { m_beforeBytes = currentFolder.size(); }
     // After it is parsed, with the folder it left the reader in.
     void After(ParsedLine &line, const std::string &currentFolder, const std::string &filePath);
 
 private:
-    std::string m_before;
+    std::size_t m_beforeBytes = 0;
     // While the current folder is at least this long, it lies inside a folder
     // whose name looked absolute; npos outside any such folder.
     std::size_t m_refusedBytes = std::string::npos;
+    // The current folder itself lies outside: every line in it is refused.
+    bool m_folderRefused = false;
 };
 
 } // namespace tessarin

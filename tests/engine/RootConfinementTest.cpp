@@ -2,6 +2,8 @@
 // the readers refuse each line that does, with a note and an ERROR row, and
 // ask the file system nothing for it. The tree: the root app beside the
 // folders common and secret.
+#include "RootConfinement.h"
+
 #include "EngineHarness.h"
 #include "RecordingServices.h"
 #include "TempTree.h"
@@ -122,11 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, RootConfinementTest,
             { 1 } },
         ConfineCase { "AbsoluteNames",
             { "<fileName>/etc/passwd</fileName>", R"(<fileName>\\server\share\x.dll</fileName>)",
-                R"(<fileName>C:\Windows\win.ini</fileName>)", R"(<fileName>bin\C:x</fileName>)" },
+                R"(<fileName>C:\Windows\win.ini</fileName>)", R"(<fileName>bin\C:\x</fileName>)" },
             { { "ERROR", R"(\\/etc/passwd)" }, { "ERROR", R"(\\\\server\share\x.dll)" },
-                { "ERROR", R"(\\C:\Windows\win.ini)" }, { "ERROR", R"(\\bin\C:x)" } },
+                { "ERROR", R"(\\C:\Windows\win.ini)" }, { "ERROR", R"(\\bin\C:\x)" } },
             { { "ERROR", R"(\\/etc/passwd)" }, { "ERROR", R"(\\\\server\share\x.dll)" },
-                { "ERROR", R"(\\C:\Windows\win.ini)" }, { "ERROR", R"(\\bin\C:x)" } },
+                { "ERROR", R"(\\C:\Windows\win.ini)" }, { "ERROR", R"(\\bin\C:\x)" } },
             { 1, 2, 3, 4 } },
         // Everything inside a folder whose name looks absolute is refused
         // with it, though its own text stays below.
@@ -173,6 +175,39 @@ TEST(RootConfinement, ProbesNothingOutside)
             EXPECT_EQ(outside, std::vector<std::string> {});
         else
             EXPECT_FALSE(outside.empty());
+    }
+}
+
+// The rules on the text alone, where real trees meet them: Perl's manuals
+// hold "::" in their names, and "..." is a name like any other.
+TEST(RootConfinement, JudgesTheTextAlone)
+{
+    struct NameCase {
+        const char *text;
+        bool absolute;
+        bool rises;
+    };
+    for (const NameCase &c : std::vector<NameCase> {
+             { "B::Hooks::EndOfScope.3pm.gz", false, false },
+             { R"(man3\B::Hooks.3pm.gz)", false, false },
+             { R"(C:\Windows)", true, false },
+             { "c:/x", true, false },
+             { R"(bin\D:\x)", true, false },
+             { "C:x", false, false },
+             { R"(\x)", true, false },
+             { "/x", true, false },
+             { R"(bin\)", false, false },
+             { "...", false, false },
+             { R"(...\x)", false, false },
+             { R"(.\.\x)", false, false },
+             { "..", false, true },
+             { R"(a\..\..\b)", false, true },
+             { R"(a\..\b)", false, false },
+             { "a//..//..", false, true },
+             { R"(a\b\..\..\..)", false, true },
+         }) {
+        EXPECT_EQ(LooksAbsolute(c.text), c.absolute) << c.text;
+        EXPECT_EQ(RisesAboveRoot(c.text), c.rises) << c.text;
     }
 }
 
