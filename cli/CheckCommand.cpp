@@ -52,6 +52,7 @@ int RunCheckCommand(const CommandLine &line)
     CheckEngine engine(grid, services->fileSystem(), services->search(), services->runMemory());
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
+    engine.SetConfinedToRoot(line.confine);
     // The signal also ends a wait on a pipe that has gone quiet.
     services->SetInterruptCheck(InterruptRequested);
 

@@ -7,8 +7,8 @@
 namespace tessarin {
 
 const char kUsage[] =
-    "usage: tessarin-check [--format FORMAT] [--strict] ROOT MANIFEST\n"
-    "       tessarin-check [--format FORMAT] [--strict] --list ROOT LIST\n"
+    "usage: tessarin-check [--format FORMAT] [--strict] [--confine] ROOT MANIFEST\n"
+    "       tessarin-check [--format FORMAT] [--strict] [--confine] --list ROOT LIST\n"
     "       tessarin-check --generate [--output FILE] ROOT\n"
     "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
     "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n"
@@ -19,6 +19,9 @@ const char kUsage[] =
     "                    not at all (the way to make one to ship)\n"
     "  --format FORMAT   text (the default), json, jsonl or junit\n"
     "  --strict          fail (status 2) on any manifest note or an empty result\n"
+    "  --confine         refuse every line that reaches outside ROOT (\"..\" above\n"
+    "                    it, an absolute name): an ERROR row, nothing probed there;\n"
+    "                    for a manifest or list from someone else\n"
     "  --version         print the version\n"
     "  --help            print this text\n"
     "The manifest format, the output fields and examples: man tessarin-check\n"
@@ -35,6 +38,7 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     bool formatGiven = false;
     bool strictGiven = false;
     bool outputGiven = false;
+    bool confineGiven = false;
     bool optionsEnded = false;
     const auto setMode = [&](CommandLine::Mode wanted, const char *option) {
         if (mode && *mode != wanted) {
@@ -59,6 +63,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
         } else if (arg == "--strict") {
             line.strict = true;
             strictGiven = true;
+        } else if (arg == "--confine") {
+            line.confine = true;
+            confineGiven = true;
         } else if (arg == "--list") {
             if (!setMode(CommandLine::Mode::List, argv[i]))
                 return false;
@@ -109,8 +116,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     }
     switch (line.mode) {
     case CommandLine::Mode::Generate:
-        if (formatGiven || strictGiven) {
-            error = formatGiven ? "--format does not apply to --generate" : "--strict does not apply to --generate";
+        if (formatGiven || strictGiven || confineGiven) {
+            const char *option = formatGiven ? "--format" : (strictGiven ? "--strict" : "--confine");
+            error = std::string(option) + " does not apply to --generate";
             return false;
         }
         if (operands.size() != 1) {

@@ -19,6 +19,7 @@ struct CommandLine
     std::string path; // the manifest or the list
     bool strict = false; // a manifest note or an empty result fails the run
     std::string output; // --generate: the file to write whole; empty: standard output
+    bool confine = false; // lines that reach outside the root are refused, not probed
 };
 
 // Parses the arguments; on a usage error returns false with the reason.

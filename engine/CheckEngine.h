@@ -69,6 +69,8 @@ public:
     // on its lines: in a window the grid is all a user sees. Off (the
     // checker, which says so on stderr instead), such a run records nothing.
     void SetNoCheckRow(bool on);
+    // See ManifestReader::SetConfinedToRoot.
+    void SetConfinedToRoot(bool confined) noexcept { m_reader.SetConfinedToRoot(confined); }
 
     // The summary of the counters as they stand.
     RunSummary Summary() const;

@@ -167,4 +167,10 @@ void EntryChecks::CheckFolderCount(const std::string &FolerName, std::int16_t Ex
     recordTrapped(equal ? kStatusTrue : kStatusFalse, relative, &why);
 }
 
+void EntryChecks::RecordOutsideRoot(const std::string &path)
+{
+    const FailureReason why { FailureReason::Kind::OutsideRoot, {}, {}, -1, -1 };
+    recordTrapped(kStatusFalse, relativeOf(path), &why);
+}
+
 } // namespace tessarin

@@ -45,6 +45,10 @@ public:
     // The miss of the last CheckFileCount, once; empty when it passed or found no folder.
     std::optional<CountMiss> TakeCountMiss() { return std::exchange(m_countMiss, std::nullopt); }
 
+    // Records the "ERROR" row of a path that a confined reading refuses to
+    // probe, because it reaches outside the root; asks the file system nothing.
+    void RecordOutsideRoot(const std::string &path);
+
 private:
     // Records, absorbing a failure of the recording itself as the trapping checks do.
     void recordTrapped(Status status, const std::string &text, const FailureReason *reason = nullptr);

@@ -25,6 +25,9 @@ const char *Describe(NoteKind kind)
     case NoteKind::FolderNameSpelling:
         return "the reader knows folder lines as <FolerName ...> and </folerName>; this line is passed over, so "
                "the folder is not entered";
+    case NoteKind::OutsideRoot:
+        return "the line names a path outside the root (\"..\" above it, or an absolute name); the reading is "
+               "confined to the root, so nothing there is looked at";
     case NoteKind::PassedOver:
         break;
     }

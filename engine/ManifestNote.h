@@ -11,6 +11,7 @@ enum class NoteKind {
     IndentedFileLine, // a <fileName> line that does not start in the first column
     FolderNameSpelling, // "<FolderName": the usual spelling, not the one the reader knows
     PassedOver, // any other line with a tag word the reader knows
+    OutsideRoot, // a line a confined reading refuses: its path reaches outside the root
 };
 
 struct ManifestNote {

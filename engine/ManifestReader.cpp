@@ -1,6 +1,7 @@
 #include "ManifestReader.h"
 
 #include "LinesAhead.h"
+#include "RootConfinement.h"
 
 #include "CharText.h"
 #include "ManifestCount.h"
@@ -108,17 +109,23 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     // Outside the try, so the line a stop names outlives the unwinding; the
     // reading thread ends before the stream it reads and the folder it parses into.
     std::string currentFolder;
+    RootConfinement confinement;
     std::unique_ptr<TextStream> stream;
     std::vector<ParsedLine> ring;
     std::optional<LinesAhead> ahead;
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
         const auto parse = [&](ParsedLine &line) {
+            if (m_confined)
+                confinement.Before(currentFolder);
             try {
                 parseLine(line, currentFolder, filePath);
             } catch (...) {
                 line.error = std::current_exception();
             }
+            // Also for a line that ends the reading: the checks it asked come first.
+            if (m_confined)
+                confinement.After(line, currentFolder, filePath);
         };
         if (m_fileSystem.ListsAhead() && stream->NeverWaitsForInput()) {
             // A file is read and parsed on a thread of its own; the counts it
@@ -364,6 +371,8 @@ void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The checks the line asked before what ended the reading come first.
+    if (line.outside) [[unlikely]]
+        refuseLine(line.text, line.path, lineNumber);
     if (line.count) {
         m_checks.CheckFileCount(line.countPath, line.expected);
         if (std::optional<EntryChecks::CountMiss> miss = m_checks.TakeCountMiss())
@@ -382,6 +391,13 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
         noteUnusedLine(line.text, lineNumber);
 }
 
+void ManifestReader::refuseLine(const std::string &lineText, const std::string &path, std::int64_t lineNumber)
+{
+    if (m_noteHandler)
+        m_noteHandler(ManifestNote { NoteKind::OutsideRoot, lineNumber, lineText.substr(0, kStopTextBytes) });
+    m_checks.RecordOutsideRoot(path);
+}
+
 void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
 {
     m_lastStop.reset();
@@ -393,7 +409,11 @@ void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const s
     try {
         while (!cancelRequested() && stream->ReadLine(line)) {
             ++lineNumber;
-            if (!IsBlankLine(line))
+            if (IsBlankLine(line))
+                continue;
+            if (m_confined && ReachesOutside(line))
+                refuseLine(line, filePath + line, lineNumber);
+            else
                 m_checks.CheckFile(filePath + line);
         }
     } catch (const LineTooLongError &) {

@@ -41,6 +41,12 @@ public:
     // word the reader knows. Unset, the lines are not looked at for it.
     void SetNoteHandler(std::function<void(const ManifestNote &)> handler) { m_noteHandler = std::move(handler); }
 
+    // Confined, both readers refuse every line whose path reaches outside the
+    // root (see RootConfinement.h): it draws a note and an "ERROR" row, and
+    // nothing is probed for it. Off by default: a stored manifest may name a
+    // sibling folder of its root on purpose.
+    void SetConfinedToRoot(bool confined) noexcept { m_confined = confined; }
+
 private:
     // A folder whose file count failed, open while the reader is inside it:
     // the names of its file lines, to tell which of its files none listed.
@@ -68,6 +74,7 @@ private:
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
     void leaveCountedFolder();
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
+    [[gnu::noinline]] void refuseLine(const std::string &lineText, const std::string &path, std::int64_t lineNumber);
     void recordStop(const std::string &strFileXML, const std::string &suffix);
     bool cancelRequested() const { return m_cancelRequested && m_cancelRequested(); }
 
@@ -79,6 +86,7 @@ private:
     std::function<bool()> m_cancelRequested;
     std::function<void(const ManifestNote &)> m_noteHandler;
     std::vector<OpenCount> m_openCounts;
+    bool m_confined = false;
 };
 
 // True for an empty line or one of blanks and tabs only.

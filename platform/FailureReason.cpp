@@ -33,6 +33,8 @@ std::string_view KindWord(FailureReason::Kind kind)
         return "bad-manifest";
     case Kind::NoCheck:
         return "no-check";
+    case Kind::OutsideRoot:
+        return "outside-root";
     case Kind::Unreadable:
         break;
     }
@@ -109,6 +111,9 @@ std::string DescribeReason(const FailureReason &reason)
         break;
     case Kind::NoCheck:
         return reason.message.empty() ? std::string("the manifest holds no line the reader checks") : reason.message;
+    case Kind::OutsideRoot:
+        text = "outside the root: not looked at";
+        break;
     case Kind::Unreadable:
         text = "cannot be read";
         break;

@@ -22,6 +22,7 @@ struct FailureReason {
         CountDiffers, // a count found another number than expected
         BadManifest, // the manifest's own row: it cannot be read, or its reading ended at a line
         NoCheck, // the manifest's own row in a window: it holds no line the reader checks; message says why
+        OutsideRoot, // a confined reading refused the line: its path reaches outside the root; nothing was probed
         Unreadable, // any other failure of the system, in its own words
     };
 

@@ -30,7 +30,7 @@ expect()
     fi
 }
 
-expect '-- --format --generate --help --list --output --strict --version' '--'
+expect '-- --confine --format --generate --help --list --output --strict --version' '--'
 expect '--format' '--f'
 expect 'json jsonl junit text' '--format' ''
 expect 'json jsonl' '--format' 'js'
