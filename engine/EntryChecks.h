@@ -44,6 +44,8 @@ public:
     };
     // The miss of the last CheckFileCount, once; empty when it passed or found no folder.
     std::optional<CountMiss> TakeCountMiss() { return std::exchange(m_countMiss, std::nullopt); }
+    // The search the file checks ask: its rules say which names are one.
+    const DirectorySearch &search() const noexcept { return m_search; }
 
 private:
     // Records, absorbing a failure of the recording itself as the trapping checks do.
