@@ -56,22 +56,45 @@ private:
 std::vector<std::string> UnlistedNames(
     std::vector<std::string> names, const std::vector<std::string> &lines, const DirectorySearch &search)
 {
-    std::unordered_set<std::u32string> plain;
+    // A name spelt byte for byte as a line is that line to every search: the
+    // usual file is settled so, with no key made for it.
+    std::unordered_set<std::string_view> plain;
     std::vector<std::u32string> patterns;
     plain.reserve(lines.size());
     for (const std::string &line : lines) {
-        std::u32string key = search.NameKey(line);
         if (HasWildcards(line))
-            patterns.push_back(std::move(key));
+            patterns.push_back(search.NameKey(line));
         else
-            plain.insert(std::move(key));
+            plain.insert(line);
+    }
+    std::vector<std::string> left;
+    for (std::string &name : names) {
+        if (!plain.contains(name))
+            left.push_back(std::move(name));
+    }
+    if (left.empty())
+        return left;
+
+    // The rest by the search's keys: a line spelt otherwise (in another
+    // letter case, where the search ignores it) or a pattern may name them.
+    std::vector<std::u32string> leftKeys;
+    leftKeys.reserve(left.size());
+    std::unordered_set<std::u32string_view> wanted;
+    for (const std::string &name : left)
+        leftKeys.push_back(search.NameKey(name));
+    for (const std::u32string &key : leftKeys)
+        wanted.insert(key);
+    std::unordered_set<std::u32string_view> named;
+    for (const std::string_view line : plain) {
+        const std::u32string key = search.NameKey(line);
+        if (const auto found = wanted.find(key); found != wanted.end())
+            named.insert(*found);
     }
     const PatternIndex index(std::move(patterns));
     std::vector<std::string> unlisted;
-    for (std::string &name : names) {
-        const std::u32string key = search.NameKey(name);
-        if (!plain.contains(key) && !index.Matches(key))
-            unlisted.push_back(std::move(name));
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (!named.contains(leftKeys[i]) && !index.Matches(leftKeys[i]))
+            unlisted.push_back(std::move(left[i]));
     }
     // Listing order differs from one file system to the next.
     std::sort(unlisted.begin(), unlisted.end());
