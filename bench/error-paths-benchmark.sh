@@ -144,7 +144,7 @@ for t in "${trees[@]}"; do
             i=$(((j + r) % ${#names[@]}))
             args+=(-n "${names[$i]}" "${commands[$i]}")
         done
-        hyperfine "${args[@]}" >/dev/null
+        hyperfine "${args[@]}" >/dev/null 2>&1
     done
     perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/round-*.json)
     ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/round-*.json; }
