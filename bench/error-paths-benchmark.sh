@@ -57,7 +57,10 @@ done
 [[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $sizes =~ ^[0-9\ ]*$ && $ahead =~ ^[0-9]*$ ]] || usage
 [[ $many == none || $many =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
 for s in $sizes; do
-    [ "$s" -ge 2 ] && [ "$s" -le 32766 ] || { echo "error-paths-benchmark: a size is 2 to 32766 files" >&2; exit 2; }
+    if [ "$s" -lt 2 ] || [ "$s" -gt 32766 ]; then
+        echo "error-paths-benchmark: a size is 2 to 32766 files" >&2
+        exit 2
+    fi
 done
 if [ -n "$ahead" ]; then
     aheadEnv="TESSARIN_LIST_AHEAD=$ahead"

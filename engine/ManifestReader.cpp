@@ -1,17 +1,18 @@
 #include "ManifestReader.h"
 
-#include "CharText.h"
 #include "LinesAhead.h"
+
+#include "CharText.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
 #include "UnlistedNames.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <exception>
 #include <optional>
 #include <system_error>
-#include <vector>
 
 namespace tessarin {
 

@@ -4,6 +4,15 @@
 
 namespace tessarin {
 
+bool HasWildcards(std::string_view name)
+{
+    for (const char c : name) {
+        if (c == '*' || c == '?')
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // Greedy match with one backtrack point: linear in practice, never exponential.
@@ -39,15 +48,6 @@ struct Characters {
 };
 
 } // namespace
-
-bool HasWildcards(std::string_view name)
-{
-    for (const char c : name) {
-        if (c == '*' || c == '?')
-            return true;
-    }
-    return false;
-}
 
 bool WildcardMatch(std::string_view pattern, std::string_view name)
 {
