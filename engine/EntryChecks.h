@@ -44,6 +44,8 @@ public:
     };
     // The miss of the last CheckFileCount, once; empty when it passed or found no folder.
     std::optional<CountMiss> TakeCountMiss() { return std::exchange(m_countMiss, std::nullopt); }
+    // The search the file checks ask: its rules say which names are one.
+    const DirectorySearch &search() const noexcept { return m_search; }
 
     // Records the "ERROR" row of a path that a confined reading refuses to
     // probe, because it reaches outside the root; asks the file system nothing.

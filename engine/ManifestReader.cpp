@@ -6,7 +6,7 @@
 #include "CharText.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
-#include "WildcardPattern.h"
+#include "UnlistedNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,23 +222,9 @@ void ManifestReader::noteUnusedLine(const std::string &line, std::int64_t lineNu
 
 void ManifestReader::leaveCountedFolder()
 {
-    OpenCount &open = m_openCounts.back();
-    std::vector<std::string> unlisted;
-    for (std::string &name : open.miss.names) {
-        bool listed = false;
-        for (const std::string &line : open.listed) {
-            if (line == name || (HasWildcards(line) && WildcardMatch(line, name))) {
-                listed = true;
-                break;
-            }
-        }
-        if (!listed)
-            unlisted.push_back(std::move(name));
-    }
-    // Listing order differs from one file system to the next.
-    std::sort(unlisted.begin(), unlisted.end());
-    const OpenCount left = std::move(open);
+    OpenCount left = std::move(m_openCounts.back());
     m_openCounts.pop_back();
+    const std::vector<std::string> unlisted = UnlistedNames(std::move(left.miss.names), left.listed, m_checks.search());
     if (!unlisted.empty())
         m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FailureReason.h"
+#include "WildcardPattern.h"
 
 #include <string>
+#include <string_view>
 
 namespace tessarin {
 
@@ -29,6 +31,11 @@ public:
         (void)path;
         return {};
     }
+    // A name in the form this search tells names apart in: two names it
+    // takes for one have the same key, and a pattern matches a name when
+    // WildcardMatch matches their keys. Here the characters as they are,
+    // letter case and all; a search that ignores case folds it as it does.
+    virtual std::u32string NameKey(std::string_view name) const { return DecodedCharacters(name); }
 };
 
 } // namespace tessarin

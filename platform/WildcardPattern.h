@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tessarin {
@@ -11,5 +12,13 @@ bool HasWildcards(std::string_view name);
 // locale's character set: "*" any run of characters, "?" exactly one, every
 // other character only itself (case-sensitive; brackets are literal).
 bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// The same match over characters already decoded, for a caller that matches
+// many names against many patterns and decodes each only once.
+bool WildcardMatch(std::u32string_view pattern, std::u32string_view name);
+
+// The text's characters as WildcardMatch reads them (a byte that does not
+// decode is one character of its own).
+std::u32string DecodedCharacters(std::string_view text);
 
 } // namespace tessarin

@@ -40,6 +40,15 @@ public:
     std::int64_t SubFoldersCount() override { return list().folders; }
     std::vector<std::string> FileNames() override
     {
+        // The listing the count has just made, where the run holds it: the
+        // very names it counted, with no second pass over a big folder.
+        if (m_cache != nullptr) {
+            const ListingCache::FolderRecord *record = m_cache->Find(m_path);
+            if (record != nullptr && record->state == ListingCache::FolderState::Listed && record->listing) {
+                if (std::optional<std::vector<std::string>> names = fileNamesOf(*record->listing))
+                    return std::move(*names);
+            }
+        }
         std::vector<std::string> names;
         for (FolderEntry &entry : ListFolderEntries(m_path).entries) {
             if (entry.type != EntryType::Folder)
@@ -49,6 +58,21 @@ public:
     }
 
 private:
+    // The names of the listing's entries that are not folders; none when an
+    // entry's type is still to be settled.
+    static std::optional<std::vector<std::string>> fileNamesOf(const FolderListing &listing)
+    {
+        std::vector<std::string> names;
+        names.reserve(listing.Size());
+        for (std::size_t i = 0; i < listing.Size(); ++i) {
+            if (listing.Type(i) == ListedType::Unresolved)
+                return std::nullopt;
+            if (listing.Type(i) != ListedType::Folder)
+                names.emplace_back(listing.Name(i));
+        }
+        return names;
+    }
+
     // The folder opened to find it, or its listing made ahead that found it,
     // serves the first count; any later one opens it again.
     EntryCounts list()

@@ -184,4 +184,12 @@ void FolderListings::Keep(const std::wstring &folder, FolderListing listing)
     hold(touch(KeyOf(folder)), std::move(listing));
 }
 
+const FolderListing *FolderListings::Held(const std::wstring &folder) const
+{
+    if (!InRun())
+        return nullptr;
+    const auto found = m_index.find(KeyOf(folder));
+    return found == m_index.end() || !found->second->listed ? nullptr : &found->second->listing;
+}
+
 } // namespace tessarin::win32

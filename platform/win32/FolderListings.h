@@ -79,6 +79,8 @@ public:
     const FolderListing *ForProbe(const std::wstring &folder);
     // Keeps a listing a count has read, for the probes that follow in the run.
     void Keep(const std::wstring &folder, FolderListing listing);
+    // The listing held for the folder, or nullptr; counts no probe and lists nothing.
+    const FolderListing *Held(const std::wstring &folder) const;
 
     Counters &counters() noexcept { return m_counters; }
 

@@ -2,6 +2,7 @@
 
 #include "DirectorySearch.h"
 #include "win32/FolderListings.h"
+#include "win32/Win32DirectorySearch.h"
 
 namespace tessarin::win32 {
 
@@ -21,6 +22,7 @@ public:
 
     std::string FindFirstFile(const std::string &path) override;
     FailureReason ExplainMiss(const std::string &path) override;
+    std::u32string NameKey(std::string_view name) const override { return FoldedNameKey(name); }
 
 private:
     FolderListings &m_listings;

@@ -9,6 +9,22 @@
 
 namespace tessarin::win32 {
 
+std::u32string FoldedNameKey(std::string_view name)
+{
+    std::wstring wide = AnsiToWide(name);
+    if (!wide.empty()) {
+        // The invariant locale's upper case is the one ordinal comparisons
+        // that ignore case use, the file system's; a failure keeps the case.
+        std::wstring upper(wide.size(), L'\0');
+        const int length = static_cast<int>(wide.size());
+        if (LCMapStringEx(
+                LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), length, upper.data(), length, nullptr, nullptr, 0)
+            == length)
+            wide.swap(upper);
+    }
+    return std::u32string(wide.begin(), wide.end());
+}
+
 std::string FindFirstNormalFile(const std::wstring &widePath, const std::string &path)
 {
     FindStream search(widePath);

@@ -54,9 +54,21 @@ public:
     std::int64_t SubFoldersCount() override { return list().second; }
     std::vector<std::string> FileNames() override
     {
+        // The listing the count has just kept for the run: the very names it
+        // counted, with no second pass over a big folder.
+        if (m_listings != nullptr) {
+            if (const FolderListing *held = m_listings->Held(m_path))
+                return fileNamesOf(*held);
+        }
         FolderListing listing;
         if (const std::uint32_t error = listing.Read(m_path); error != 0)
             throw ErrorFor(error, WideToAnsi(m_path));
+        return fileNamesOf(listing);
+    }
+
+private:
+    static std::vector<std::string> fileNamesOf(const FolderListing &listing)
+    {
         std::vector<std::string> names;
         for (const ListedEntry &entry : listing.entries) {
             if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
@@ -65,7 +77,6 @@ public:
         return names;
     }
 
-private:
     // Each count lists the folder afresh, as the system's folder object does:
     // its files and its folders.
     std::pair<std::int64_t, std::int64_t> list()

@@ -3,6 +3,7 @@
 // that no file line listed.
 #include "EngineHarness.h"
 #include "TempTree.h"
+#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,38 @@ TEST(NoCheckRow, OffRecordsNothing)
     EXPECT_TRUE(harness.rows().empty());
     EXPECT_EQ(summary.text, "");
     EXPECT_FALSE(summary.red);
+}
+
+// A file the checks found is listed, whatever letter case its line spells it
+// in, wherever the checks ignore case (Windows), and only there: a line that
+// finds no file lists none either.
+TEST(UnlistedFiles, MatchedWithLetterCaseAsTheChecksMatch)
+{
+    TempTree tree;
+    tree.file("bin/A.DLL");
+    tree.file("bin/b.DLL");
+    tree.file("bin/c.dll");
+    tree.file("bin/\xc3\x89t\xc3\xa9.ini"); // "Été.ini": letters outside ASCII
+    tree.file("bin/notes.txt");
+    TempTree manifests;
+    const std::string manifest
+        = manifests
+              .file("m.xml",
+                  joinLines({ "<FolerName name='bin' count='2'>", "<fileName>a.dll</fileName>",
+                      "<fileName>*.dll</fileName>", "<fileName>\xc3\xa9T\xc3\x89.INI</fileName>", "</folerName>" }))
+              .string();
+    EngineHarness harness;
+    harness.engine.Run(tree.rootText(), manifest);
+    const bool ignoreCase = NamesIgnoreCase();
+    const std::string found = ignoreCase ? "OK" : "ERROR";
+    ASSERT_EQ(harness.rows(),
+        (std::vector<ShownRow> { { "ERROR", R"(\bin)" + S }, { found, R"(\bin\a.dll)" }, { "OK", R"(\bin\*.dll)" },
+            { found, "\\bin\\\xc3\xa9T\xc3\x89.INI" } }));
+    // Where case counts, "*.dll" matches only the name spelt so.
+    const std::vector<std::string> unlisted = ignoreCase
+        ? std::vector<std::string> { "notes.txt" }
+        : std::vector<std::string> { "A.DLL", "b.DLL", "notes.txt", "\xc3\x89t\xc3\xa9.ini" };
+    EXPECT_EQ(harness.grid.row(1).unlisted, unlisted);
 }
 
 } // namespace

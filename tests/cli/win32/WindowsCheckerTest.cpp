@@ -240,6 +240,35 @@ TEST(WindowsSemantics, HiddenFilesAndLetterCase)
                           "共检查文件数为：4\n其中共有2处错误，请仔细检查。\n"));
 }
 
+// A failed count names only the files no line found: a line in another
+// letter case, or a pattern, lists what it finds, full-width letters too.
+TEST(WindowsSemantics, UnlistedNamesIgnoreLetterCase)
+{
+    TempTree tree;
+    tree.file("bin/a.dll");
+    tree.file("bin/B.DLL");
+    tree.file("bin/ＡＢ.dat"); // full-width letters
+    tree.file("bin/extra.txt");
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("m.xml",
+        ProgramText("<FolerName name='bin' count='3'>\r\n"
+                    "<fileName>A.DLL</fileName>\r\n"
+                    "<fileName>*.dll</fileName>\r\n"
+                    "<fileName>ａｂ.DAT</fileName>\r\n"
+                    "</folerName>\r\n")));
+    const ProcessResult r = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+        ProgramText("ERROR\t\\bin(文件个数)\n"
+                    "OK\t\\bin\\A.DLL\n"
+                    "OK\t\\bin\\*.dll\n"
+                    "OK\t\\bin\\ａｂ.DAT\n"
+                    "共检查文件数为：4\n其中共有1处错误，请仔细检查。\n"));
+    EXPECT_EQ(r.err,
+        ProgramText("tessarin-check: ERROR \\bin(文件个数): expected 3 files, found 4\n"
+                    "tessarin-check: \\bin(文件个数): not listed in the manifest: extra.txt\n"));
+}
+
 // What --generate writes checks clean on Windows too: Chinese names in the
 // ANSI code page, and no file line for a hidden or system file, which a file
 // line would never find; it still counts in its folder.
