@@ -25,6 +25,9 @@ const char *Describe(NoteKind kind)
     case NoteKind::FolderNameSpelling:
         return "the reader knows folder lines as <FolerName ...> and </folerName>; this line is passed over, so "
                "the folder is not entered";
+    case NoteKind::CountNotRead:
+        return "a folder's count is read only between single quotes at the end of the line (count='N'); this "
+               "one is not checked";
     case NoteKind::PassedOver:
         break;
     }
@@ -46,6 +49,25 @@ bool ClassifyUnusedLine(const std::string &line, NoteKind &kind)
     if (containsIgnoringCase(text, U"fileName") || containsIgnoringCase(text, U"folerName")) {
         kind = NoteKind::PassedOver;
         return true;
+    }
+    return false;
+}
+
+bool HoldsCountAttribute(const CharText &text, std::size_t from, std::size_t to)
+{
+    constexpr std::u32string_view kWord = U"count";
+    const auto blank = [](char32_t c) { return c == U' ' || c == U'\t'; };
+    for (std::size_t i = from; i + kWord.size() < to; ++i) {
+        if (!text.equalsIgnoringCase(i, kWord))
+            continue;
+        // Not the end of a longer word such as "discount".
+        if (i > 0 && !blank(text.at(i - 1)) && text.at(i - 1) != U'"' && text.at(i - 1) != U'\'')
+            continue;
+        std::size_t j = i + kWord.size();
+        while (j < to && blank(text.at(j)))
+            ++j;
+        if (j < to && text.at(j) == U'=')
+            return true;
     }
     return false;
 }

@@ -17,6 +17,7 @@ struct ParsedLine {
     bool count = false; // a folder line with a count: countPath, expected
     bool close = false; // a folder-close line, leaving folder
     bool file = false; // a file line: path, nameLength
+    bool countUnread = false; // a folder line holding a count= that is not read as its count
     std::int16_t expected = 0;
     std::string folder; // the reader's folder: entered by the count or the file's, or the one being left
     std::string countPath;
@@ -33,7 +34,7 @@ struct ParsedLine {
 
     void Reset()
     {
-        blank = used = count = close = file = readFailed = false;
+        blank = used = count = close = file = countUnread = readFailed = false;
         error = nullptr;
     }
     std::string_view name() const { return std::string_view(path).substr(path.size() - nameLength); }
