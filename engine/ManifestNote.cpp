@@ -1,6 +1,7 @@
 #include "ManifestNote.h"
 
 #include "CharText.h"
+#include "ManifestReader.h"
 
 namespace tessarin {
 
@@ -28,6 +29,10 @@ const char *Describe(NoteKind kind)
     case NoteKind::CountNotRead:
         return "a folder's count is read only between single quotes at the end of the line (count='N'); this "
                "one is not checked";
+    case NoteKind::TooDeep:
+        static_assert(ManifestReader::kMaxFolderLevels == 1024 && ManifestReader::kMaxFolderBytes == 32767);
+        return "the folder would lie deeper than 1024 levels, or 32767 bytes of path, below the root; it is not "
+               "entered, and the lines inside it are passed over until it is closed";
     case NoteKind::PassedOver:
         break;
     }

@@ -16,6 +16,7 @@ enum class NoteKind {
     FolderNameSpelling, // "<FolderName": the usual spelling, not the one the reader knows
     PassedOver, // any other line with a tag word the reader knows
     CountNotRead, // a folder line with a count= that is not between single quotes at its end
+    TooDeep, // a folder line past the bound of nesting: it and the lines inside are passed over
 };
 
 struct ManifestNote {

@@ -58,6 +58,27 @@ void checkPosition(std::int64_t value)
         throw FormatError { StopReason::PositionOverflow };
 }
 
+// Whether the folder named between the quotes at the 1-based positions q1
+// and q2 may be entered below currentFolder, whose levels it then takes.
+bool fitsBound(
+    const CharText &text, std::int64_t q1, std::int64_t q2, const std::string &currentFolder, std::size_t &levels)
+{
+    const auto from = static_cast<std::size_t>(q1);
+    const auto to = static_cast<std::size_t>(q2 - 1);
+    if (currentFolder.empty() && from == to)
+        return true; // an empty name at the root leaves the reader there
+    std::size_t entered = levels + 1;
+    for (std::size_t i = from; i < to; ++i) {
+        if (text.at(i) == U'\\')
+            ++entered; // each "\\" in the name is one level more
+    }
+    const std::size_t bytes = currentFolder.size() + 1 + text.slice(from, to - from).size();
+    if (entered > ManifestReader::kMaxFolderLevels || bytes > ManifestReader::kMaxFolderBytes)
+        return false;
+    levels = entered;
+    return true;
+}
+
 } // namespace
 
 bool IsBlankLine(std::string_view line)
@@ -97,16 +118,33 @@ void ManifestReader::recordStop(const std::string &strFileXML, const std::string
     }
 }
 
+void ManifestReader::recordTooDeep(const ParsedLine &line, std::int64_t lineNumber)
+{
+    if (m_noteHandler)
+        m_noteHandler(ManifestNote { NoteKind::TooDeep, lineNumber, line.text.substr(0, kStopTextBytes) });
+    FailureReason why;
+    why.kind = FailureReason::Kind::BadManifest;
+    why.message = "line " + std::to_string(lineNumber) + ": " + Describe(NoteKind::TooDeep);
+    try {
+        m_ledger.AddResultRow(
+            kStatusFalse, m_manifestPath + m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix, &why);
+    } catch (const std::exception &) {
+        // As a check's own recording: its failure ends this row and nothing more.
+    }
+}
+
 void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
 {
     m_lastStop.reset();
     m_openCounts.clear();
+    m_manifestPath = strFileXML;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
     const std::string noText;
     const std::string *lineText = &noText; // the line being checked, for the stop
     // Outside the try, so the line a stop names outlives the unwinding; the
     // reading thread ends before the stream it reads and the folder it parses into.
     std::string currentFolder;
+    FolderDepth depth;
     std::unique_ptr<TextStream> stream;
     std::vector<ParsedLine> ring;
     std::optional<LinesAhead> ahead;
@@ -114,7 +152,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         stream = m_fileSystem.OpenTextStream(strFileXML);
         const auto parse = [&](ParsedLine &line) {
             try {
-                parseLine(line, currentFolder, filePath);
+                parseLine(line, currentFolder, depth, filePath);
             } catch (...) {
                 line.error = std::current_exception();
             }
@@ -257,9 +295,10 @@ void ManifestReader::setFolderPath(ParsedLine &line, const std::string &currentF
     line.pathFolderBytes = line.path.size();
 }
 
-void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
+void ManifestReader::parseLine(
+    ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
 {
-    if (isPlainFileLine(line.text)) {
+    if (depth.beyond == 0 && isPlainFileLine(line.text)) {
         // Neither a folder line nor a closing one: only a check to make.
         const std::string_view name = std::string_view(line.text).substr(10, line.text.size() - 21);
         line.used = true;
@@ -267,10 +306,11 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
         setFilePath(line, currentFolder, filePath, name);
         return;
     }
-    parseAnyLine(line, currentFolder, filePath);
+    parseAnyLine(line, currentFolder, depth, filePath);
 }
 
-void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
+void ManifestReader::parseAnyLine(
+    ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
 {
     line.blank = IsBlankLine(line.text);
     if (line.blank)
@@ -300,10 +340,16 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
         if (nameLength < 0)
             throw FormatError { StopReason::NameQuoteMissing };
         const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
-        if (currentFolder.empty())
+        if (depth.beyond > 0 || !fitsBound(text, q1, q2, currentFolder, depth.levels)) {
+            // Neither entered nor counted: the folder-close line that leaves
+            // it brings the reader back where it was.
+            line.tooDeep = depth.beyond == 0;
+            ++depth.beyond;
+        } else if (currentFolder.empty()) {
             currentFolder.assign(name);
-        else
+        } else {
             currentFolder.append("\\").append(name);
+        }
 
         const std::int32_t b = inStrRev(text, length - 3, U'\'');
         if (b != 0) {
@@ -321,12 +367,14 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
             case CountParse::Ok:
                 break;
             }
-            line.count = true;
-            line.expected = expected;
-            line.folder.assign(currentFolder);
-            line.pathFolderBytes = 0;
-            line.countPath.assign(filePath).append(currentFolder);
-        } else {
+            if (depth.beyond == 0) {
+                line.count = true;
+                line.expected = expected;
+                line.folder.assign(currentFolder);
+                line.pathFolderBytes = 0;
+                line.countPath.assign(filePath).append(currentFolder);
+            }
+        } else if (depth.beyond == 0) {
             // Read as the count only between single quotes: a count="N"
             // checks nothing, which the line does not seem to mean.
             line.countUnread = HoldsCountAttribute(text, 0, static_cast<std::size_t>(q1 - 1))
@@ -336,7 +384,10 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
 
     // Folder-close line: exactly "</folerName>"; leaves the innermost folder,
     // and closing a top-level folder returns to the root.
-    if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>")) {
+    if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>") && depth.beyond > 0) {
+        line.used = true;
+        --depth.beyond;
+    } else if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>")) {
         line.used = true;
         line.close = true;
         line.folder.assign(currentFolder);
@@ -344,6 +395,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
         const CharText folder(currentFolder);
         const std::size_t cut = folder.rfind(U'\\', folder.size());
         currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
+        depth.levels = cut == CharText::npos ? 0 : depth.levels - 1;
     }
 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
@@ -352,6 +404,8 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
             throw FormatError { StopReason::FileLineTooShort };
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
         line.used = true;
+        if (depth.beyond > 0)
+            return;
         line.file = true;
         setFilePath(line, currentFolder, filePath, name);
     }
@@ -360,7 +414,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
 void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The usual line: a file in a folder whose count, if any, passed.
-    if (line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread
+    if (line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
         && m_openCounts.empty()) {
         m_checks.CheckFile(line.path);
         return;
@@ -371,6 +425,8 @@ void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The checks the line asked before what ended the reading come first.
+    if (line.tooDeep)
+        recordTooDeep(line, lineNumber);
     if (line.count) {
         m_checks.CheckFileCount(line.countPath, line.expected);
         if (std::optional<EntryChecks::CountMiss> miss = m_checks.TakeCountMiss())

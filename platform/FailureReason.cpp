@@ -75,7 +75,8 @@ std::string DescribeReason(const FailureReason &reason)
         text = "missing";
         break;
     case Kind::NotAFile:
-        text = "not a regular file: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
+        text
+            = "not a regular file: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
         break;
     case Kind::NotAFolder:
         text = "not a folder: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
@@ -103,7 +104,7 @@ std::string DescribeReason(const FailureReason &reason)
             return reason.message;
         return "expected " + std::to_string(reason.expected) + ", found " + std::to_string(reason.found);
     case Kind::BadManifest:
-        text = "the manifest was not read to its end";
+        text = "the manifest was not read whole";
         break;
     case Kind::Unreadable:
         text = "cannot be read";
