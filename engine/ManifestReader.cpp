@@ -72,7 +72,8 @@ bool fitsBound(
         if (text.at(i) == U'\\')
             ++entered; // each "\\" in the name is one level more
     }
-    const std::size_t bytes = currentFolder.size() + 1 + text.slice(from, to - from).size();
+    const std::size_t bytes
+        = (currentFolder.empty() ? 0 : currentFolder.size() + 1) + text.slice(from, to - from).size();
     if (entered > ManifestReader::kMaxFolderLevels || bytes > ManifestReader::kMaxFolderBytes)
         return false;
     levels = entered;
@@ -395,7 +396,7 @@ void ManifestReader::parseAnyLine(
         const CharText folder(currentFolder);
         const std::size_t cut = folder.rfind(U'\\', folder.size());
         currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
-        depth.levels = cut == CharText::npos ? 0 : depth.levels - 1;
+        depth.levels = cut == CharText::npos || depth.levels == 0 ? 0 : depth.levels - 1;
     }
 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
