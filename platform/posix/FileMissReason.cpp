@@ -83,6 +83,8 @@ bool CaseTwinOnWay::remembers(const std::string &nativePath) const
     // Unchanged while the folder above holds what it held: an entry made,
     // removed or renamed in it changes its times.
     struct stat st { };
+    if (m_parentPath.empty())
+        return IsAbsence(StatPath(m_missing, st));
     return StatPath(m_parentPath, st) == 0 && sameFolder(st, m_parent);
 }
 
@@ -98,7 +100,7 @@ std::optional<CaseTwinOnWay::Twin> CaseTwinOnWay::Find(const std::string &native
     m_twin.reset();
     // Up the way, folder by folder, to the first that is there.
     std::string path = nativePath;
-    for (;;) {
+    for (int step = 1;; ++step) {
         while (path.size() > 1 && path.back() == '/')
             path.pop_back();
         const std::size_t slash = path.rfind('/');
@@ -108,6 +110,12 @@ std::optional<CaseTwinOnWay::Twin> CaseTwinOnWay::Find(const std::string &native
         const std::string parent = parentOf(path);
         struct stat st { };
         const int err = StatPath(parent, st);
+        if (err == ENOENT && parent != "." && step == kMaxStepsUp) {
+            // Given up so far above: the paths below answer the same while it is missing.
+            m_missing = parent;
+            m_parentPath.clear();
+            return std::nullopt;
+        }
         if (err == ENOENT && parent != ".") {
             path = parent;
             continue;

@@ -27,10 +27,14 @@ public:
     std::optional<Twin> Find(const std::string &nativePath);
 
 private:
+    // Folders looked at on the way up at most: each costs a stat call of a
+    // path that may be long, and a near miss so far above says little.
+    static constexpr int kMaxStepsUp = 32;
+
     bool remembers(const std::string &nativePath) const;
 
     std::string m_missing; // the highest missing folder of the last way; "" for none
-    std::string m_parentPath; // the folder above it
+    std::string m_parentPath; // the folder above it; "" when the look gave up below it
     struct stat m_parent { }; // as it was then
     std::optional<Twin> m_twin;
 };
