@@ -88,14 +88,20 @@ bool CaseTwinOnWay::remembers(const std::string &nativePath) const
     return StatPath(m_parentPath, st) == 0 && sameFolder(st, m_parent);
 }
 
+bool CaseTwinOnWay::Recall(const std::string &nativePath, std::optional<Twin> &twin) const
+{
+    if (!remembers(nativePath))
+        return false;
+    twin = m_twin;
+    if (twin)
+        twin->ofPath = nativePath.size() == m_missing.size();
+    return true;
+}
+
 std::optional<CaseTwinOnWay::Twin> CaseTwinOnWay::Find(const std::string &nativePath)
 {
-    if (remembers(nativePath)) {
-        std::optional<Twin> twin = m_twin;
-        if (twin)
-            twin->ofPath = nativePath.size() == m_missing.size();
+    if (std::optional<Twin> twin; Recall(nativePath, twin))
         return twin;
-    }
     m_missing.clear();
     m_twin.reset();
     // Up the way, folder by folder, to the first that is there.
@@ -166,10 +172,16 @@ FailureReason ExplainFileMiss(
     }
     std::string twin;
     int folderError = 0;
+    std::optional<CaseTwinOnWay::Twin> onWay;
+    bool recalled = false;
     if (listing != nullptr) {
         const std::size_t i = listing->FindIgnoringCase(target.name);
         if (i != FolderListing::npos)
             twin = listing->Name(i);
+    } else if (twins != nullptr && twins->Recall(target.folder, onWay)) {
+        // Below the folder a miss before found missing, still so: nothing to read.
+        folderError = ENOENT;
+        recalled = true;
     } else {
         twin = caseTwinInFolder(target, folderError);
     }
@@ -180,9 +192,12 @@ FailureReason ExplainFileMiss(
     }
     if (folderError == ENOENT || folderError == ENOTDIR)
         why.message = "the folder it would be in is missing";
-    if (folderError == ENOENT) {
-        if (std::string onWay = twinOnWay(target.folder, twins); !onWay.empty())
-            why.message = std::move(onWay);
+    if (recalled) {
+        if (onWay)
+            why.message = FolderMissingMessage(*onWay);
+    } else if (folderError == ENOENT) {
+        if (std::string message = twinOnWay(target.folder, twins); !message.empty())
+            why.message = std::move(message);
     }
     return why;
 }

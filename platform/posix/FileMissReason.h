@@ -25,6 +25,9 @@ public:
         bool ofPath = false; // written is the path's own last name, not a folder on its way
     };
     std::optional<Twin> Find(const std::string &nativePath);
+    // True when the path lies at or below the missing folder of the last
+    // look, still missing; twin is then that look's answer.
+    bool Recall(const std::string &nativePath, std::optional<Twin> &twin) const;
 
 private:
     // Folders looked at on the way up at most: each costs a stat call of a
