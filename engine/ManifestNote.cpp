@@ -1,6 +1,7 @@
 #include "ManifestNote.h"
 
 #include "CharText.h"
+#include "ManifestReader.h"
 
 namespace tessarin {
 
@@ -28,6 +29,13 @@ const char *Describe(NoteKind kind)
     case NoteKind::OutsideRoot:
         return "the line names a path outside the root (\"..\" above it, or an absolute name); the reading is "
                "confined to the root, so nothing there is looked at";
+    case NoteKind::CountNotRead:
+        return "a folder's count is read only between single quotes at the end of the line (count='N'); this "
+               "one is not checked";
+    case NoteKind::TooDeep:
+        static_assert(ManifestReader::kMaxFolderLevels == 1024 && ManifestReader::kMaxFolderBytes == 32767);
+        return "the folder would lie deeper than 1024 levels, or 32767 bytes of path, below the root; it is not "
+               "entered, and the lines inside it are passed over until it is closed";
     case NoteKind::PassedOver:
         break;
     }
@@ -49,6 +57,25 @@ bool ClassifyUnusedLine(const std::string &line, NoteKind &kind)
     if (containsIgnoringCase(text, U"fileName") || containsIgnoringCase(text, U"folerName")) {
         kind = NoteKind::PassedOver;
         return true;
+    }
+    return false;
+}
+
+bool HoldsCountAttribute(const CharText &text, std::size_t from, std::size_t to)
+{
+    constexpr std::u32string_view kWord = U"count";
+    const auto blank = [](char32_t c) { return c == U' ' || c == U'\t'; };
+    for (std::size_t i = from; i + kWord.size() < to; ++i) {
+        if (!text.equalsIgnoringCase(i, kWord))
+            continue;
+        // Not the end of a longer word such as "discount".
+        if (i > 0 && !blank(text.at(i - 1)) && text.at(i - 1) != U'"' && text.at(i - 1) != U'\'')
+            continue;
+        std::size_t j = i + kWord.size();
+        while (j < to && blank(text.at(j)))
+            ++j;
+        if (j < to && text.at(j) == U'=')
+            return true;
     }
     return false;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace tessarin {
 
-// A manifest line the reader passes over although it looks meant to be read:
-// the rows stay as they are, but the manifest checks less than it seems to.
+class CharText;
+
+// A manifest line the reader passes over, or reads only in part, although it
+// looks meant to be read: the rows stay as they are, but the manifest checks
+// less than it seems to.
 enum class NoteKind {
     IndentedFileLine, // a <fileName> line that does not start in the first column
     FolderNameSpelling, // "<FolderName": the usual spelling, not the one the reader knows
     PassedOver, // any other line with a tag word the reader knows
     OutsideRoot, // a line a confined reading refuses: its path reaches outside the root
+    CountNotRead, // a folder line with a count= that is not between single quotes at its end
+    TooDeep, // a folder line past the bound of nesting: it and the lines inside are passed over
 };
 
 struct ManifestNote {
@@ -26,5 +32,10 @@ const char *Describe(NoteKind kind);
 // The kind of note an unused line deserves, or false when it holds no tag
 // word the reader knows (a comment, the XML declaration, other markup).
 bool ClassifyUnusedLine(const std::string &line, NoteKind &kind);
+
+// True when the characters from..to (0-based, to excluded) hold a count
+// attribute: the word "count", after a blank or a quote, then "=" (blanks
+// allowed before it), letter case ignored.
+bool HoldsCountAttribute(const CharText &text, std::size_t from, std::size_t to);
 
 } // namespace tessarin

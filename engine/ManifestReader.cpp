@@ -1,32 +1,30 @@
 #include "ManifestReader.h"
 
-#include "LinesAhead.h"
-#include "RootConfinement.h"
-
 #include "CharText.h"
+#include "LinesAhead.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
+#include "RootConfinement.h"
 #include "UnlistedNames.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <exception>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace tessarin {
 
 namespace {
 
 // A line that does not fit the format: ends the reading.
-struct FormatError
-{
+struct FormatError {
     StopReason reason;
 };
 
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
-constexpr std::size_t kStopTextBytes = 4096;  // of the line kept for diagnostics
+constexpr std::size_t kStopTextBytes = 4096; // of the line kept for diagnostics
 // Lines read ahead at most; fewer when the stream holds fewer.
 constexpr std::size_t kLinesAhead = 2048;
 
@@ -58,7 +56,29 @@ bool isPlainFileLine(std::string_view line)
 void checkPosition(std::int64_t value)
 {
     if (value > kMaxPosition || value < -kMaxPosition - 1)
-        throw FormatError{StopReason::PositionOverflow};
+        throw FormatError { StopReason::PositionOverflow };
+}
+
+// Whether the folder named between the quotes at the 1-based positions q1
+// and q2 may be entered below currentFolder, whose levels it then takes.
+bool fitsBound(
+    const CharText &text, std::int64_t q1, std::int64_t q2, const std::string &currentFolder, std::size_t &levels)
+{
+    const auto from = static_cast<std::size_t>(q1);
+    const auto to = static_cast<std::size_t>(q2 - 1);
+    if (currentFolder.empty() && from == to)
+        return true; // an empty name at the root leaves the reader there
+    std::size_t entered = levels + 1;
+    for (std::size_t i = from; i < to; ++i) {
+        if (text.at(i) == U'\\')
+            ++entered; // each "\\" in the name is one level more
+    }
+    const std::size_t bytes
+        = (currentFolder.empty() ? 0 : currentFolder.size() + 1) + text.slice(from, to - from).size();
+    if (entered > ManifestReader::kMaxFolderLevels || bytes > ManifestReader::kMaxFolderBytes)
+        return false;
+    levels = entered;
+    return true;
 }
 
 } // namespace
@@ -68,7 +88,8 @@ bool IsBlankLine(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-ManifestReader::ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
+ManifestReader::ManifestReader(
+    EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
     : m_checks(checks)
     , m_ledger(ledger)
     , m_fileSystem(fileSystem)
@@ -99,10 +120,26 @@ void ManifestReader::recordStop(const std::string &strFileXML, const std::string
     }
 }
 
+void ManifestReader::recordTooDeep(const ParsedLine &line, std::int64_t lineNumber)
+{
+    if (m_noteHandler)
+        m_noteHandler(ManifestNote { NoteKind::TooDeep, lineNumber, line.text.substr(0, kStopTextBytes) });
+    FailureReason why;
+    why.kind = FailureReason::Kind::BadManifest;
+    why.message = "line " + std::to_string(lineNumber) + ": " + Describe(NoteKind::TooDeep);
+    try {
+        m_ledger.AddResultRow(
+            kStatusFalse, m_manifestPath + m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix, &why);
+    } catch (const std::exception &) {
+        // As a check's own recording: its failure ends this row and nothing more.
+    }
+}
+
 void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
 {
     m_lastStop.reset();
     m_openCounts.clear();
+    m_manifestPath = strFileXML;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
     const std::string noText;
     const std::string *lineText = &noText; // the line being checked, for the stop
@@ -110,6 +147,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     // reading thread ends before the stream it reads and the folder it parses into.
     std::string currentFolder;
     RootConfinement confinement;
+    FolderDepth depth;
     std::unique_ptr<TextStream> stream;
     std::vector<ParsedLine> ring;
     std::optional<LinesAhead> ahead;
@@ -119,7 +157,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
             if (m_confined)
                 confinement.Before(currentFolder);
             try {
-                parseLine(line, currentFolder, filePath);
+                parseLine(line, currentFolder, depth, filePath);
             } catch (...) {
                 line.error = std::current_exception();
             }
@@ -192,13 +230,14 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
         ++lineNumber;
-        m_lastStop = ManifestStop{StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop{error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const PlatformError &error) {
-        m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
+        m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
     } catch (const std::exception &error) {
-        m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what()};
+        m_lastStop
+            = ManifestStop { StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what() };
     }
     ahead.reset();
     // The end of the manifest leaves every folder still open.
@@ -229,8 +268,8 @@ void ManifestReader::leaveCountedFolder()
         m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
 }
 
-void ManifestReader::setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
-                                 std::string_view name)
+void ManifestReader::setFilePath(
+    ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name)
 {
     // Files come folder by folder, and a line's strings are used again for
     // the next: most lines only put their own name after the folder's path.
@@ -250,9 +289,10 @@ void ManifestReader::setFolderPath(ParsedLine &line, const std::string &currentF
     line.pathFolderBytes = line.path.size();
 }
 
-void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
+void ManifestReader::parseLine(
+    ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
 {
-    if (isPlainFileLine(line.text)) {
+    if (depth.beyond == 0 && isPlainFileLine(line.text)) {
         // Neither a folder line nor a closing one: only a check to make.
         const std::string_view name = std::string_view(line.text).substr(10, line.text.size() - 21);
         line.used = true;
@@ -260,10 +300,11 @@ void ManifestReader::parseLine(ParsedLine &line, std::string &currentFolder, con
         setFilePath(line, currentFolder, filePath, name);
         return;
     }
-    parseAnyLine(line, currentFolder, filePath);
+    parseAnyLine(line, currentFolder, depth, filePath);
 }
 
-void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath)
+void ManifestReader::parseAnyLine(
+    ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
 {
     line.blank = IsBlankLine(line.text);
     if (line.blank)
@@ -275,7 +316,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
     // first two quotes, the count between the last single quotes.
     const std::size_t angle = text.find(U'<');
     if (angle == CharText::npos)
-        throw FormatError{StopReason::NoAngleBracket};
+        throw FormatError { StopReason::NoAngleBracket };
     if (text.equalsIgnoringCase(angle, U"<FolerName")) {
         line.used = true;
         std::int64_t q1 = inStr(text, 1, U'\'');
@@ -291,39 +332,56 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
         const std::int64_t nameLength = q2 - q1 - 1;
         checkPosition(nameLength);
         if (nameLength < 0)
-            throw FormatError{StopReason::NameQuoteMissing};
+            throw FormatError { StopReason::NameQuoteMissing };
         const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
-        if (currentFolder.empty())
+        if (depth.beyond > 0 || !fitsBound(text, q1, q2, currentFolder, depth.levels)) {
+            // Neither entered nor counted: the folder-close line that leaves
+            // it brings the reader back where it was.
+            line.tooDeep = depth.beyond == 0;
+            ++depth.beyond;
+        } else if (currentFolder.empty()) {
             currentFolder.assign(name);
-        else
+        } else {
             currentFolder.append("\\").append(name);
+        }
 
         const std::int32_t b = inStrRev(text, length - 3, U'\'');
         if (b != 0) {
             const std::int32_t c = inStrRev(text, length, U'\'');
             const std::int64_t countLength = static_cast<std::int64_t>(c) - b - 1;
             if (countLength < 0)
-                throw FormatError{StopReason::CountQuoteMissing};
+                throw FormatError { StopReason::CountQuoteMissing };
             std::int16_t expected = 0;
-            switch (ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
+            switch (
+                ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
             case CountParse::NotANumber:
-                throw FormatError{StopReason::CountNotANumber};
+                throw FormatError { StopReason::CountNotANumber };
             case CountParse::OutOfRange:
-                throw FormatError{StopReason::CountOutOfRange};
+                throw FormatError { StopReason::CountOutOfRange };
             case CountParse::Ok:
                 break;
             }
-            line.count = true;
-            line.expected = expected;
-            line.folder.assign(currentFolder);
-            line.pathFolderBytes = 0;
-            line.countPath.assign(filePath).append(currentFolder);
+            if (depth.beyond == 0) {
+                line.count = true;
+                line.expected = expected;
+                line.folder.assign(currentFolder);
+                line.pathFolderBytes = 0;
+                line.countPath.assign(filePath).append(currentFolder);
+            }
+        } else if (depth.beyond == 0) {
+            // Read as the count only between single quotes: a count="N"
+            // checks nothing, which the line does not seem to mean.
+            line.countUnread = HoldsCountAttribute(text, 0, static_cast<std::size_t>(q1 - 1))
+                || HoldsCountAttribute(text, static_cast<std::size_t>(q2), text.size());
         }
     }
 
     // Folder-close line: exactly "</folerName>"; leaves the innermost folder,
     // and closing a top-level folder returns to the root.
-    if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>")) {
+    if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>") && depth.beyond > 0) {
+        line.used = true;
+        --depth.beyond;
+    } else if (length == 12 && text.equalsIgnoringCase(0, U"</folerName>")) {
         line.used = true;
         line.close = true;
         line.folder.assign(currentFolder);
@@ -331,14 +389,17 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
         const CharText folder(currentFolder);
         const std::size_t cut = folder.rfind(U'\\', folder.size());
         currentFolder.resize(cut == CharText::npos ? 0 : folder.slice(0, cut).size());
+        depth.levels = cut == CharText::npos || depth.levels == 0 ? 0 : depth.levels - 1;
     }
 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
     if (text.equalsIgnoringCase(1, U"fileName")) {
         if (length < 21)
-            throw FormatError{StopReason::FileLineTooShort};
+            throw FormatError { StopReason::FileLineTooShort };
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
         line.used = true;
+        if (depth.beyond > 0)
+            return;
         line.file = true;
         setFilePath(line, currentFolder, filePath, name);
     }
@@ -347,7 +408,8 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
 void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The usual line: a file in a folder whose count, if any, passed.
-    if (line.file && !line.count && !line.close && !line.error && line.used && m_openCounts.empty()) {
+    if (line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
+        && m_openCounts.empty()) {
         m_checks.CheckFile(line.path);
         return;
     }
@@ -359,6 +421,8 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
     // The checks the line asked before what ended the reading come first.
     if (line.outside) [[unlikely]]
         refuseLine(line.text, line.path, lineNumber);
+    if (line.tooDeep)
+        recordTooDeep(line, lineNumber);
     if (line.count) {
         m_checks.CheckFileCount(line.countPath, line.expected);
         if (std::optional<EntryChecks::CountMiss> miss = m_checks.TakeCountMiss())
@@ -375,6 +439,8 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
     }
     if (!line.blank && !line.used && m_noteHandler)
         noteUnusedLine(line.text, lineNumber);
+    if (line.countUnread && m_noteHandler)
+        m_noteHandler(ManifestNote { NoteKind::CountNotRead, lineNumber, line.text.substr(0, kStopTextBytes) });
 }
 
 void ManifestReader::refuseLine(const std::string &lineText, const std::string &path, std::int64_t lineNumber)

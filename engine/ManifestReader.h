@@ -17,8 +17,7 @@ namespace tessarin {
 
 // Turns a manifest, or a plain list of relative paths, into entry checks, one
 // line at a time, streaming: nothing of the file is kept past its line.
-class ManifestReader
-{
+class ManifestReader {
 public:
     ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts);
 
@@ -46,8 +45,19 @@ public:
     // nothing is probed for it. Off by default: a stored manifest may name a
     // sibling folder of its root on purpose.
     void SetConfinedToRoot(bool confined) noexcept { m_confined = confined; }
+    // Folders nested deeper than this, or to a longer path below the root,
+    // are not entered: no real tree comes near, and each line's paths would
+    // grow with the depth.
+    static constexpr std::size_t kMaxFolderLevels = 1024;
+    static constexpr std::size_t kMaxFolderBytes = 32767;
 
 private:
+    // How deep the current folder lies, beside its path.
+    struct FolderDepth {
+        std::size_t levels = 0; // names in the current folder's path
+        std::int64_t beyond = 0; // folder lines open past the bound, not in the path
+    };
+
     // A folder whose file count failed, open while the reader is inside it:
     // the names of its file lines, to tell which of its files none listed.
     struct OpenCount {
@@ -59,16 +69,17 @@ private:
     // Reads the line's text into what it asks; throws what ends the reading
     // there, with what it had found of the line kept. Touches nothing but its
     // arguments, so it may run on a thread reading ahead.
-    static void setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
-                            std::string_view name);
-    static void parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
+    static void setFilePath(
+        ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name);
+    static void parseLine(
+        ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath);
     // The ways of lines other than the usual file line, and of a file line in
     // another folder than the line before; apart, so that the usual line's
     // functions keep a small frame.
-    [[gnu::noinline]] static void setFolderPath(ParsedLine &line, const std::string &currentFolder,
-                                                const std::string &filePath);
-    [[gnu::noinline]] static void parseAnyLine(ParsedLine &line, std::string &currentFolder,
-                                               const std::string &filePath);
+    [[gnu::noinline]] static void setFolderPath(
+        ParsedLine &line, const std::string &currentFolder, const std::string &filePath);
+    [[gnu::noinline]] static void parseAnyLine(
+        ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath);
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
@@ -76,6 +87,8 @@ private:
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     [[gnu::noinline]] void refuseLine(const std::string &lineText, const std::string &path, std::int64_t lineNumber);
     void recordStop(const std::string &strFileXML, const std::string &suffix);
+    // The manifest's own row for the line that went too deep; the reading goes on.
+    [[gnu::noinline]] void recordTooDeep(const ParsedLine &line, std::int64_t lineNumber);
     bool cancelRequested() const { return m_cancelRequested && m_cancelRequested(); }
 
     EntryChecks &m_checks;
@@ -87,6 +100,7 @@ private:
     std::function<void(const ManifestNote &)> m_noteHandler;
     std::vector<OpenCount> m_openCounts;
     bool m_confined = false;
+    std::string m_manifestPath; // of the reading under way
 };
 
 // True for an empty line or one of blanks and tabs only.

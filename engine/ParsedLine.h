@@ -18,6 +18,8 @@ struct ParsedLine {
     bool close = false; // a folder-close line, leaving folder
     bool file = false; // a file line: path, nameLength
     bool outside = false; // a confined reading refuses the line, naming path: it reaches outside the root
+    bool countUnread = false; // a folder line holding a count= that is not read as its count
+    bool tooDeep = false; // a folder line past the bound of nesting: it and the lines inside are passed over
     std::int16_t expected = 0;
     std::string folder; // the reader's folder: entered by the count or the file's, or the one being left
     std::string countPath;
@@ -34,7 +36,7 @@ struct ParsedLine {
 
     void Reset()
     {
-        blank = used = count = close = file = outside = readFailed = false;
+        blank = used = count = close = file = outside = countUnread = tooDeep = readFailed = false;
         error = nullptr;
     }
     std::string_view name() const { return std::string_view(path).substr(path.size() - nameLength); }

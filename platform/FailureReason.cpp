@@ -79,7 +79,8 @@ std::string DescribeReason(const FailureReason &reason)
         text = "missing";
         break;
     case Kind::NotAFile:
-        text = "not a regular file: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
+        text
+            = "not a regular file: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
         break;
     case Kind::NotAFolder:
         text = "not a folder: " + (reason.entry.empty() ? std::string("something else") : reason.entry) + " found";
@@ -107,7 +108,7 @@ std::string DescribeReason(const FailureReason &reason)
             return reason.message;
         return "expected " + std::to_string(reason.expected) + ", found " + std::to_string(reason.found);
     case Kind::BadManifest:
-        text = "the manifest was not read to its end";
+        text = "the manifest was not read whole";
         break;
     case Kind::NoCheck:
         return reason.message.empty() ? std::string("the manifest holds no line the reader checks") : reason.message;

@@ -66,8 +66,8 @@ bool CachedDirectorySearch::split(const std::string &path)
     // name is new: the bytes before decode as they did, and ASCII after a
     // whole character is each its own character in every character set.
     const std::size_t cut = m_splitPrefix.size();
-    if (cut != 0 && m_cache.InRun() && m_splitRun == m_cache.Runs() && path.size() > cut &&
-        std::string_view(path).substr(0, cut) == m_splitPrefix) {
+    if (cut != 0 && m_cache.InRun() && m_splitRun == m_cache.Runs() && path.size() > cut
+        && std::string_view(path).substr(0, cut) == m_splitPrefix) {
         std::uint8_t kinds = 0;
         for (std::size_t i = cut; i < path.size(); ++i)
             kinds |= kNameByte.kind[static_cast<unsigned char>(path[i])];
@@ -145,7 +145,7 @@ FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
         // a refusal there, where the listing could only pass over it.
         FailureReason why;
         try {
-            FindByPatternLive(target, target.native, &why);
+            FindByPatternLive(target, target.native, &why, &m_twins);
         } catch (const PlatformError &error) {
             why = ReasonForError(error.errorNumber());
         }
@@ -168,7 +168,7 @@ FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
                 listing = record->listing.get();
         }
     }
-    return ExplainFileMiss(target, err, st.st_mode, listing);
+    return ExplainFileMiss(target, err, st.st_mode, listing, &m_twins);
 }
 
 std::string CachedDirectorySearch::probeLive(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DirectorySearch.h"
+#include "posix/FileMissReason.h"
 #include "posix/ListingCache.h"
 #include "posix/LiveProbe.h"
 
@@ -47,6 +48,7 @@ private:
     bool m_prefixNamesNothing = false; // m_splitPrefix holds a NUL
     static constexpr std::uint64_t kNoMark = ~std::uint64_t { 0 };
     std::uint64_t m_foundMark = kNoMark; // the cache's mark when a probe last found its folder's record
+    CaseTwinOnWay m_twins; // for the misses below a missing folder
 };
 
 } // namespace tessarin

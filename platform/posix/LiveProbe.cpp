@@ -45,12 +45,12 @@ namespace {
 
 // The answer of one stat call of the probed path.
 std::string answerOfStat(const SearchTarget &target, const std::string &pathForErrors, int err, const struct stat &st,
-    FailureReason *why)
+    FailureReason *why, CaseTwinOnWay *twins)
 {
     if (err != 0) {
         if (IsAbsence(err)) {
             if (why != nullptr)
-                *why = NamesNothing(target.native) ? FailureReason {} : ExplainFileMiss(target, err, 0);
+                *why = NamesNothing(target.native) ? FailureReason {} : ExplainFileMiss(target, err, 0, nullptr, twins);
             return {};
         }
         throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, err);
@@ -64,14 +64,14 @@ std::string answerOfStat(const SearchTarget &target, const std::string &pathForE
 
 } // namespace
 
-std::string ProbeNameLive(
-    const SearchTarget &target, const std::string &pathForErrors, int *errorNumber, FailureReason *why)
+std::string ProbeNameLive(const SearchTarget &target, const std::string &pathForErrors, int *errorNumber,
+    FailureReason *why, CaseTwinOnWay *twins)
 {
     struct stat st { };
     const int err = NamesNothing(target.native) ? ENOENT : StatPath(target.native, st);
     if (errorNumber != nullptr)
         *errorNumber = err;
-    return answerOfStat(target, pathForErrors, err, st, why);
+    return answerOfStat(target, pathForErrors, err, st, why, twins);
 }
 
 std::string ProbeNameIn(
@@ -81,10 +81,11 @@ std::string ProbeNameIn(
     const int err = folder.StatName(target.name, st);
     if (errorNumber != nullptr)
         *errorNumber = err;
-    return answerOfStat(target, pathForErrors, err, st, nullptr);
+    return answerOfStat(target, pathForErrors, err, st, nullptr, nullptr);
 }
 
-std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors, FailureReason *why)
+std::string FindByPatternLive(
+    const SearchTarget &target, const std::string &pathForErrors, FailureReason *why, CaseTwinOnWay *twins)
 {
     if (NamesNothing(target.native)) {
         if (why != nullptr)
@@ -94,7 +95,7 @@ std::string FindByPatternLive(const SearchTarget &target, const std::string &pat
     DirectoryStream folder(target.folder);
     if (!folder.isOpen() && IsAbsence(folder.error())) {
         if (why != nullptr)
-            *why = ExplainPatternMiss(folder.error());
+            *why = ExplainPatternMiss(target, folder.error(), twins);
         return {};
     }
     while (const dirent *entry = folder.Next()) {
@@ -122,7 +123,7 @@ std::string FindByPatternLive(const SearchTarget &target, const std::string &pat
     if (folder.error() != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, pathForErrors, folder.error());
     if (why != nullptr)
-        *why = ExplainPatternMiss(0);
+        *why = ExplainPatternMiss(target, 0);
     return {};
 }
 

@@ -21,9 +21,9 @@ FailureReason PosixDirectorySearch::ExplainMiss(const std::string &path)
     try {
         // The probe once more, telling its reason where it gives up.
         if (HasWildcards(target.name))
-            FindByPatternLive(target, path, &why);
+            FindByPatternLive(target, path, &why, &m_twins);
         else
-            ProbeNameLive(target, path, nullptr, &why);
+            ProbeNameLive(target, path, nullptr, &why, &m_twins);
     } catch (const PlatformError &error) {
         why = ReasonForError(error.errorNumber());
     }

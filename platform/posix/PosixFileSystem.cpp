@@ -1,8 +1,8 @@
 #include "PosixFileSystem.h"
 
+#include "FolderEntries.h"
 #include "NativePath.h"
 #include "PlatformError.h"
-#include "FolderEntries.h"
 #include "posix/DirectoryListing.h"
 #include "posix/DirectoryStream.h"
 #include "posix/FileMissReason.h"
@@ -29,7 +29,7 @@ PlatformError::Kind kindOf(int errorNumber)
 class PosixFolder final : public Folder {
 public:
     PosixFolder(std::string nativePath, ListingCache *cache, std::unique_ptr<DirectoryStream> opened = nullptr,
-                std::optional<ListingAhead::Done> ahead = std::nullopt)
+        std::optional<ListingAhead::Done> ahead = std::nullopt)
         : m_path(std::move(nativePath))
         , m_cache(cache)
         , m_opened(std::move(opened))
@@ -102,7 +102,7 @@ int refusalOf(mode_t mode)
 
 // Why no folder is at the path: err is the stat call's errno, 0 when it
 // found something else (mode then tells what).
-FailureReason noFolderReason(const std::string &native, int err, mode_t mode)
+FailureReason noFolderReason(const std::string &native, int err, mode_t mode, CaseTwinOnWay &twins)
 {
     FailureReason why;
     if (err == 0) {
@@ -112,8 +112,17 @@ FailureReason noFolderReason(const std::string &native, int err, mode_t mode)
     }
     if (err == ENOENT) {
         struct stat own { };
-        if (::lstat(native.c_str(), &own) == 0 && S_ISLNK(own.st_mode))
+        if (::lstat(native.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
             why.kind = FailureReason::Kind::DanglingLink;
+        } else if (const std::optional<CaseTwinOnWay::Twin> twin = twins.Find(native)) {
+            // A near miss of letter case, of the folder or of one on its way.
+            if (twin->ofPath) {
+                why.kind = FailureReason::Kind::CaseDiffers;
+                why.entry = twin->found;
+            } else {
+                why.message = FolderMissingMessage(*twin);
+            }
+        }
         return why;
     }
     return ReasonForError(err);
@@ -169,8 +178,8 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
             ::close(fd);
             throw PlatformError(PlatformError::Kind::Unreadable, path, err);
         }
-        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-            (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
+        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
+            && (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             // While a pipe's writer is behind, the tree may change under the listings.
             std::function<void()> beforeWait;
@@ -182,7 +191,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
         ::close(fd);
         if (attempt == kOpenAttempts - 1)
             throw PlatformError(PlatformError::Kind::Unreadable, path,
-                                isTextSource(opened.st_mode) ? EAGAIN : refusalOf(opened.st_mode));
+                isTextSource(opened.st_mode) ? EAGAIN : refusalOf(opened.st_mode));
     }
 }
 
@@ -230,7 +239,7 @@ bool PosixFileSystem::FolderExistsOrExplain(const std::string &path, FailureReas
     const int err = StatPath(native, st);
     if (err == 0 && S_ISDIR(st.st_mode))
         return true;
-    why = noFolderReason(native, err, st.st_mode);
+    why = noFolderReason(native, err, st.st_mode, m_twins);
     return false;
 }
 
@@ -258,7 +267,7 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolderOrExplain(const std::string &p
     const int err = StatPath(native, st);
     if (err == 0 && S_ISDIR(st.st_mode))
         return std::make_unique<PosixFolder>(std::move(native), m_cache);
-    why = noFolderReason(native, err, st.st_mode);
+    why = noFolderReason(native, err, st.st_mode, m_twins);
     return nullptr;
 }
 

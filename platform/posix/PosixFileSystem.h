@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "posix/FileMissReason.h"
 
 #include <functional>
 
@@ -33,6 +34,7 @@ public:
 private:
     ListingCache *m_cache;
     std::function<bool()> m_interrupted;
+    CaseTwinOnWay m_twins; // for the folders missing below one missing folder
 };
 
 } // namespace tessarin

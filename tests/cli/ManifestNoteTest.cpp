@@ -46,6 +46,32 @@ TEST(ManifestNotes, EachPassedOverLineToldWithItsNumberAndText)
     EXPECT_EQ(strict.err.substr(r.err.size()), "tessarin-check: --strict: 3 manifest notes\n");
 }
 
+// A count in double quotes checks nothing, so the extra file would pass unseen.
+TEST(ManifestNotes, CountNotReadFailsStrict)
+{
+    TempTree tree;
+    tree.file("bin/a.dll");
+    tree.file("bin/extra.dll");
+    TempTree manifests;
+    const std::string manifest = manifests
+                                     .file("m.xml",
+                                         "<FolerName name=\"bin\" count=\"1\">\r\n"
+                                         "<fileName>a.dll</fileName>\r\n"
+                                         "</folerName>\r\n")
+                                     .string();
+    const auto r = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(r.out, "OK\t\\bin\\a.dll\n共检查文件数为：1\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err,
+        "tessarin-check: " + manifest
+            + ": line 1: a folder's count is read only between single quotes at the end of the line (count='N'); "
+              "this one is not checked: <FolerName name=\"bin\" count=\"1\">\n");
+    const auto strict = RunProcess(kChecker, { "--strict", tree.rootText(), manifest });
+    EXPECT_EQ(strict.out, r.out);
+    EXPECT_EQ(strict.exitCode, 2);
+    EXPECT_EQ(strict.err.substr(r.err.size()), "tessarin-check: --strict: 1 manifest note\n");
+}
+
 struct EmptyCase {
     const char *name;
     bool list;

@@ -42,8 +42,9 @@ protected:
         return RunProcess(kChecker, { "--format", format, tree.rootText(), manifest });
     }
 
-    const std::string rows = "ERROR\t\\bin" + S + "\nERROR\t\\bin\\DEMO.EXE\nERROR\t\\bin\\sub\n"
-                             "ERROR\t\\bin\\gone.dll\nOK\t\\bin\\demo.exe\n";
+    const std::string rows = "ERROR\t\\bin" + S
+        + "\nERROR\t\\bin\\DEMO.EXE\nERROR\t\\bin\\sub\n"
+          "ERROR\t\\bin\\gone.dll\nOK\t\\bin\\demo.exe\n";
     const std::string summary = "共检查文件数为：5\n其中共有4处错误，请仔细检查。\n";
 
     TempTree tree;
@@ -57,11 +58,13 @@ TEST_F(ReasonTest, TextKeepsTheRowsAndTellsReasonsOnStandardError)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, rows + summary);
     EXPECT_EQ(r.err,
-        "tessarin-check: ERROR \\bin" + S + ": expected 1 file, found 3\n"
-        "tessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: demo.exe\n"
-        "tessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
-        "tessarin-check: ERROR \\bin\\gone.dll: missing\n"
-        "tessarin-check: \\bin" + S + ": not listed in the manifest: extra.dll, link\n");
+        "tessarin-check: ERROR \\bin" + S
+            + ": expected 1 file, found 3\n"
+              "tessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: demo.exe\n"
+              "tessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
+              "tessarin-check: ERROR \\bin\\gone.dll: missing\n"
+              "tessarin-check: \\bin"
+            + S + ": not listed in the manifest: extra.dll, link\n");
 }
 
 // Both streams into one pipe: each reason right after its row.
@@ -69,13 +72,14 @@ TEST_F(ReasonTest, TextReasonFollowsItsRowOnASharedOutput)
 {
     const auto r = RunProcess("/bin/sh", { "-c", "\"$0\" \"$1\" \"$2\" 2>&1", kChecker, tree.rootText(), manifest });
     EXPECT_EQ(r.out,
-        "ERROR\t\\bin" + S + "\ntessarin-check: ERROR \\bin" + S + ": expected 1 file, found 3\n"
-        "ERROR\t\\bin\\DEMO.EXE\ntessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: "
-        "demo.exe\n"
-        "ERROR\t\\bin\\sub\ntessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
-        "ERROR\t\\bin\\gone.dll\ntessarin-check: ERROR \\bin\\gone.dll: missing\n"
-        "OK\t\\bin\\demo.exe\ntessarin-check: \\bin" + S + ": not listed in the manifest: extra.dll, link\n"
-        + summary);
+        "ERROR\t\\bin" + S + "\ntessarin-check: ERROR \\bin" + S
+            + ": expected 1 file, found 3\n"
+              "ERROR\t\\bin\\DEMO.EXE\ntessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: "
+              "demo.exe\n"
+              "ERROR\t\\bin\\sub\ntessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
+              "ERROR\t\\bin\\gone.dll\ntessarin-check: ERROR \\bin\\gone.dll: missing\n"
+              "OK\t\\bin\\demo.exe\ntessarin-check: \\bin"
+            + S + ": not listed in the manifest: extra.dll, link\n" + summary);
 }
 
 const nlohmann::json kReasons = nlohmann::json::parse(R"([
@@ -95,7 +99,8 @@ TEST_F(ReasonTest, JsonRowsCarryAReasonObject)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(shown[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(shown[4].contains("reason"));
-    EXPECT_EQ(doc.at("unlisted"), nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","names":["extra.dll","link"]}])"));
+    EXPECT_EQ(
+        doc.at("unlisted"), nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","names":["extra.dll","link"]}])"));
 }
 
 TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
@@ -110,7 +115,8 @@ TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(records[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(records[4].contains("reason"));
-    EXPECT_EQ(records[5], nlohmann::json::parse(R"({"type":"unlisted","text":"\\bin)" + S + R"(","names":["extra.dll","link"]})"));
+    EXPECT_EQ(records[5],
+        nlohmann::json::parse(R"({"type":"unlisted","text":"\\bin)" + S + R"(","names":["extra.dll","link"]})"));
     EXPECT_EQ(records[6].at("type"), "summary");
 }
 
@@ -159,6 +165,50 @@ TEST_F(ReasonTest, JunitFailuresSayTheirReason)
         "\\bin" + S + ": not listed in the manifest: extra.dll, link\n");
     xmlFree(content);
     xmlFreeDoc(doc);
+}
+
+// A folder there only under another letter case, as each format carries a
+// file's: its kind and the name found, and the rows below pointing at it.
+TEST(FolderReason, CaseDiffersInEveryFormat)
+{
+    TempTree tree;
+    tree.file("bin/demo.exe");
+    TempTree manifests;
+    const std::string manifest
+        = manifests
+              .file("m.xml", "<FolerName name='BIN' count='1'>\r\n<fileName>demo.exe</fileName>\r\n</folerName>\r\n")
+              .string();
+    const std::string below
+        = "the folder it would be in is missing; BIN is present only under another letter case: bin";
+
+    const auto json = RunProcess(kChecker, { "--format", "json", tree.rootText(), manifest });
+    EXPECT_EQ(json.exitCode, 1);
+    const nlohmann::json rows = nlohmann::json::parse(json.out).at("rows");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("text"), "\\BIN");
+    EXPECT_EQ(rows[0].at("reason"), nlohmann::json::parse(R"({"kind":"case-differs","entry":"bin"})"));
+    EXPECT_EQ(rows[1].at("reason"), (nlohmann::json { { "kind", "missing" }, { "message", below } }));
+
+    const auto junit = RunProcess(kChecker, { "--format", "junit", tree.rootText(), manifest });
+    xmlDoc *doc
+        = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr) << junit.out;
+    std::vector<std::pair<std::string, std::string>> failures;
+    for (xmlNode *testCase : children(children(xmlDocGetRootElement(doc), "testsuite").at(0), "testcase")) {
+        for (xmlNode *failure : children(testCase, "failure"))
+            failures.emplace_back(attribute(failure, "type"), attribute(failure, "message"));
+    }
+    xmlFreeDoc(doc);
+    EXPECT_EQ(failures,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "case-differs", "\\BIN: present only under another letter case: bin" },
+            { "missing", "\\BIN\\demo.exe: missing (" + below + ")" } }));
+
+    const auto text = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(text.err,
+        "tessarin-check: ERROR \\BIN: present only under another letter case: bin\n"
+        "tessarin-check: ERROR \\BIN\\demo.exe: missing ("
+            + below + ")\n");
 }
 
 } // namespace

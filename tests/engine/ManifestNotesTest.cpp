@@ -54,24 +54,35 @@ TEST_P(ManifestNotesTest, TellsEachPassedOverLineByNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ManifestNotesTest,
-    testing::Values(
-        NoteCase { "IndentedFileLine",
-            { "<?xml version='1.0'?>", "<FolerName name='bin' count='1'>", "  <fileName>gone.dll</fileName>",
-                "<fileName>a.dll</fileName>", "</folerName>" },
-            { { "OK", R"(\bin)" + S }, { "OK", R"(\bin\a.dll)" } }, { { 3, NoteKind::IndentedFileLine } } },
+    testing::Values(NoteCase { "IndentedFileLine",
+                        { "<?xml version='1.0'?>", "<FolerName name='bin' count='1'>",
+                            "  <fileName>gone.dll</fileName>", "<fileName>a.dll</fileName>", "</folerName>" },
+                        { { "OK", R"(\bin)" + S }, { "OK", R"(\bin\a.dll)" } }, { { 3, NoteKind::IndentedFileLine } } },
         NoteCase { "TabIndentedFileLine", { "\t<fileName>a.dll</fileName>", "<fileName>a.dll</fileName>" },
             { { "OK", R"(\\a.dll)" } }, { { 1, NoteKind::IndentedFileLine } } },
         // The folder is never entered: its file is probed one level up.
         NoteCase { "UsualFolderSpelling",
             { "<FolderName name='bin' count='1'>", "<fileName>a.dll</fileName>", "</FolderName>" },
-            { { "OK", R"(\\a.dll)" } },
-            { { 1, NoteKind::FolderNameSpelling }, { 3, NoteKind::FolderNameSpelling } } },
+            { { "OK", R"(\\a.dll)" } }, { { 1, NoteKind::FolderNameSpelling }, { 3, NoteKind::FolderNameSpelling } } },
         // A close line with blanks around it closes nothing.
         NoteCase { "CloseLineWithBlanks",
             { "<FolerName name='bin' count='1'>", "<fileName>a.dll</fileName>", "  </folerName>", "</folerName> ",
                 "<fileName>a.dll</fileName>" },
             { { "OK", R"(\bin)" + S }, { "OK", R"(\bin\a.dll)" }, { "OK", R"(\bin\a.dll)" } },
             { { 3, NoteKind::PassedOver }, { 4, NoteKind::PassedOver } } },
+        // A count the reader does not read checks nothing: told, rows unchanged.
+        NoteCase { "DoubleQuotedCount",
+            { "<FolerName name=\"bin\" count=\"2\">", "<fileName>a.dll</fileName>", "</folerName>" },
+            { { "OK", R"(\bin\a.dll)" } }, { { 1, NoteKind::CountNotRead } } },
+        NoteCase { "UnquotedCountBeforeTheName",
+            { "<FolerName COUNT = 2 name=\"bin\">", "<fileName>a.dll</fileName>", "</folerName>" },
+            { { "OK", R"(\bin\a.dll)" } }, { { 1, NoteKind::CountNotRead } } },
+        // No count at all, the way to check none; or count= only in the name or in another word.
+        NoteCase { "FolderWithoutCountDrawsNone",
+            { "<FolerName name=\"bin\">", "<fileName>a.dll</fileName>", "</folerName>",
+                "<FolerName name=\"bin\" discount=\"2\">", "<fileName>a.dll</fileName>", "</folerName>",
+                "<FolerName name=\"x count=1\">", "</folerName>" },
+            { { "OK", R"(\bin\a.dll)" }, { "OK", R"(\bin\a.dll)" } }, {} },
         NoteCase { "OtherMarkupDrawsNone",
             { "<?xml version='1.0'?>", "<!-- files -->", "<manifest>", "", "<fileName>a.dll</fileName>",
                 "</manifest>" },
