@@ -14,6 +14,7 @@ playbook=$(realpath "$3") || exit 1
 demo=$(realpath "$4") || exit 1
 
 work=$(mktemp -d)
+# KEEP=1 keeps the folder, to look into after a failure.
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 real_home=${HOME:-/root}
 had_dot_ansible=0
@@ -84,7 +85,7 @@ expect() { # WHAT GOT WANTED
     [[ $2 == "$3" ]] || fail "$1: got [$2], wanted [$3]"
 }
 
-run 2; [ -n "${STOP:-}" ] && exit
+run 2
 for host in good1 good2 broken noted; do
     [ -f "$work/reports/$host/report.json" ] || fail "no report gathered from $host"
 done
@@ -117,8 +118,9 @@ cmp -s "$work/reports/failed-hosts.txt" "$work/failed-hosts.txt" ||
 run 0 -e tessarin_format=junit --limit good1,good2,localhost
 for host in good1 good2; do
     expect "$host status (junit)" "$(cat "$work/reports/$host/status")" 0
-    grep -q 'name="\\bin\\demo.exe"/>' "$work/reports/$host/report.xml" ||
-        fail "the JUnit report of $host does not pass \\bin\\demo.exe"
+    grep -q 'name="\\bin\\demo.exe"' "$work/reports/$host/report.xml" ||
+        fail "the JUnit report of $host has no test case \\bin\\demo.exe"
+    ! grep -q '<failure' "$work/reports/$host/report.xml" || fail "the JUnit report of $host has a failure"
 done
 expect "failed hosts (good only)" "$(wc -c <"$work/reports/failed-hosts.txt")" 0
 grep -q '2 hosts checked, all passed' "$work/out" || fail "the play's output does not say all passed"
