@@ -46,7 +46,7 @@ for path in usr/bin/tessarin usr/bin/tessarin-check \
     usr/share/icons/hicolor/scalable/apps/tessarin.svg usr/share/icons/hicolor/48x48/apps/tessarin.png \
     usr/share/doc/tessarin/copyright usr/share/doc/tessarin/changelog.gz \
     usr/share/doc/tessarin/README.md usr/share/doc/tessarin/manifest.md \
-    usr/share/doc/tessarin/examples/demo/Test.xml; do
+    usr/share/doc/tessarin/examples/demo/Test.xml usr/share/doc/tessarin/examples/ansible/check.yml; do
     [ -e "$contents/$path" ] || fail "the package lacks /$path"
 done
 for program in "$contents"/usr/bin/*; do

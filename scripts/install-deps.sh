@@ -16,6 +16,7 @@ packages=(
   icoutils nsis zip unzip
   locales
   python3
+  ansible-core
 )
 # Locales the tests and the fuzzer run in: the multibyte GBK and GB18030, whose
 # trail bytes can look like ASCII, and UTF-8, from which Wine takes its ANSI
