@@ -1,31 +1,29 @@
 #include "ManifestReader.h"
 
-#include "LinesAhead.h"
-
 #include "CharText.h"
+#include "LinesAhead.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <exception>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace tessarin {
 
 namespace {
 
 // A line that does not fit the format: ends the reading.
-struct FormatError
-{
+struct FormatError {
     StopReason reason;
 };
 
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
-constexpr std::size_t kStopTextBytes = 4096;  // of the line kept for diagnostics
+constexpr std::size_t kStopTextBytes = 4096; // of the line kept for diagnostics
 // Lines read ahead at most; fewer when the stream holds fewer.
 constexpr std::size_t kLinesAhead = 2048;
 
@@ -57,7 +55,7 @@ bool isPlainFileLine(std::string_view line)
 void checkPosition(std::int64_t value)
 {
     if (value > kMaxPosition || value < -kMaxPosition - 1)
-        throw FormatError{StopReason::PositionOverflow};
+        throw FormatError { StopReason::PositionOverflow };
 }
 
 } // namespace
@@ -67,7 +65,8 @@ bool IsBlankLine(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-ManifestReader::ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
+ManifestReader::ManifestReader(
+    EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
     : m_checks(checks)
     , m_ledger(ledger)
     , m_fileSystem(fileSystem)
@@ -92,7 +91,8 @@ void ManifestReader::recordStop(const std::string &strFileXML, const std::string
             why.message.append(" (").append(m_lastStop->detail).append(")");
     }
     try {
-        m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix, &why);
+        m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix, &why,
+            RowSubject { RowSubject::Check::Manifest, strFileXML, m_lastStop->lineNumber });
     } catch (const std::exception &) {
         // Nothing more can be recorded; the reading ends all the same.
     }
@@ -185,13 +185,14 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
         ++lineNumber;
-        m_lastStop = ManifestStop{StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop{error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const PlatformError &error) {
-        m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
+        m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
     } catch (const std::exception &error) {
-        m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what()};
+        m_lastStop
+            = ManifestStop { StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what() };
     }
     ahead.reset();
     // The end of the manifest leaves every folder still open.
@@ -232,12 +233,11 @@ void ManifestReader::leaveCountedFolder()
     std::sort(unlisted.begin(), unlisted.end());
     const OpenCount left = std::move(open);
     m_openCounts.pop_back();
-    if (!unlisted.empty())
-        m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
+    m_ledger.CountedFolderLeft(left.miss.row, left.miss.rowText, unlisted);
 }
 
-void ManifestReader::setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
-                                 std::string_view name)
+void ManifestReader::setFilePath(
+    ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name)
 {
     // Files come folder by folder, and a line's strings are used again for
     // the next: most lines only put their own name after the folder's path.
@@ -282,7 +282,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
     // first two quotes, the count between the last single quotes.
     const std::size_t angle = text.find(U'<');
     if (angle == CharText::npos)
-        throw FormatError{StopReason::NoAngleBracket};
+        throw FormatError { StopReason::NoAngleBracket };
     if (text.equalsIgnoringCase(angle, U"<FolerName")) {
         line.used = true;
         std::int64_t q1 = inStr(text, 1, U'\'');
@@ -298,7 +298,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
         const std::int64_t nameLength = q2 - q1 - 1;
         checkPosition(nameLength);
         if (nameLength < 0)
-            throw FormatError{StopReason::NameQuoteMissing};
+            throw FormatError { StopReason::NameQuoteMissing };
         const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
         if (currentFolder.empty())
             currentFolder.assign(name);
@@ -310,13 +310,14 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
             const std::int32_t c = inStrRev(text, length, U'\'');
             const std::int64_t countLength = static_cast<std::int64_t>(c) - b - 1;
             if (countLength < 0)
-                throw FormatError{StopReason::CountQuoteMissing};
+                throw FormatError { StopReason::CountQuoteMissing };
             std::int16_t expected = 0;
-            switch (ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
+            switch (
+                ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
             case CountParse::NotANumber:
-                throw FormatError{StopReason::CountNotANumber};
+                throw FormatError { StopReason::CountNotANumber };
             case CountParse::OutOfRange:
-                throw FormatError{StopReason::CountOutOfRange};
+                throw FormatError { StopReason::CountOutOfRange };
             case CountParse::Ok:
                 break;
             }
@@ -343,7 +344,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
     if (text.equalsIgnoringCase(1, U"fileName")) {
         if (length < 21)
-            throw FormatError{StopReason::FileLineTooShort};
+            throw FormatError { StopReason::FileLineTooShort };
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
         line.used = true;
         line.file = true;
@@ -388,7 +389,7 @@ void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const s
     std::string line;
     while (!cancelRequested() && stream->ReadLine(line)) {
         if (!IsBlankLine(line))
-            m_checks.CheckFile(filePath + line);
+            m_checks.CheckFile(filePath + line, RowSubject::Check::ListLine);
     }
 }
 

@@ -42,8 +42,9 @@ protected:
         return RunProcess(kChecker, { "--format", format, tree.rootText(), manifest });
     }
 
-    const std::string rows = "ERROR\t\\bin" + S + "\nERROR\t\\bin\\DEMO.EXE\nERROR\t\\bin\\sub\n"
-                             "ERROR\t\\bin\\gone.dll\nOK\t\\bin\\demo.exe\n";
+    const std::string rows = "ERROR\t\\bin" + S
+        + "\nERROR\t\\bin\\DEMO.EXE\nERROR\t\\bin\\sub\n"
+          "ERROR\t\\bin\\gone.dll\nOK\t\\bin\\demo.exe\n";
     const std::string summary = "共检查文件数为：5\n其中共有4处错误，请仔细检查。\n";
 
     TempTree tree;
@@ -57,11 +58,13 @@ TEST_F(ReasonTest, TextKeepsTheRowsAndTellsReasonsOnStandardError)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, rows + summary);
     EXPECT_EQ(r.err,
-        "tessarin-check: ERROR \\bin" + S + ": expected 1 file, found 3\n"
-        "tessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: demo.exe\n"
-        "tessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
-        "tessarin-check: ERROR \\bin\\gone.dll: missing\n"
-        "tessarin-check: \\bin" + S + ": not listed in the manifest: extra.dll, link\n");
+        "tessarin-check: ERROR \\bin" + S
+            + ": expected 1 file, found 3\n"
+              "tessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: demo.exe\n"
+              "tessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
+              "tessarin-check: ERROR \\bin\\gone.dll: missing\n"
+              "tessarin-check: \\bin"
+            + S + ": not listed in the manifest: extra.dll, link\n");
 }
 
 // Both streams into one pipe: each reason right after its row.
@@ -69,13 +72,14 @@ TEST_F(ReasonTest, TextReasonFollowsItsRowOnASharedOutput)
 {
     const auto r = RunProcess("/bin/sh", { "-c", "\"$0\" \"$1\" \"$2\" 2>&1", kChecker, tree.rootText(), manifest });
     EXPECT_EQ(r.out,
-        "ERROR\t\\bin" + S + "\ntessarin-check: ERROR \\bin" + S + ": expected 1 file, found 3\n"
-        "ERROR\t\\bin\\DEMO.EXE\ntessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: "
-        "demo.exe\n"
-        "ERROR\t\\bin\\sub\ntessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
-        "ERROR\t\\bin\\gone.dll\ntessarin-check: ERROR \\bin\\gone.dll: missing\n"
-        "OK\t\\bin\\demo.exe\ntessarin-check: \\bin" + S + ": not listed in the manifest: extra.dll, link\n"
-        + summary);
+        "ERROR\t\\bin" + S + "\ntessarin-check: ERROR \\bin" + S
+            + ": expected 1 file, found 3\n"
+              "ERROR\t\\bin\\DEMO.EXE\ntessarin-check: ERROR \\bin\\DEMO.EXE: present only under another letter case: "
+              "demo.exe\n"
+              "ERROR\t\\bin\\sub\ntessarin-check: ERROR \\bin\\sub: not a regular file: folder found\n"
+              "ERROR\t\\bin\\gone.dll\ntessarin-check: ERROR \\bin\\gone.dll: missing\n"
+              "OK\t\\bin\\demo.exe\ntessarin-check: \\bin"
+            + S + ": not listed in the manifest: extra.dll, link\n" + summary);
 }
 
 const nlohmann::json kReasons = nlohmann::json::parse(R"([
@@ -95,7 +99,8 @@ TEST_F(ReasonTest, JsonRowsCarryAReasonObject)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(shown[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(shown[4].contains("reason"));
-    EXPECT_EQ(doc.at("unlisted"), nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","names":["extra.dll","link"]}])"));
+    EXPECT_EQ(
+        doc.at("unlisted"), nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","names":["extra.dll","link"]}])"));
 }
 
 TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
@@ -110,7 +115,8 @@ TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(records[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(records[4].contains("reason"));
-    EXPECT_EQ(records[5], nlohmann::json::parse(R"({"type":"unlisted","text":"\\bin)" + S + R"(","names":["extra.dll","link"]})"));
+    EXPECT_EQ(records[5],
+        nlohmann::json::parse(R"({"type":"unlisted","text":"\\bin)" + S + R"(","names":["extra.dll","link"]})"));
     EXPECT_EQ(records[6].at("type"), "summary");
 }
 
@@ -141,23 +147,31 @@ TEST_F(ReasonTest, JunitFailuresSayTheirReason)
     xmlDoc *doc = xmlReadMemory(r.out.data(), static_cast<int>(r.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
     ASSERT_NE(doc, nullptr) << r.out;
     xmlNode *suite = children(xmlDocGetRootElement(doc), "testsuite").at(0);
-    std::vector<std::pair<std::string, std::string>> failures;
+    struct Failure {
+        std::string type;
+        std::string message;
+        std::string text;
+        bool operator==(const Failure &) const = default;
+    };
+    std::vector<Failure> failures;
     for (xmlNode *testCase : children(suite, "testcase")) {
-        for (xmlNode *failure : children(testCase, "failure"))
-            failures.emplace_back(attribute(failure, "type"), attribute(failure, "message"));
+        for (xmlNode *failure : children(testCase, "failure")) {
+            xmlChar *content = xmlNodeGetContent(failure);
+            failures.push_back(
+                { attribute(failure, "type"), attribute(failure, "message"), reinterpret_cast<const char *>(content) });
+            xmlFree(content);
+        }
     }
+    // The count waits for the reader to leave its folder, and then holds the
+    // files no line listed.
     EXPECT_EQ(failures,
-        (std::vector<std::pair<std::string, std::string>> {
-            { "count-differs", "\\bin" + S + ": expected 1 file, found 3" },
-            { "case-differs", "\\bin\\DEMO.EXE: present only under another letter case: demo.exe" },
-            { "not-a-file", "\\bin\\sub: not a regular file: folder found" },
-            { "missing", "\\bin\\gone.dll: missing" } }));
-    const auto err = children(suite, "system-err");
-    ASSERT_EQ(err.size(), 1u);
-    xmlChar *content = xmlNodeGetContent(err[0]);
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(content)),
-        "\\bin" + S + ": not listed in the manifest: extra.dll, link\n");
-    xmlFree(content);
+        (std::vector<Failure> {
+            { "case-differs", "\\bin\\DEMO.EXE: present only under another letter case: demo.exe", "" },
+            { "not-a-file", "\\bin\\sub: not a regular file: folder found", "" },
+            { "missing", "\\bin\\gone.dll: missing", "" },
+            { "count-differs", "\\bin" + S + ": expected 1 file, found 3",
+                "not listed in the manifest: extra.dll, link" } }));
+    EXPECT_TRUE(children(suite, "system-err").empty());
     xmlFreeDoc(doc);
 }
 
