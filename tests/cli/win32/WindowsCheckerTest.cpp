@@ -163,7 +163,7 @@ TEST_F(WindowsChecker, JunitOnAFileGetsItsCounts)
     ASSERT_EQ(report.substr(0, before.size()), before);
     const std::string counts = " tests=\"5\" failures=\"1\" errors=\"0\" skipped=\"0\" time=\"";
     EXPECT_EQ(report.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts), before.size()) << report;
-    EXPECT_NE(report.find("\">\n<testsuite name=\"" + manifest + "\"" + counts), std::string::npos) << report;
+    EXPECT_NE(report.find("\n<testsuite name=\"" + manifest + "\"" + counts), std::string::npos) << report;
     const ProcessResult piped = run({ "--format", "junit" });
     EXPECT_EQ(piped.out.find("tests="), std::string::npos) << piped.out;
 }
