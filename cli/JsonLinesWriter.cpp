@@ -22,12 +22,13 @@ void JsonLinesWriter::Row(
     m_out.Write(m_scratch);
 }
 
-void JsonLinesWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+void JsonLinesWriter::Unlisted(
+    std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names)
 {
     if (names.empty())
         return;
     m_scratch.assign("{\"type\":\"unlisted\",");
-    AppendJsonUnlisted(m_scratch, rowText, names);
+    AppendJsonUnlisted(m_scratch, rowText, subject, names, m_path);
     m_scratch += "}\n";
     m_out.Write(m_scratch);
 }

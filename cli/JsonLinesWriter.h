@@ -9,7 +9,7 @@ namespace tessarin {
 
 // One JSON record a line, for log forwarders: {"type":"row","status":..,
 // "text":..,"check":..,"path":..} per row (see AppendJsonRow) ("reason":{..} added on an ERROR row), a
-// {"type":"unlisted","text":..,"names":[..]} once the reader leaves a folder
+// {"type":"unlisted","text":..,"path":..,"names":[..]} once the reader leaves a folder
 // whose failed count found files no line listed, and a last {"type":"summary","root":..,"manifest":..,
 // "ok":..,"errors":..,"total":..,"summary":..,"interrupted":..}.
 class JsonLinesWriter final : public RowSink {
@@ -18,7 +18,7 @@ public:
     void Begin(const RunSource &source) override { m_source = source; }
     void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason,
         const RowSubject &subject) override;
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override;
+    void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names) override;
     void End(const RunEnd &end) override;
 
 private:

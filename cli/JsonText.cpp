@@ -189,9 +189,13 @@ void AppendJsonReason(std::string &out, const FailureReason &reason)
     out += '}';
 }
 
-void AppendJsonUnlisted(std::string &out, std::string_view rowText, const std::vector<std::string> &names)
+void AppendJsonUnlisted(std::string &out, std::string_view rowText, const RowSubject &subject,
+    const std::vector<std::string> &names, std::string &scratch)
 {
     AppendJsonMember(out, "text", rowText);
+    out += ',';
+    AssignRelativeNativePath(scratch, subject.path);
+    AppendJsonMember(out, "path", scratch);
     out += ",\"names\":[";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)

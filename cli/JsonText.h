@@ -34,8 +34,9 @@ std::string_view CheckWord(RowSubject::Check check);
 // "reason":{"kind":..,"message":..,"entry":..,"expected":..,"found":..}, the
 // members after kind only where the reason has them.
 void AppendJsonReason(std::string &out, const FailureReason &reason);
-// "text":..,"names":[..]
-void AppendJsonUnlisted(std::string &out, std::string_view rowText, const std::vector<std::string> &names);
+// "text":..,"path":..,"names":[..], text and path as the count's row has them
+void AppendJsonUnlisted(std::string &out, std::string_view rowText, const RowSubject &subject,
+    const std::vector<std::string> &names, std::string &scratch);
 // "ok":..,"errors":..,"total":..,"summary":..,"interrupted":..
 void AppendJsonEnd(std::string &out, const RunEnd &end);
 

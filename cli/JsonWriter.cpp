@@ -34,12 +34,12 @@ void JsonWriter::Row(
     m_out.Write(m_scratch);
 }
 
-void JsonWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+void JsonWriter::Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names)
 {
     if (names.empty())
         return;
     m_unlisted += m_unlisted.empty() ? "\n{" : ",\n{";
-    AppendJsonUnlisted(m_unlisted, rowText, names);
+    AppendJsonUnlisted(m_unlisted, rowText, subject, names, m_path);
     m_unlisted += '}';
 }
 

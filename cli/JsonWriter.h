@@ -9,7 +9,7 @@ namespace tessarin {
 
 // One JSON document, written as the rows arrive:
 // {"root":..,"manifest":..,"rows":[{"status":..,"text":..,"check":..,"path":..,"reason":{..}},...],
-//  "unlisted":[{"text":..,"names":[..]},...],"ok":..,"errors":..,"total":..,
+//  "unlisted":[{"text":..,"path":..,"names":[..]},...],"ok":..,"errors":..,"total":..,
 //  "summary":..,"interrupted":..}
 // ("list" in place of "manifest" for a plain list; "reason" on ERROR rows
 // only; "unlisted" only when a failed count found files no line listed: the
@@ -20,7 +20,7 @@ public:
     void Begin(const RunSource &source) override;
     void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason,
         const RowSubject &subject) override;
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override;
+    void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names) override;
     void End(const RunEnd &end) override;
 
 private:

@@ -106,7 +106,7 @@ void JunitWriter::release(const HeldCount &held, const std::vector<std::string> 
     m_out.Write(m_scratch);
 }
 
-void JunitWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+void JunitWriter::Unlisted(std::string_view rowText, const RowSubject &, const std::vector<std::string> &names)
 {
     // Counts left without a word (their names could not be read) lie above it.
     for (std::size_t i = m_held.size(); i-- > 0;) {

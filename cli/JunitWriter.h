@@ -26,7 +26,7 @@ public:
     void Begin(const RunSource &source) override;
     void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason,
         const RowSubject &subject) override;
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override;
+    void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names) override;
     void End(const RunEnd &end) override;
 
     // The room kept for the counts in each opening tag, in bytes.

@@ -25,9 +25,9 @@ public:
     void Begin(const RunSource &source) override;
     void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason,
         const RowSubject &subject) override;
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override
+    void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names) override
     {
-        m_inner.Unlisted(rowText, names);
+        m_inner.Unlisted(rowText, subject, names);
     }
     void End(const RunEnd &end) override;
 

@@ -41,10 +41,11 @@ public:
     // The files of a counted folder that no file line listed, told after the
     // count's row once the reader has left the folder. Told too, with no
     // names, for a failed count whose every file was listed: the count's row
-    // then has all it will get.
-    virtual void Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+    // then has all it will get. rowText and subject are the count's row's.
+    virtual void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names)
     {
         (void)rowText;
+        (void)subject;
         (void)names;
     }
     virtual void End(const RunEnd &end) = 0;

@@ -44,9 +44,9 @@ void StreamingGrid::SetRowSubject(std::int64_t, const RowSubject &subject)
 }
 
 void StreamingGrid::CountedFolderLeft(
-    std::int64_t, const std::string &rowText, const std::vector<std::string> &unlisted)
+    std::int64_t, const std::string &rowText, const RowSubject &subject, const std::vector<std::string> &unlisted)
 {
-    m_sink.Unlisted(rowText, unlisted);
+    m_sink.Unlisted(rowText, subject, unlisted);
 }
 
 // The row goes to the sink as the cell by cell calls would send it, with no

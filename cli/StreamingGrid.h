@@ -25,8 +25,8 @@ public:
         std::uint32_t colour, const std::string &status, const RowSubject &subject) override;
     void SetRowReason(std::int64_t row, const FailureReason &reason) override;
     void SetRowSubject(std::int64_t row, const RowSubject &subject) override;
-    void CountedFolderLeft(
-        std::int64_t row, const std::string &rowText, const std::vector<std::string> &unlisted) override;
+    void CountedFolderLeft(std::int64_t row, const std::string &rowText, const RowSubject &subject,
+        const std::vector<std::string> &unlisted) override;
 
 private:
     // A row the cell calls would not pass on, as they would take it; apart,

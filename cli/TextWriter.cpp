@@ -52,7 +52,7 @@ void TextWriter::tellReason(std::string_view text, const FailureReason &reason)
         m_reasonLine(ReasonLine(text, reason));
 }
 
-void TextWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+void TextWriter::Unlisted(std::string_view rowText, const RowSubject &, const std::vector<std::string> &names)
 {
     if (m_reasonLine && !names.empty())
         m_reasonLine(UnlistedLine(rowText, names));

@@ -17,7 +17,7 @@ public:
     TextWriter(OutputBuffer &out, bool colour, std::function<void(const std::string &)> reasonLine = nullptr);
     void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason,
         const RowSubject &subject) override;
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override;
+    void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names) override;
     void End(const RunEnd &end) override;
 
 private:

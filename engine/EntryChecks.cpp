@@ -144,7 +144,7 @@ void EntryChecks::CheckFileCount(const std::string &FolerName, std::int16_t Expe
     if (equal || found < 0)
         return;
     try {
-        m_countMiss = CountMiss { m_ledger.LastRow(), text, folder->FileNames() };
+        m_countMiss = CountMiss { m_ledger.LastRow(), text, relative, folder->FileNames() };
     } catch (const std::exception &) {
         // The names are a note beside the row; without them the row stands.
     }

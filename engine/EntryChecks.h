@@ -40,6 +40,7 @@ public:
     struct CountMiss {
         std::int64_t row = 0;
         std::string rowText;
+        std::string path; // the folder's, as the row's subject names it
         std::vector<std::string> names;
     };
     // The miss of the last CheckFileCount, once; empty when it passed or found no folder.

@@ -233,7 +233,8 @@ void ManifestReader::leaveCountedFolder()
     std::sort(unlisted.begin(), unlisted.end());
     const OpenCount left = std::move(open);
     m_openCounts.pop_back();
-    m_ledger.CountedFolderLeft(left.miss.row, left.miss.rowText, unlisted);
+    m_ledger.CountedFolderLeft(
+        left.miss.row, left.miss.rowText, RowSubject { RowSubject::Check::FileCount, left.miss.path, 0 }, unlisted);
 }
 
 void ManifestReader::setFilePath(

@@ -86,11 +86,13 @@ public:
         (void)names;
     }
     // A counted folder whose count found another number of files, once the
-    // reader leaves it: unlisted holds the files no file line listed, and is
-    // empty when every one was. Tells NoteUnlisted of the names there are.
-    virtual void CountedFolderLeft(
-        std::int64_t row, const std::string &rowText, const std::vector<std::string> &unlisted)
+    // reader leaves it: row, rowText and subject are the count's row's;
+    // unlisted holds the files no file line listed, and is empty when every
+    // one was. Tells NoteUnlisted of the names there are.
+    virtual void CountedFolderLeft(std::int64_t row, const std::string &rowText, const RowSubject &subject,
+        const std::vector<std::string> &unlisted)
     {
+        (void)subject;
         if (!unlisted.empty())
             NoteUnlisted(row, rowText, unlisted);
     }

@@ -29,9 +29,10 @@ public:
     // The row last added (0 before the first).
     std::int64_t LastRow() const noexcept { return m_intOkCount + m_intErrorCount; }
     // See ResultGrid::CountedFolderLeft.
-    void CountedFolderLeft(std::int64_t row, const std::string &rowText, const std::vector<std::string> &unlisted)
+    void CountedFolderLeft(std::int64_t row, const std::string &rowText, const RowSubject &subject,
+        const std::vector<std::string> &unlisted)
     {
-        m_grid.CountedFolderLeft(row, rowText, unlisted);
+        m_grid.CountedFolderLeft(row, rowText, subject, unlisted);
     }
 
     // Counters to 0 and the grid back to the header and one empty row.

@@ -344,6 +344,7 @@ TEST_F(RowSubjects, JsonRowsSayWhatTheyCheckedAndWhere)
     // The count's files no line listed, beside the rows.
     ASSERT_EQ(doc.at("unlisted").size(), 1u);
     EXPECT_EQ(doc.at("unlisted")[0].at("text"), "\\bin" + S);
+    EXPECT_EQ(doc.at("unlisted")[0].at("path"), "bin");
     EXPECT_EQ(doc.at("unlisted")[0].at("names"), nlohmann::json::array({ "extra.dll" }));
 }
 
@@ -359,10 +360,10 @@ TEST_F(RowSubjects, JsonLinesRowsSayWhatTheyCheckedAndWhere)
         if (record.at("type") == "row")
             parsed.push_back(subjectOf(record));
         else if (record.at("type") == "unlisted")
-            unlisted.push_back(record.at("text"));
+            unlisted.push_back(record.at("text").get<std::string>() + " " + record.at("path").get<std::string>());
     }
     EXPECT_EQ(parsed, expected());
-    EXPECT_EQ(unlisted, std::vector<std::string> { "\\bin" + S });
+    EXPECT_EQ(unlisted, std::vector<std::string> { "\\bin" + S + " bin" });
 }
 
 TEST_F(RowSubjects, ListLinesArePathsBelowTheRoot)

@@ -99,8 +99,8 @@ TEST_F(ReasonTest, JsonRowsCarryAReasonObject)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(shown[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(shown[4].contains("reason"));
-    EXPECT_EQ(
-        doc.at("unlisted"), nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","names":["extra.dll","link"]}])"));
+    EXPECT_EQ(doc.at("unlisted"),
+        nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","path":"bin","names":["extra.dll","link"]}])"));
 }
 
 TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
@@ -116,7 +116,8 @@ TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
         EXPECT_EQ(records[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(records[4].contains("reason"));
     EXPECT_EQ(records[5],
-        nlohmann::json::parse(R"({"type":"unlisted","text":"\\bin)" + S + R"(","names":["extra.dll","link"]})"));
+        nlohmann::json::parse(
+            R"({"type":"unlisted","text":"\\bin)" + S + R"(","path":"bin","names":["extra.dll","link"]})"));
     EXPECT_EQ(records[6].at("type"), "summary");
 }
 

@@ -106,10 +106,11 @@ public:
         m_a.Row(ok, status, text, reason, subject);
         m_b.Row(ok, status, text, reason, subject);
     }
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override
+    void Unlisted(
+        std::string_view rowText, const tessarin::RowSubject &subject, const std::vector<std::string> &names) override
     {
-        m_a.Unlisted(rowText, names);
-        m_b.Unlisted(rowText, names);
+        m_a.Unlisted(rowText, subject, names);
+        m_b.Unlisted(rowText, subject, names);
     }
     void End(const tessarin::RunEnd &end) override
     {
