@@ -9,10 +9,11 @@ JsonLinesWriter::JsonLinesWriter(OutputBuffer &out)
 {
 }
 
-void JsonLinesWriter::Row(bool, std::string_view status, std::string_view text, const FailureReason *reason)
+void JsonLinesWriter::Row(
+    bool, std::string_view status, std::string_view text, const FailureReason *reason, const RowSubject &subject)
 {
     m_scratch.assign("{\"type\":\"row\",");
-    AppendJsonRow(m_scratch, status, text);
+    AppendJsonRow(m_scratch, status, text, subject, m_path);
     if (reason != nullptr) {
         m_scratch += ',';
         AppendJsonReason(m_scratch, *reason);
@@ -21,10 +22,13 @@ void JsonLinesWriter::Row(bool, std::string_view status, std::string_view text, 
     m_out.Write(m_scratch);
 }
 
-void JsonLinesWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+void JsonLinesWriter::Unlisted(
+    std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names)
 {
+    if (names.empty())
+        return;
     m_scratch.assign("{\"type\":\"unlisted\",");
-    AppendJsonUnlisted(m_scratch, rowText, names);
+    AppendJsonUnlisted(m_scratch, rowText, subject, names, m_path);
     m_scratch += "}\n";
     m_out.Write(m_scratch);
 }

@@ -2,6 +2,7 @@
 
 #include "CharText.h"
 #include "LocaleEncoding.h"
+#include "NativePath.h"
 
 namespace tessarin {
 
@@ -16,13 +17,27 @@ void appendEscaped(std::string &out, char c)
 {
     static const char hex[] = "0123456789abcdef";
     switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    case '\b':
+        out += "\\b";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
     default:
         out += "\\u00";
         out += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
@@ -94,11 +109,44 @@ void AppendJsonSource(std::string &out, const RunSource &source)
     AppendJsonMember(out, source.isList ? "list" : "manifest", source.path);
 }
 
-void AppendJsonRow(std::string &out, std::string_view status, std::string_view text)
+std::string_view CheckWord(RowSubject::Check check)
+{
+    switch (check) {
+    case RowSubject::Check::File:
+        return "file";
+    case RowSubject::Check::FileCount:
+        return "count";
+    case RowSubject::Check::Folder:
+        return "folder";
+    case RowSubject::Check::FolderCount:
+        return "folder-count";
+    case RowSubject::Check::Manifest:
+        return "manifest";
+    case RowSubject::Check::ListLine:
+        return "list-line";
+    }
+    return "file";
+}
+
+void AppendJsonRow(
+    std::string &out, std::string_view status, std::string_view text, const RowSubject &subject, std::string &scratch)
 {
     AppendJsonMember(out, "status", status);
     out += ',';
     AppendJsonMember(out, "text", text);
+    out += ",\"check\":\"";
+    out += CheckWord(subject.check);
+    out += "\",";
+    if (subject.check == RowSubject::Check::Manifest) {
+        AppendJsonMember(out, "path", subject.path);
+        if (subject.line > 0) {
+            out += ',';
+            AppendJsonMember(out, "line", subject.line);
+        }
+        return;
+    }
+    AssignRelativeNativePath(scratch, subject.path);
+    AppendJsonMember(out, "path", scratch);
 }
 
 void AppendJsonEnd(std::string &out, const RunEnd &end)
@@ -141,9 +189,13 @@ void AppendJsonReason(std::string &out, const FailureReason &reason)
     out += '}';
 }
 
-void AppendJsonUnlisted(std::string &out, std::string_view rowText, const std::vector<std::string> &names)
+void AppendJsonUnlisted(std::string &out, std::string_view rowText, const RowSubject &subject,
+    const std::vector<std::string> &names, std::string &scratch)
 {
     AppendJsonMember(out, "text", rowText);
+    out += ',';
+    AssignRelativeNativePath(scratch, subject.path);
+    AppendJsonMember(out, "path", scratch);
     out += ",\"names\":[";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)

@@ -23,13 +23,20 @@ void AppendJsonMember(std::string &out, std::string_view key, bool value);
 
 // "root":..,"manifest":.. (or "list":..)
 void AppendJsonSource(std::string &out, const RunSource &source);
-// "status":..,"text":..
-void AppendJsonRow(std::string &out, std::string_view status, std::string_view text);
+// "status":..,"text":..,"check":..,"path":.. (and "line":.. on a manifest row
+// that names one). path is below the root in the system's own spelling (see
+// AssignRelativeNativePath), "" for the root; for a manifest row, the
+// manifest's path as given. scratch is a buffer kept from row to row.
+void AppendJsonRow(
+    std::string &out, std::string_view status, std::string_view text, const RowSubject &subject, std::string &scratch);
+// The word a check is known by in the machine-read formats.
+std::string_view CheckWord(RowSubject::Check check);
 // "reason":{"kind":..,"message":..,"entry":..,"expected":..,"found":..}, the
 // members after kind only where the reason has them.
 void AppendJsonReason(std::string &out, const FailureReason &reason);
-// "text":..,"names":[..]
-void AppendJsonUnlisted(std::string &out, std::string_view rowText, const std::vector<std::string> &names);
+// "text":..,"path":..,"names":[..], text and path as the count's row has them
+void AppendJsonUnlisted(std::string &out, std::string_view rowText, const RowSubject &subject,
+    const std::vector<std::string> &names, std::string &scratch);
 // "ok":..,"errors":..,"total":..,"summary":..,"interrupted":..
 void AppendJsonEnd(std::string &out, const RunEnd &end);
 

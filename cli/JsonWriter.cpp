@@ -18,13 +18,14 @@ void JsonWriter::Begin(const RunSource &source)
     m_begun = true;
 }
 
-void JsonWriter::Row(bool, std::string_view status, std::string_view text, const FailureReason *reason)
+void JsonWriter::Row(
+    bool, std::string_view status, std::string_view text, const FailureReason *reason, const RowSubject &subject)
 {
     if (!m_begun)
         Begin({});
     m_scratch.assign(m_firstRow ? "\n{" : ",\n{");
     m_firstRow = false;
-    AppendJsonRow(m_scratch, status, text);
+    AppendJsonRow(m_scratch, status, text, subject, m_path);
     if (reason != nullptr) {
         m_scratch += ',';
         AppendJsonReason(m_scratch, *reason);
@@ -33,10 +34,12 @@ void JsonWriter::Row(bool, std::string_view status, std::string_view text, const
     m_out.Write(m_scratch);
 }
 
-void JsonWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+void JsonWriter::Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names)
 {
+    if (names.empty())
+        return;
     m_unlisted += m_unlisted.empty() ? "\n{" : ",\n{";
-    AppendJsonUnlisted(m_unlisted, rowText, names);
+    AppendJsonUnlisted(m_unlisted, rowText, subject, names, m_path);
     m_unlisted += '}';
 }
 

@@ -32,6 +32,23 @@ bool OutputBuffer::Flush()
     return !m_failed;
 }
 
+std::int64_t OutputBuffer::Offset()
+{
+    // Asked with nothing buffered, the channel's answer is this one's.
+    if (!Flush())
+        return -1;
+    return m_channel.Offset();
+}
+
+bool OutputBuffer::WriteAt(std::int64_t offset, std::string_view bytes)
+{
+    if (!Flush())
+        return false;
+    if (!m_channel.WriteAt(offset, bytes))
+        m_failed = true;
+    return !m_failed;
+}
+
 void OutputBuffer::writeOut(std::string_view bytes)
 {
     if (m_failed || bytes.empty())

@@ -14,10 +14,9 @@ namespace tessarin {
 // line. A hook runs before every block reaches the channel, so a
 // progress line on the same terminal can be erased first. After a failed
 // write the rest is dropped and the error kept for the end of the run.
-class OutputBuffer
-{
+class OutputBuffer {
 public:
-    explicit OutputBuffer(OutputChannel &channel, std::size_t capacity = std::size_t{64} * 1024);
+    explicit OutputBuffer(OutputChannel &channel, std::size_t capacity = std::size_t { 64 } * 1024);
     ~OutputBuffer();
     OutputBuffer(const OutputBuffer &) = delete;
     OutputBuffer &operator=(const OutputBuffer &) = delete;
@@ -59,6 +58,12 @@ public:
 
     // Writes out what is buffered; true when every write so far succeeded.
     bool Flush();
+    // Where the next byte written here lands in the channel, for bytes to be
+    // written over later; -1 where the channel cannot (see OutputChannel::Offset).
+    std::int64_t Offset();
+    // Writes out what is buffered, then bytes over those at offset. A
+    // failure counts as a failed write.
+    bool WriteAt(std::int64_t offset, std::string_view bytes);
     // Why the first failed write failed.
     std::string ErrorText() const { return m_channel.ErrorText(); }
 

@@ -25,9 +25,10 @@ void ProgressLine::Begin(const RunSource &source)
     m_inner.Begin(source);
 }
 
-void ProgressLine::Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason)
+void ProgressLine::Row(
+    bool ok, std::string_view status, std::string_view text, const FailureReason *reason, const RowSubject &subject)
 {
-    m_inner.Row(ok, status, text, reason);
+    m_inner.Row(ok, status, text, reason, subject);
     ++m_done;
     if (!ok)
         ++m_errors;
@@ -58,8 +59,8 @@ void ProgressLine::draw(std::string_view path)
     // Rows first (the flush erases the old line), so the line stays below them.
     if (m_sameTerminal != nullptr)
         m_sameTerminal->Flush();
-    std::string line = std::to_string(m_done) + " checked, " + std::to_string(m_errors) +
-                       (m_errors == 1 ? " error: " : " errors: ");
+    std::string line
+        = std::to_string(m_done) + " checked, " + std::to_string(m_errors) + (m_errors == 1 ? " error: " : " errors: ");
     line.append(path);
     // The last column stays free: writing into it wraps on some terminals.
     const int columns = m_terminal.Columns();

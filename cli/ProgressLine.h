@@ -14,20 +14,20 @@ namespace tessarin {
 // a second, cut to the terminal's width and erased at the end. When the rows
 // go to the same terminal, they are written out before each redraw, and the
 // line is erased before any of them reaches the screen.
-class ProgressLine final : public RowSink
-{
+class ProgressLine final : public RowSink {
 public:
-    static constexpr std::chrono::milliseconds kInterval{100};
+    static constexpr std::chrono::milliseconds kInterval { 100 };
 
     // terminal: where the line is drawn; sameTerminal: the output of the
     // rows, when it is a terminal too.
     ProgressLine(RowSink &inner, OutputChannel &terminal, OutputBuffer *sameTerminal);
 
     void Begin(const RunSource &source) override;
-    void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason) override;
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override
+    void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason,
+        const RowSubject &subject) override;
+    void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names) override
     {
-        m_inner.Unlisted(rowText, names);
+        m_inner.Unlisted(rowText, subject, names);
     }
     void End(const RunEnd &end) override;
 

@@ -27,7 +27,8 @@ std::string UnlistedLine(std::string_view rowText, const std::vector<std::string
     return line;
 }
 
-void TextWriter::Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason)
+void TextWriter::Row(
+    bool ok, std::string_view status, std::string_view text, const FailureReason *reason, const RowSubject &)
 {
     if (m_colour && !ok) {
         m_out.Write("\x1b[31m");
@@ -51,9 +52,9 @@ void TextWriter::tellReason(std::string_view text, const FailureReason &reason)
         m_reasonLine(ReasonLine(text, reason));
 }
 
-void TextWriter::Unlisted(std::string_view rowText, const std::vector<std::string> &names)
+void TextWriter::Unlisted(std::string_view rowText, const RowSubject &, const std::vector<std::string> &names)
 {
-    if (m_reasonLine)
+    if (m_reasonLine && !names.empty())
         m_reasonLine(UnlistedLine(rowText, names));
 }
 

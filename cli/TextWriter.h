@@ -12,12 +12,12 @@ namespace tessarin {
 // With colour, "ERROR" is red (for a terminal). The reason of each ERROR row,
 // and the files a failed count found unlisted, go as one line each to
 // reasonLine (standard error), so the two columns stay as they are.
-class TextWriter final : public RowSink
-{
+class TextWriter final : public RowSink {
 public:
     TextWriter(OutputBuffer &out, bool colour, std::function<void(const std::string &)> reasonLine = nullptr);
-    void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason) override;
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override;
+    void Row(bool ok, std::string_view status, std::string_view text, const FailureReason *reason,
+        const RowSubject &subject) override;
+    void Unlisted(std::string_view rowText, const RowSubject &subject, const std::vector<std::string> &names) override;
     void End(const RunEnd &end) override;
 
 private:

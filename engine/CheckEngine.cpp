@@ -62,7 +62,8 @@ void CheckEngine::recordNoCheck(const std::string &xmlText)
     FailureReason why;
     why.kind = FailureReason::Kind::NoCheck;
     why.message = m_notesSeen.NoCheckReason();
-    m_ledger.AddResultRow(kStatusFalse, xmlText + m_texts.noChecks, &why);
+    m_ledger.AddResultRow(
+        kStatusFalse, xmlText + m_texts.noChecks, &why, RowSubject { RowSubject::Check::Manifest, xmlText, 0 });
 }
 
 void CheckEngine::RunList(const std::string &pathText, const std::string &listPath)

@@ -9,7 +9,8 @@
 
 namespace tessarin {
 
-EntryChecks::EntryChecks(ResultLedger &ledger, FileSystem &fileSystem, DirectorySearch &search, const EngineTexts &texts)
+EntryChecks::EntryChecks(
+    ResultLedger &ledger, FileSystem &fileSystem, DirectorySearch &search, const EngineTexts &texts)
     : m_ledger(ledger)
     , m_fileSystem(fileSystem)
     , m_search(search)
@@ -33,8 +34,8 @@ std::string EntryChecks::RelativePath(const std::string &path) const
 const std::string &EntryChecks::relativeOf(const std::string &path)
 {
     const std::string &root = m_ledger.strRootPath();
-    if (m_ledger.RootCutsByBytes() && path.size() >= root.size() &&
-        std::memcmp(path.data(), root.data(), root.size()) == 0) {
+    if (m_ledger.RootCutsByBytes() && path.size() >= root.size()
+        && std::memcmp(path.data(), root.data(), root.size()) == 0) {
         m_relative.assign(path.data() + root.size(), path.size() - root.size());
         return m_relative;
     }
@@ -47,10 +48,11 @@ const std::string &EntryChecks::relativeByCharacters(const std::string &path)
     return m_relative;
 }
 
-void EntryChecks::recordTrapped(Status status, const std::string &text, const FailureReason *reason)
+void EntryChecks::recordTrapped(
+    Status status, const std::string &text, const FailureReason *reason, const RowSubject &subject)
 {
     try {
-        m_ledger.AddResultRow(status, text, reason);
+        m_ledger.AddResultRow(status, text, reason, subject);
     } catch (const std::exception &) {
         // The recording's own failure ends this check and nothing more.
     }
@@ -69,15 +71,14 @@ FailureReason reasonOfFailure(const std::exception &error)
 FailureReason countReason(std::int64_t expected, std::int64_t found, const char *what)
 {
     return FailureReason { FailureReason::Kind::CountDiffers,
-        "expected " + std::to_string(expected) + " " + what + (expected == 1 ? "" : "s") + ", found " +
-            std::to_string(found),
-        {}, expected,
-        found };
+        "expected " + std::to_string(expected) + " " + what + (expected == 1 ? "" : "s") + ", found "
+            + std::to_string(found),
+        {}, expected, found };
 }
 
 } // namespace
 
-void EntryChecks::CheckFile(const std::string &fileName)
+void EntryChecks::CheckFile(const std::string &fileName, RowSubject::Check check)
 {
     const std::string &relative = relativeOf(fileName);
     bool found = false;
@@ -86,16 +87,16 @@ void EntryChecks::CheckFile(const std::string &fileName)
     } catch (const std::exception &error) {
         // A search that fails to answer has not found the file.
         const FailureReason why = reasonOfFailure(error);
-        recordTrapped(kStatusFalse, relative, &why);
+        recordTrapped(kStatusFalse, relative, &why, RowSubject { check, relative, 0 });
         return;
     }
     if (found)
-        recordTrapped(kStatusTrue, relative);
+        recordTrapped(kStatusTrue, relative, nullptr, RowSubject { check, relative, 0 });
     else
-        recordMiss(fileName, relative);
+        recordMiss(fileName, relative, check);
 }
 
-void EntryChecks::recordMiss(const std::string &fileName, const std::string &relative)
+void EntryChecks::recordMiss(const std::string &fileName, const std::string &relative, RowSubject::Check check)
 {
     FailureReason why;
     try {
@@ -103,7 +104,7 @@ void EntryChecks::recordMiss(const std::string &fileName, const std::string &rel
     } catch (const std::exception &error) {
         why = reasonOfFailure(error);
     }
-    recordTrapped(kStatusFalse, relative, &why);
+    recordTrapped(kStatusFalse, relative, &why, RowSubject { check, relative, 0 });
 }
 
 void EntryChecks::CheckFolder(const std::string &FolderName)
@@ -111,7 +112,8 @@ void EntryChecks::CheckFolder(const std::string &FolderName)
     const std::string relative = RelativePath(FolderName);
     FailureReason why;
     const bool exists = m_fileSystem.FolderExistsOrExplain(FolderName, why);
-    m_ledger.AddResultRow(exists ? kStatusTrue : kStatusFalse, relative, &why);
+    m_ledger.AddResultRow(
+        exists ? kStatusTrue : kStatusFalse, relative, &why, RowSubject { RowSubject::Check::Folder, relative, 0 });
 }
 
 void EntryChecks::CheckFileCount(const std::string &FolerName, std::int16_t ExpectFileCount)
@@ -120,8 +122,9 @@ void EntryChecks::CheckFileCount(const std::string &FolerName, std::int16_t Expe
     const std::string relative = RelativePath(FolerName);
     FailureReason why;
     const std::unique_ptr<Folder> folder = m_fileSystem.GetFolderOrExplain(FolerName, why);
+    const RowSubject subject { RowSubject::Check::FileCount, relative, 0 };
     if (!folder) {
-        recordTrapped(kStatusFalse, relative, &why);
+        recordTrapped(kStatusFalse, relative, &why, subject);
         return;
     }
     bool equal = false;
@@ -137,11 +140,11 @@ void EntryChecks::CheckFileCount(const std::string &FolerName, std::int16_t Expe
         why = reasonOfFailure(error);
     }
     const std::string text = relative + m_texts.countSuffix;
-    recordTrapped(equal ? kStatusTrue : kStatusFalse, text, &why);
+    recordTrapped(equal ? kStatusTrue : kStatusFalse, text, &why, subject);
     if (equal || found < 0)
         return;
     try {
-        m_countMiss = CountMiss { m_ledger.LastRow(), text, folder->FileNames() };
+        m_countMiss = CountMiss { m_ledger.LastRow(), text, relative, folder->FileNames() };
     } catch (const std::exception &) {
         // The names are a note beside the row; without them the row stands.
     }
@@ -164,13 +167,15 @@ void EntryChecks::CheckFolderCount(const std::string &FolerName, std::int16_t Ex
         equal = false;
         why = reasonOfFailure(error);
     }
-    recordTrapped(equal ? kStatusTrue : kStatusFalse, relative, &why);
+    recordTrapped(
+        equal ? kStatusTrue : kStatusFalse, relative, &why, RowSubject { RowSubject::Check::FolderCount, relative, 0 });
 }
 
-void EntryChecks::RecordOutsideRoot(const std::string &path)
+void EntryChecks::RecordOutsideRoot(const std::string &path, RowSubject::Check check)
 {
     const FailureReason why { FailureReason::Kind::OutsideRoot, {}, {}, -1, -1 };
-    recordTrapped(kStatusFalse, relativeOf(path), &why);
+    const std::string &relative = relativeOf(path);
+    recordTrapped(kStatusFalse, relative, &why, RowSubject { check, relative, 0 });
 }
 
 } // namespace tessarin

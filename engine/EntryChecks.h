@@ -15,13 +15,13 @@ namespace tessarin {
 
 // The probes: each takes a full path, asks the file system one question and
 // records exactly one row with the path relative to the root.
-class EntryChecks
-{
+class EntryChecks {
 public:
     EntryChecks(ResultLedger &ledger, FileSystem &fileSystem, DirectorySearch &search, const EngineTexts &texts);
 
-    // OK when an ordinary file matches the path (its last component may hold wildcards).
-    void CheckFile(const std::string &fileName);
+    // OK when an ordinary file matches the path (its last component may hold
+    // wildcards). check says which line asked it, for the row's subject.
+    void CheckFile(const std::string &fileName, RowSubject::Check check = RowSubject::Check::File);
     // OK when a folder exists at the path. Traps nothing.
     void CheckFolder(const std::string &FolderName);
     // OK when the folder holds exactly that many files; the row carries the count suffix
@@ -40,6 +40,7 @@ public:
     struct CountMiss {
         std::int64_t row = 0;
         std::string rowText;
+        std::string path; // the folder's, as the row's subject names it
         std::vector<std::string> names;
     };
     // The miss of the last CheckFileCount, once; empty when it passed or found no folder.
@@ -49,13 +50,14 @@ public:
 
     // Records the "ERROR" row of a path that a confined reading refuses to
     // probe, because it reaches outside the root; asks the file system nothing.
-    void RecordOutsideRoot(const std::string &path);
+    void RecordOutsideRoot(const std::string &path, RowSubject::Check check);
 
 private:
     // Records, absorbing a failure of the recording itself as the trapping checks do.
-    void recordTrapped(Status status, const std::string &text, const FailureReason *reason = nullptr);
+    void recordTrapped(Status status, const std::string &text, const FailureReason *reason, const RowSubject &subject);
     // A file not found: asks the search why, only now, and records the row.
-    [[gnu::noinline]] void recordMiss(const std::string &fileName, const std::string &relative);
+    [[gnu::noinline]] void recordMiss(
+        const std::string &fileName, const std::string &relative, RowSubject::Check check);
     // RelativePath into a buffer kept from check to check.
     const std::string &relativeOf(const std::string &path);
     // Its way for a root that is not cut by bytes, or a path that does not begin with it.

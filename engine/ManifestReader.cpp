@@ -114,7 +114,8 @@ void ManifestReader::recordStop(const std::string &strFileXML, const std::string
             why.message.append(" (").append(m_lastStop->detail).append(")");
     }
     try {
-        m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix, &why);
+        m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix, &why,
+            RowSubject { RowSubject::Check::Manifest, strFileXML, m_lastStop->lineNumber });
     } catch (const std::exception &) {
         // Nothing more can be recorded; the reading ends all the same.
     }
@@ -128,8 +129,9 @@ void ManifestReader::recordTooDeep(const ParsedLine &line, std::int64_t lineNumb
     why.kind = FailureReason::Kind::BadManifest;
     why.message = "line " + std::to_string(lineNumber) + ": " + Describe(NoteKind::TooDeep);
     try {
-        m_ledger.AddResultRow(
-            kStatusFalse, m_manifestPath + m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix, &why);
+        m_ledger.AddResultRow(kStatusFalse,
+            m_manifestPath + m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix, &why,
+            RowSubject { RowSubject::Check::Manifest, m_manifestPath, lineNumber });
     } catch (const std::exception &) {
         // As a check's own recording: its failure ends this row and nothing more.
     }
@@ -264,8 +266,8 @@ void ManifestReader::leaveCountedFolder()
     OpenCount left = std::move(m_openCounts.back());
     m_openCounts.pop_back();
     const std::vector<std::string> unlisted = UnlistedNames(std::move(left.miss.names), left.listed, m_checks.search());
-    if (!unlisted.empty())
-        m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
+    m_ledger.CountedFolderLeft(
+        left.miss.row, left.miss.rowText, RowSubject { RowSubject::Check::FileCount, left.miss.path, 0 }, unlisted);
 }
 
 void ManifestReader::setFilePath(
@@ -420,7 +422,7 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
 {
     // The checks the line asked before what ended the reading come first.
     if (line.outside) [[unlikely]]
-        refuseLine(line.text, line.path, lineNumber);
+        refuseLine(line.text, line.path, lineNumber, line.outsideFile ? RowSubject::Check::File : RowSubject::Check::Folder);
     if (line.tooDeep)
         recordTooDeep(line, lineNumber);
     if (line.count) {
@@ -443,11 +445,12 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
         m_noteHandler(ManifestNote { NoteKind::CountNotRead, lineNumber, line.text.substr(0, kStopTextBytes) });
 }
 
-void ManifestReader::refuseLine(const std::string &lineText, const std::string &path, std::int64_t lineNumber)
+void ManifestReader::refuseLine(
+    const std::string &lineText, const std::string &path, std::int64_t lineNumber, RowSubject::Check check)
 {
     if (m_noteHandler)
         m_noteHandler(ManifestNote { NoteKind::OutsideRoot, lineNumber, lineText.substr(0, kStopTextBytes) });
-    m_checks.RecordOutsideRoot(path);
+    m_checks.RecordOutsideRoot(path, check);
 }
 
 void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
@@ -464,9 +467,9 @@ void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const s
             if (IsBlankLine(line))
                 continue;
             if (m_confined && ReachesOutside(line))
-                refuseLine(line, filePath + line, lineNumber);
+                refuseLine(line, filePath + line, lineNumber, RowSubject::Check::ListLine);
             else
-                m_checks.CheckFile(filePath + line);
+                m_checks.CheckFile(filePath + line, RowSubject::Check::ListLine);
         }
     } catch (const LineTooLongError &) {
         ++lineNumber;

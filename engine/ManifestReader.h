@@ -85,7 +85,8 @@ private:
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
     void leaveCountedFolder();
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
-    [[gnu::noinline]] void refuseLine(const std::string &lineText, const std::string &path, std::int64_t lineNumber);
+    [[gnu::noinline]] void refuseLine(
+        const std::string &lineText, const std::string &path, std::int64_t lineNumber, RowSubject::Check check);
     void recordStop(const std::string &strFileXML, const std::string &suffix);
     // The manifest's own row for the line that went too deep; the reading goes on.
     [[gnu::noinline]] void recordTooDeep(const ParsedLine &line, std::int64_t lineNumber);

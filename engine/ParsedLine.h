@@ -17,6 +17,7 @@ struct ParsedLine {
     bool count = false; // a folder line with a count: countPath, expected
     bool close = false; // a folder-close line, leaving folder
     bool file = false; // a file line: path, nameLength
+    bool outsideFile = false; // the refused line was a file line, not a folder line
     bool outside = false; // a confined reading refuses the line, naming path: it reaches outside the root
     bool countUnread = false; // a folder line holding a count= that is not read as its count
     bool tooDeep = false; // a folder line past the bound of nesting: it and the lines inside are passed over
@@ -36,7 +37,7 @@ struct ParsedLine {
 
     void Reset()
     {
-        blank = used = count = close = file = outside = countUnread = tooDeep = readFailed = false;
+        blank = used = count = close = file = outside = outsideFile = countUnread = tooDeep = readFailed = false;
         error = nullptr;
     }
     std::string_view name() const { return std::string_view(path).substr(path.size() - nameLength); }

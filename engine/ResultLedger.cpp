@@ -56,7 +56,8 @@ void ResultLedger::StartRun()
     m_grid.SetRows(2);
 }
 
-void ResultLedger::AddResultRow(Status bOK, const std::string &strPath, const FailureReason *reason)
+void ResultLedger::AddResultRow(
+    Status bOK, const std::string &strPath, const FailureReason *reason, const RowSubject &subject)
 {
     const bool ok = bOK != 0;
     if (ok)
@@ -66,7 +67,7 @@ void ResultLedger::AddResultRow(Status bOK, const std::string &strPath, const Fa
     const std::int64_t n = CheckedAdd(m_intOkCount, m_intErrorCount);
     (void)CheckedAdd(n, 1); // the grid grows to n + 1 rows
     m_grid.AddResultRow(n, kResultRowHeight, strPath, ok ? nullptr : reason, ok ? kColourWhite : kColourRed,
-        ok ? kOkText : kErrorText);
+        ok ? kOkText : kErrorText, subject);
 }
 
 } // namespace tessarin

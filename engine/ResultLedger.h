@@ -10,8 +10,7 @@ namespace tessarin {
 
 // The record of one run: the two counters and the grid rows, plus the root the
 // entry checks cut from their paths. Results are never held in memory.
-class ResultLedger
-{
+class ResultLedger {
 public:
     static constexpr std::int32_t kResultRowHeight = 270;
 
@@ -20,13 +19,20 @@ public:
     // Counts the result and appends its row. Throws OverflowError on a counter
     // at its limit; what happened before the throw stands. The reason of a
     // failed row, when given, goes to the grid beside it; the row is the same.
-    void AddResultRow(Status bOK, const std::string &strPath, const FailureReason *reason = nullptr);
+    // subject: what the row checked, for the grid beside the row.
+    void AddResultRow(Status bOK, const std::string &strPath, const FailureReason *reason, const RowSubject &subject);
+    // A row whose subject is a file at the row's path.
+    void AddResultRow(Status bOK, const std::string &strPath, const FailureReason *reason = nullptr)
+    {
+        AddResultRow(bOK, strPath, reason, RowSubject { RowSubject::Check::File, strPath, 0 });
+    }
     // The row last added (0 before the first).
     std::int64_t LastRow() const noexcept { return m_intOkCount + m_intErrorCount; }
-    // See ResultGrid::NoteUnlisted.
-    void NoteUnlisted(std::int64_t row, const std::string &rowText, const std::vector<std::string> &names)
+    // See ResultGrid::CountedFolderLeft.
+    void CountedFolderLeft(std::int64_t row, const std::string &rowText, const RowSubject &subject,
+        const std::vector<std::string> &unlisted)
     {
-        m_grid.NoteUnlisted(row, rowText, names);
+        m_grid.CountedFolderLeft(row, rowText, subject, unlisted);
     }
 
     // Counters to 0 and the grid back to the header and one empty row.

@@ -106,6 +106,7 @@ void RootConfinement::After(ParsedLine &line, const std::string &currentFolder, 
     if (!refused)
         return;
     line.outside = true;
+    line.outsideFile = line.file;
     line.count = false;
     if (!line.file) {
         line.path.assign(filePath).append(currentFolder);

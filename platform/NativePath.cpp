@@ -34,4 +34,35 @@ void AssignNativePath(std::string &native, std::string_view systemPath)
     }
 }
 
+void AssignRelativeNativePath(std::string &native, std::string_view relativePath)
+{
+    native.clear();
+    const auto addName = [&native](std::string_view name) {
+        if (name.empty() || name == ".")
+            return;
+        if (!native.empty())
+            native += NativeSeparator();
+        native.append(name);
+    };
+    // In UTF-8 (and ASCII) a separator byte is always the character itself.
+    if (LocaleIsUtf8() || IsAscii(relativePath)) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= relativePath.size(); ++i) {
+            if (i == relativePath.size() || relativePath[i] == '\\' || relativePath[i] == '/') {
+                addName(relativePath.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+        return;
+    }
+    const CharText text(relativePath);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text.at(i) == U'\\' || text.at(i) == U'/') {
+            addName(text.slice(start, i - start));
+            start = i + 1;
+        }
+    }
+}
+
 } // namespace tessarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +15,7 @@ enum class TextEncoding { Locale, Utf8 };
 // One of the program's standard output streams: a pipe, a file or a terminal.
 // Bytes go out as they are given, except on a console that takes characters,
 // which gets them decoded in the channel's encoding.
-class OutputChannel
-{
+class OutputChannel {
 public:
     virtual ~OutputChannel() = default;
 
@@ -32,6 +32,20 @@ public:
     virtual std::string ErrorText() const = 0;
     // How the bytes from now on are spelled; Locale until told otherwise.
     virtual void SetEncoding(TextEncoding encoding) = 0;
+
+    // Where the next byte written goes, on a channel whose bytes can be
+    // written over afterwards: a regular file not opened for appending. -1
+    // on a pipe, a terminal or any other channel.
+    virtual std::int64_t Offset() const { return -1; }
+    // Writes bytes over those at offset, written earlier, and leaves where the
+    // next write goes as it was. False on failure (ErrorText() says why) and
+    // on a channel whose Offset() is -1.
+    virtual bool WriteAt(std::int64_t offset, std::string_view bytes)
+    {
+        (void)offset;
+        (void)bytes;
+        return false;
+    }
 };
 
 enum class StandardStream { Output, Error };

@@ -6,8 +6,7 @@ namespace tessarin {
 
 // An output channel over a file descriptor. A terminal takes the bytes as
 // they are, so the encoding changes nothing here.
-class DescriptorOutput final : public OutputChannel
-{
+class DescriptorOutput final : public OutputChannel {
 public:
     explicit DescriptorOutput(int fd);
 
@@ -16,7 +15,9 @@ public:
     bool TakesEscapes() const noexcept override { return m_terminal; }
     int Columns() const override;
     std::string ErrorText() const override;
-    void SetEncoding(TextEncoding) override {}
+    void SetEncoding(TextEncoding) override { }
+    std::int64_t Offset() const override;
+    bool WriteAt(std::int64_t offset, std::string_view bytes) override;
 
 private:
     int m_fd;

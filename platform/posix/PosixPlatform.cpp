@@ -1,4 +1,5 @@
 // The composition root of the POSIX build.
+#include "NativePath.h"
 #include "Platform.h"
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixProgramLauncher.h"
@@ -15,13 +16,13 @@ namespace tessarin {
 
 namespace {
 
-class PosixCheckServices final : public CheckServices
-{
+class PosixCheckServices final : public CheckServices {
 public:
     PosixCheckServices()
     {
         const unsigned threads = listAheadThreads();
-        m_services.cache().SetListAhead(threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : kDiskThreads);
+        m_services.cache().SetListAhead(
+            threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : kDiskThreads);
     }
 
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
@@ -79,6 +80,11 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<PosixDirectorySearch>();
+}
+
+char NativeSeparator() noexcept
+{
+    return '/';
 }
 
 std::string ExecutableFolder()

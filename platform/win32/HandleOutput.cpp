@@ -31,6 +31,35 @@ bool HandleOutput::Write(std::string_view bytes)
     return true;
 }
 
+std::int64_t HandleOutput::Offset() const
+{
+    if (::GetFileType(m_handle) != FILE_TYPE_DISK)
+        return -1;
+    LARGE_INTEGER at {};
+    if (!::SetFilePointerEx(m_handle, LARGE_INTEGER {}, &at, FILE_CURRENT))
+        return -1;
+    return at.QuadPart;
+}
+
+bool HandleOutput::WriteAt(std::int64_t offset, std::string_view bytes)
+{
+    LARGE_INTEGER next {};
+    LARGE_INTEGER target {};
+    target.QuadPart = offset;
+    if (!::SetFilePointerEx(m_handle, LARGE_INTEGER {}, &next, FILE_CURRENT)
+        || !::SetFilePointerEx(m_handle, target, nullptr, FILE_BEGIN)) {
+        m_error = ::GetLastError();
+        return false;
+    }
+    const bool written = Write(bytes);
+    // The next write goes where it would have gone, even after a failed one.
+    if (!::SetFilePointerEx(m_handle, next, nullptr, FILE_BEGIN) && written) {
+        m_error = ::GetLastError();
+        return false;
+    }
+    return written;
+}
+
 std::string HandleOutput::ErrorText() const
 {
     return SystemErrorText(m_error);
@@ -51,12 +80,13 @@ std::string SystemErrorText(DWORD error)
         break;
     }
     char *text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<char *>(&text), 0, nullptr);
+    const DWORD length
+        = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<char *>(&text), 0, nullptr);
     std::string words = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
     ::LocalFree(text);
-    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' || words.back() == ' '))
+    while (
+        !words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' || words.back() == ' '))
         words.pop_back();
     return words;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "OutputChannel.h"
-
 #include "WindowsApi.h"
 
 namespace tessarin {
 
 // An output channel over a pipe or a file: the bytes go out as they are,
 // through WriteFile rather than the C library, so no line end is rewritten.
-class HandleOutput final : public OutputChannel
-{
+class HandleOutput final : public OutputChannel {
 public:
     explicit HandleOutput(HANDLE handle);
 
@@ -18,7 +16,9 @@ public:
     bool TakesEscapes() const noexcept override { return false; }
     int Columns() const override { return 80; }
     std::string ErrorText() const override;
-    void SetEncoding(TextEncoding) override {}
+    void SetEncoding(TextEncoding) override { }
+    std::int64_t Offset() const override;
+    bool WriteAt(std::int64_t offset, std::string_view bytes) override;
 
 private:
     HANDLE m_handle;

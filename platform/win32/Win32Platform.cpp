@@ -1,26 +1,26 @@
 // The composition root of the Windows build.
+#include "NativePath.h"
 #include "Platform.h"
+#include "win32/WideText.h"
 #include "win32/Win32DirectorySearch.h"
 #include "win32/Win32ProgramLauncher.h"
 #include "win32/Win32Registry.h"
 #include "win32/Win32Services.h"
-#include "win32/WideText.h"
+#include "win32/WindowsApi.h"
 
 #include <vector>
-#include "win32/WindowsApi.h"
 
 namespace tessarin {
 
 namespace {
 
-class Win32CheckServices final : public CheckServices
-{
+class Win32CheckServices final : public CheckServices {
 public:
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept override { return m_services.search(); }
     RunMemory *runMemory() noexcept override { return m_services.runMemory(); }
     // Reads never wait here: only files on disks are read.
-    void SetInterruptCheck(std::function<bool()>) override {}
+    void SetInterruptCheck(std::function<bool()>) override { }
 
 private:
     win32::Win32Services m_services;
@@ -46,6 +46,11 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<win32::Win32DirectorySearch>();
+}
+
+char NativeSeparator() noexcept
+{
+    return '\\';
 }
 
 std::string ExecutableFolder()

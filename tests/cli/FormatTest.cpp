@@ -4,10 +4,16 @@
 #include "TempTree.h"
 
 #include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -19,8 +25,7 @@ const std::string kChecker = TESSARIN_CHECK_PATH;
 const std::string S = "(文件个数)";
 const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
-struct Row
-{
+struct Row {
     std::string status;
     std::string text;
     bool operator==(const Row &) const = default;
@@ -35,31 +40,39 @@ std::ostream &operator<<(std::ostream &out, const Row &row)
 const std::string kTricky = "q\"u'o<t>e&\x01\x1f\x1b[31m\ttab\x7f";
 const std::string kBadBytes = "bad\xff\xfe\xc3";
 
-class FormatTest : public testing::Test
-{
+class FormatTest : public testing::Test {
 protected:
     void SetUp() override
     {
         tree.file("bin/demo.exe");
-        manifest = manifests.file("清单 \"x\".xml", "<?xml version='1.0'?>\r\n"
-                                                    "<FolerName name='bin' count='1'>\r\n"
-                                                    "<fileName>demo.exe</fileName>\r\n"
-                                                    "<fileName>" + kTricky + "</fileName>\r\n"
-                                                    "<fileName>" + kBadBytes + "</fileName>\r\n"
-                                                    "<fileName>中文名.dll</fileName>\r\n"
-                                                    "</folerName>\r\n")
+        manifest = manifests
+                       .file("清单 \"x\".xml",
+                           "<?xml version='1.0'?>\r\n"
+                           "<FolerName name='bin' count='1'>\r\n"
+                           "<fileName>demo.exe</fileName>\r\n"
+                           "<fileName>"
+                               + kTricky
+                               + "</fileName>\r\n"
+                                 "<fileName>"
+                               + kBadBytes
+                               + "</fileName>\r\n"
+                                 "<fileName>中文名.dll</fileName>\r\n"
+                                 "</folerName>\r\n")
                        .string();
     }
 
-    ProcessResult run(const std::string &format) { return RunProcess(kChecker, {"--format", format, tree.rootText(), manifest}); }
+    ProcessResult run(const std::string &format)
+    {
+        return RunProcess(kChecker, { "--format", format, tree.rootText(), manifest });
+    }
 
     // The rows as the text format prints them (locale bytes).
     const std::vector<Row> rows = {
-        {"OK", "\\bin" + S},
-        {"OK", "\\bin\\demo.exe"},
-        {"ERROR", "\\bin\\" + kTricky},
-        {"ERROR", "\\bin\\" + kBadBytes},
-        {"ERROR", "\\bin\\中文名.dll"},
+        { "OK", "\\bin" + S },
+        { "OK", "\\bin\\demo.exe" },
+        { "ERROR", "\\bin\\" + kTricky },
+        { "ERROR", "\\bin\\" + kBadBytes },
+        { "ERROR", "\\bin\\中文名.dll" },
     };
     const std::string summary = "共检查文件数为：5\n其中共有3处错误，请仔细检查。";
 
@@ -98,7 +111,7 @@ TEST_F(FormatTest, TextIsTheDefault)
         expected += row.status + "\t" + row.text + "\n";
     expected += summary + "\n";
     const auto given = run("text");
-    const auto plain = RunProcess(kChecker, {tree.rootText(), manifest});
+    const auto plain = RunProcess(kChecker, { tree.rootText(), manifest });
     EXPECT_EQ(plain.out, expected);
     EXPECT_EQ(given.out, expected);
     EXPECT_EQ(given.exitCode, 1);
@@ -113,7 +126,7 @@ TEST_F(FormatTest, JsonDocumentParses)
     EXPECT_EQ(doc.at("manifest"), manifest);
     std::vector<Row> parsed;
     for (const auto &row : doc.at("rows"))
-        parsed.push_back({row.at("status"), row.at("text")});
+        parsed.push_back({ row.at("status"), row.at("text") });
     std::vector<Row> expected = rows;
     for (Row &row : expected)
         row.text = asJson(row.text);
@@ -198,7 +211,7 @@ TEST_F(FormatTest, JunitParsesWithOneTestCasePerCheck)
             EXPECT_EQ(attribute(failures[0], "type"), "missing");
             EXPECT_EQ(attribute(failures[0], "message"), name + ": missing");
         }
-        parsed.push_back({failures.empty() ? "OK" : "ERROR", name});
+        parsed.push_back({ failures.empty() ? "OK" : "ERROR", name });
     }
     std::vector<Row> expected = rows;
     for (Row &row : expected)
@@ -219,8 +232,8 @@ TEST_F(FormatTest, UnknownFormatIsAUsageError)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("tessarin-check: unknown format yaml", 0), 0u) << r.err;
-    EXPECT_EQ(RunProcess(kChecker, {tree.rootText(), manifest, "--format"}).exitCode, 2);
-    EXPECT_EQ(RunProcess(kChecker, {"--format=json", tree.rootText(), manifest}).exitCode, 1);
+    EXPECT_EQ(RunProcess(kChecker, { tree.rootText(), manifest, "--format" }).exitCode, 2);
+    EXPECT_EQ(RunProcess(kChecker, { "--format=json", tree.rootText(), manifest }).exitCode, 1);
 }
 
 // No rows at all still makes a whole document in every format (and says
@@ -229,13 +242,14 @@ TEST(FormatEmpty, EmptyRunsAreWholeDocuments)
 {
     TempTree tree;
     const std::string manifest = tree.file("m.xml", "<?xml version='1.0'?>\r\n").string();
-    const auto json = RunProcess(kChecker, {"--format", "json", tree.rootText(), manifest});
+    const auto json = RunProcess(kChecker, { "--format", "json", tree.rootText(), manifest });
     EXPECT_EQ(json.exitCode, 2);
     const nlohmann::json doc = nlohmann::json::parse(json.out);
     EXPECT_TRUE(doc.at("rows").empty());
     EXPECT_EQ(doc.at("summary"), "");
-    const auto junit = RunProcess(kChecker, {"--format", "junit", tree.rootText(), manifest});
-    xmlDoc *xml = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    const auto junit = RunProcess(kChecker, { "--format", "junit", tree.rootText(), manifest });
+    xmlDoc *xml
+        = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
     ASSERT_NE(xml, nullptr) << junit.out;
     EXPECT_TRUE(children(children(xmlDocGetRootElement(xml), "testsuite").at(0), "testcase").empty());
     xmlFreeDoc(xml);
@@ -326,6 +340,271 @@ INSTANTIATE_TEST_SUITE_P(Locales, FormatLocale,
         LocaleCase { "Posix", "POSIX", "UTF-8" }, LocaleCase { "Utf8", "C.UTF-8", "UTF-8" },
         LocaleCase { "Gbk", "zh_CN.GBK", "GBK" }),
     [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
+
+// What each row checked and where, as a script reads it, over a tree with a
+// count of the root, a count that differs, a missing file, a missing folder
+// and a manifest that stops at a line; and over a list as find writes it.
+struct Subject {
+    std::string status;
+    std::string text;
+    std::string check;
+    std::string path;
+    std::string kind; // the reason's, "" on an OK row
+    bool operator==(const Subject &) const = default;
+};
+std::ostream &operator<<(std::ostream &out, const Subject &s)
+{
+    return out << s.status << " " << testing::PrintToString(s.text) << " " << s.check << " "
+               << testing::PrintToString(s.path) << " " << s.kind;
+}
+
+Subject subjectOf(const nlohmann::json &row)
+{
+    return { row.at("status"), row.at("text"), row.at("check"), row.at("path"),
+        row.contains("reason") ? row.at("reason").at("kind").get<std::string>() : "" };
+}
+
+class RowSubjects : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.file("bin/demo.exe");
+        tree.file("bin/extra.dll");
+        tree.folder("core");
+        manifest = manifests
+                       .file("m.xml",
+                           "<?xml version='1.0'?>\r\n"
+                           "<FolerName name='' count='0'>\r\n"
+                           "</folerName>\r\n"
+                           "<FolerName name='bin' count='1'>\r\n"
+                           "<fileName>demo.exe</fileName>\r\n"
+                           "<fileName>gone.exe</fileName>\r\n"
+                           "</folerName>\r\n"
+                           "<FolerName name='nofolder' count='2'>\r\n"
+                           "<fileName>x.dll</fileName>\r\n"
+                           "</folerName>\r\n"
+                           "<FolerName name='core' count='0'>\r\n"
+                           "<FolerName name='deep' count='0'>\r\n"
+                           "</folerName>\r\n"
+                           "</folerName>\r\n"
+                           "<FolerName name='bad' count='x'>\r\n")
+                       .string();
+    }
+
+    ProcessResult run(const std::string &format)
+    {
+        return RunProcess(kChecker, { "--format", format, tree.rootText(), manifest });
+    }
+
+    std::vector<Subject> expected() const
+    {
+        return {
+            { "OK", "\\" + S, "count", "", "" },
+            { "ERROR", "\\bin" + S, "count", "bin", "count-differs" },
+            { "OK", "\\bin\\demo.exe", "file", "bin/demo.exe", "" },
+            { "ERROR", "\\bin\\gone.exe", "file", "bin/gone.exe", "missing" },
+            { "ERROR", "\\nofolder", "count", "nofolder", "missing" },
+            { "ERROR", "\\nofolder\\x.dll", "file", "nofolder/x.dll", "missing" },
+            { "OK", "\\core" + S, "count", "core", "" },
+            { "ERROR", "\\core\\deep", "count", "core/deep", "missing" },
+            { "ERROR", manifest + "(第15行格式错误)", "manifest", manifest, "bad-manifest" },
+        };
+    }
+
+    TempTree tree;
+    TempTree manifests;
+    std::string manifest;
+};
+
+TEST_F(RowSubjects, JsonRowsSayWhatTheyCheckedAndWhere)
+{
+    const auto r = run("json");
+    EXPECT_EQ(r.exitCode, 1);
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    std::vector<Subject> parsed;
+    for (const auto &row : doc.at("rows"))
+        parsed.push_back(subjectOf(row));
+    EXPECT_EQ(parsed, expected());
+    const nlohmann::json &stop = doc.at("rows").back();
+    EXPECT_EQ(stop.at("line"), 15);
+    // Only the manifest's own row names a line.
+    for (const auto &row : doc.at("rows"))
+        EXPECT_EQ(row.contains("line"), row.at("check") == "manifest") << row;
+    // The count's files no line listed, beside the rows.
+    ASSERT_EQ(doc.at("unlisted").size(), 1u);
+    EXPECT_EQ(doc.at("unlisted")[0].at("text"), "\\bin" + S);
+    EXPECT_EQ(doc.at("unlisted")[0].at("path"), "bin");
+    EXPECT_EQ(doc.at("unlisted")[0].at("names"), nlohmann::json::array({ "extra.dll" }));
+}
+
+TEST_F(RowSubjects, JsonLinesRowsSayWhatTheyCheckedAndWhere)
+{
+    const auto r = run("jsonl");
+    EXPECT_EQ(r.exitCode, 1);
+    std::istringstream lines(r.out);
+    std::vector<Subject> parsed;
+    std::vector<std::string> unlisted;
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json record = nlohmann::json::parse(line);
+        if (record.at("type") == "row")
+            parsed.push_back(subjectOf(record));
+        else if (record.at("type") == "unlisted")
+            unlisted.push_back(record.at("text").get<std::string>() + " " + record.at("path").get<std::string>());
+    }
+    EXPECT_EQ(parsed, expected());
+    EXPECT_EQ(unlisted, std::vector<std::string> { "\\bin" + S + " bin" });
+}
+
+TEST_F(RowSubjects, ListLinesArePathsBelowTheRoot)
+{
+    const std::string list = manifests.file("list.txt", "bin/demo.exe\n./bin/gone.exe\n\\bin\\demo.exe\n").string();
+    const auto r = RunProcess(kChecker, { "--format", "json", "--list", tree.rootText(), list });
+    EXPECT_EQ(r.exitCode, 1);
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    std::vector<Subject> parsed;
+    for (const auto &row : doc.at("rows"))
+        parsed.push_back(subjectOf(row));
+    const std::vector<Subject> wanted = {
+        { "OK", "\\bin/demo.exe", "list-line", "bin/demo.exe", "" },
+        { "ERROR", "\\./bin/gone.exe", "list-line", "bin/gone.exe", "missing" },
+        { "OK", "\\\\bin\\demo.exe", "list-line", "bin/demo.exe", "" },
+    };
+    EXPECT_EQ(parsed, wanted);
+}
+
+// A report as schema-checking readers take it: parsed, then validated
+// against the schema in tests/cli.
+struct Validated {
+    bool parsed = false;
+    bool valid = false;
+    std::string errors;
+};
+
+void appendError(void *context, const char *format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    static_cast<std::string *>(context)->append(text);
+}
+
+Validated validate(const std::string &report)
+{
+    Validated result;
+    xmlDoc *doc = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr, XML_PARSE_NONET);
+    if (doc == nullptr)
+        return result;
+    result.parsed = true;
+    xmlSchemaParserCtxt *parser = xmlSchemaNewParserCtxt(TESSARIN_JUNIT_SCHEMA);
+    xmlSchema *schema = xmlSchemaParse(parser);
+    EXPECT_NE(schema, nullptr) << "the test's schema does not parse";
+    if (schema != nullptr) {
+        xmlSchemaValidCtxt *context = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidErrors(context, appendError, appendError, &result.errors);
+        result.valid = xmlSchemaValidateDoc(context, doc) == 0;
+        xmlSchemaFreeValidCtxt(context);
+        xmlSchemaFree(schema);
+    }
+    xmlSchemaFreeParserCtxt(parser);
+    xmlFreeDoc(doc);
+    return result;
+}
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+xmlNode *onlySuite(xmlDoc *doc)
+{
+    const auto suites = children(xmlDocGetRootElement(doc), "testsuite");
+    return suites.size() == 1 ? suites[0] : nullptr;
+}
+
+class JunitReport : public RowSubjects {
+protected:
+    // The report as written to a regular file by the shell, after what the
+    // shell wrote there before it (before), or appended (">>").
+    std::string toFile(const std::string &before, const std::string &redirect = ">")
+    {
+        const std::filesystem::path out = manifests.root() / "report.xml";
+        // One redirection, so that the checker's output starts where the shell's ended.
+        const auto r = RunProcess("/bin/sh",
+            { "-c", "exec " + redirect + " \"$1\"; shift; printf '%s' \"$0\"; exec \"$@\"", before, out.string(),
+                kChecker, "--format", "junit", tree.rootText(), manifest });
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        std::string report = readFile(out);
+        EXPECT_EQ(report.substr(0, before.size()), before);
+        return report.substr(before.size());
+    }
+};
+
+TEST_F(JunitReport, AFileGetsItsCountsAndPassesTheSchema)
+{
+    // Bytes before the report: the counts go where the report's tags are,
+    // not where they would be in a file of the report alone.
+    for (const std::string before : { "", "written before\n" }) {
+        const std::string report = toFile(before);
+        const Validated v = validate(report);
+        EXPECT_TRUE(v.valid) << v.errors << report;
+        xmlDoc *doc = xmlReadMemory(report.data(), static_cast<int>(report.size()), "j.xml", nullptr, XML_PARSE_NONET);
+        ASSERT_NE(doc, nullptr) << report;
+        xmlNode *root = xmlDocGetRootElement(doc);
+        xmlNode *suite = onlySuite(doc);
+        ASSERT_NE(suite, nullptr);
+        for (xmlNode *node : { root, suite }) {
+            EXPECT_EQ(attribute(node, "tests"), "9");
+            EXPECT_EQ(attribute(node, "failures"), "6");
+            EXPECT_EQ(attribute(node, "errors"), "0");
+            EXPECT_EQ(attribute(node, "skipped"), "0");
+            EXPECT_NO_THROW((void)std::stod(attribute(node, "time")));
+        }
+        EXPECT_EQ(children(suite, "testcase").size(), 9u);
+        xmlFreeDoc(doc);
+    }
+}
+
+TEST_F(JunitReport, UnlistedNamesAreInTheirCountsFailure)
+{
+    const std::string report = toFile("");
+    xmlDoc *doc = xmlReadMemory(report.data(), static_cast<int>(report.size()), "j.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr) << report;
+    xmlNode *suite = onlySuite(doc);
+    ASSERT_NE(suite, nullptr);
+    EXPECT_TRUE(children(suite, "system-err").empty()) << report;
+    std::map<std::string, std::string> failureTexts;
+    for (xmlNode *testCase : children(suite, "testcase")) {
+        for (xmlNode *failure : children(testCase, "failure")) {
+            xmlChar *content = xmlNodeGetContent(failure);
+            failureTexts[attribute(testCase, "name")] = reinterpret_cast<const char *>(content);
+            xmlFree(content);
+        }
+    }
+    EXPECT_EQ(failureTexts.at("\\bin" + S), "not listed in the manifest: extra.dll");
+    EXPECT_EQ(failureTexts.at("\\bin\\gone.exe"), "");
+    EXPECT_EQ(failureTexts.size(), 6u);
+    xmlFreeDoc(doc);
+}
+
+// A pipe cannot be written over: the report parses, holds every test case,
+// and lacks the counts, which schema-checking readers want.
+TEST_F(JunitReport, APipeGetsNoCounts)
+{
+    const auto r = run("junit");
+    EXPECT_EQ(r.exitCode, 1);
+    const Validated v = validate(r.out);
+    EXPECT_TRUE(v.parsed) << r.out;
+    EXPECT_FALSE(v.valid);
+    EXPECT_NE(v.errors.find("tests"), std::string::npos) << v.errors;
+    EXPECT_EQ(r.out.find("  "), std::string::npos) << "room kept on a pipe:\n" << r.out;
+    // Appended to, a file is not written over either (Linux appends whatever the offset).
+    const std::string appended = toFile("", ">>");
+    EXPECT_EQ(appended.find("tests="), std::string::npos) << appended;
+    EXPECT_TRUE(validate(appended).parsed) << appended;
+}
 
 } // namespace
 } // namespace tessarin::test

@@ -99,8 +99,8 @@ TEST_F(ReasonTest, JsonRowsCarryAReasonObject)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(shown[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(shown[4].contains("reason"));
-    EXPECT_EQ(
-        doc.at("unlisted"), nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","names":["extra.dll","link"]}])"));
+    EXPECT_EQ(doc.at("unlisted"),
+        nlohmann::json::parse(R"([{"text":"\\bin)" + S + R"(","path":"bin","names":["extra.dll","link"]}])"));
 }
 
 TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
@@ -116,7 +116,8 @@ TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
         EXPECT_EQ(records[i].at("reason"), kReasons[i]) << i;
     EXPECT_FALSE(records[4].contains("reason"));
     EXPECT_EQ(records[5],
-        nlohmann::json::parse(R"({"type":"unlisted","text":"\\bin)" + S + R"(","names":["extra.dll","link"]})"));
+        nlohmann::json::parse(
+            R"({"type":"unlisted","text":"\\bin)" + S + R"(","path":"bin","names":["extra.dll","link"]})"));
     EXPECT_EQ(records[6].at("type"), "summary");
 }
 
@@ -147,23 +148,31 @@ TEST_F(ReasonTest, JunitFailuresSayTheirReason)
     xmlDoc *doc = xmlReadMemory(r.out.data(), static_cast<int>(r.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
     ASSERT_NE(doc, nullptr) << r.out;
     xmlNode *suite = children(xmlDocGetRootElement(doc), "testsuite").at(0);
-    std::vector<std::pair<std::string, std::string>> failures;
+    struct Failure {
+        std::string type;
+        std::string message;
+        std::string text;
+        bool operator==(const Failure &) const = default;
+    };
+    std::vector<Failure> failures;
     for (xmlNode *testCase : children(suite, "testcase")) {
-        for (xmlNode *failure : children(testCase, "failure"))
-            failures.emplace_back(attribute(failure, "type"), attribute(failure, "message"));
+        for (xmlNode *failure : children(testCase, "failure")) {
+            xmlChar *content = xmlNodeGetContent(failure);
+            failures.push_back(
+                { attribute(failure, "type"), attribute(failure, "message"), reinterpret_cast<const char *>(content) });
+            xmlFree(content);
+        }
     }
+    // The count waits for the reader to leave its folder, and then holds the
+    // files no line listed.
     EXPECT_EQ(failures,
-        (std::vector<std::pair<std::string, std::string>> {
-            { "count-differs", "\\bin" + S + ": expected 1 file, found 3" },
-            { "case-differs", "\\bin\\DEMO.EXE: present only under another letter case: demo.exe" },
-            { "not-a-file", "\\bin\\sub: not a regular file: folder found" },
-            { "missing", "\\bin\\gone.dll: missing" } }));
-    const auto err = children(suite, "system-err");
-    ASSERT_EQ(err.size(), 1u);
-    xmlChar *content = xmlNodeGetContent(err[0]);
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(content)),
-        "\\bin" + S + ": not listed in the manifest: extra.dll, link\n");
-    xmlFree(content);
+        (std::vector<Failure> {
+            { "case-differs", "\\bin\\DEMO.EXE: present only under another letter case: demo.exe", "" },
+            { "not-a-file", "\\bin\\sub: not a regular file: folder found", "" },
+            { "missing", "\\bin\\gone.dll: missing", "" },
+            { "count-differs", "\\bin" + S + ": expected 1 file, found 3",
+                "not listed in the manifest: extra.dll, link" } }));
+    EXPECT_TRUE(children(suite, "system-err").empty());
     xmlFreeDoc(doc);
 }
 

@@ -1,6 +1,7 @@
 // The ledger's rows through the checker's streaming grid and plain writer:
 // the whole-row route must write what the cell-by-cell route writes, byte for
 // byte and block for block, at every place a row can meet the end of a block.
+#include "JsonLinesWriter.h"
 #include "OutputBuffer.h"
 #include "ResultLedger.h"
 #include "StreamingGrid.h"
@@ -47,6 +48,7 @@ public:
     void SetText(const std::string &text) override { m_grid.SetText(text); }
     void SetCellBackColor(std::uint32_t colour) override { m_grid.SetCellBackColor(colour); }
     void SetRowReason(std::int64_t row, const FailureReason &reason) override { m_grid.SetRowReason(row, reason); }
+    void SetRowSubject(std::int64_t row, const RowSubject &subject) override { m_grid.SetRowSubject(row, subject); }
 
 private:
     ResultGrid &m_grid;
@@ -128,6 +130,43 @@ INSTANTIATE_TEST_SUITE_P(Blocks, StreamingRows,
     [](const testing::TestParamInfo<BlockCase> &info) {
         return "Of" + std::to_string(info.param.capacity) + (info.param.colour ? "Colour" : "Plain");
     });
+
+// What a row checked reaches the JSON rows by either route, and a row told
+// without it is a file at its text.
+TEST(StreamingRowSubjects, CellsCarryTheSubjectWholeRowsDo)
+{
+    const auto write = [](bool wholeRows) {
+        BlockChannel channel;
+        {
+            OutputBuffer out(channel);
+            JsonLinesWriter writer(out);
+            StreamingGrid streaming(writer);
+            CellByCell cells(streaming);
+            ResultLedger ledger(wholeRows ? static_cast<ResultGrid &>(streaming) : cells);
+            ledger.StartRun();
+            const FailureReason why { FailureReason::Kind::Missing, {}, {}, -1, -1 };
+            const std::string folder = "\\bin";
+            ledger.AddResultRow(
+                kStatusFalse, folder + "(n)", &why, RowSubject { RowSubject::Check::FileCount, folder, 0 });
+            ledger.AddResultRow(
+                kStatusTrue, "m.xml(7)", nullptr, RowSubject { RowSubject::Check::Manifest, "m.xml", 7 });
+            ledger.AddResultRow(kStatusTrue, "\\bin\\a.dll");
+        }
+        std::string joined;
+        for (const std::string &block : channel.blocks)
+            joined += block;
+        return joined;
+    };
+    const std::string whole = write(true);
+    EXPECT_EQ(write(false), whole);
+    EXPECT_EQ(whole,
+        "{\"type\":\"row\",\"status\":\"ERROR\",\"text\":\"\\\\bin(n)\",\"check\":\"count\",\"path\":\"bin\","
+        "\"reason\":{\"kind\":\"missing\"}}\n"
+        "{\"type\":\"row\",\"status\":\"OK\",\"text\":\"m.xml(7)\",\"check\":\"manifest\",\"path\":\"m.xml\",\"line\":"
+        "7}\n"
+        "{\"type\":\"row\",\"status\":\"OK\",\"text\":\"\\\\bin\\\\a.dll\",\"check\":\"file\",\"path\":\"bin/"
+        "a.dll\"}\n");
+}
 
 } // namespace
 } // namespace tessarin::test

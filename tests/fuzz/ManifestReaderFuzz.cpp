@@ -97,18 +97,20 @@ public:
         m_a.Begin(source);
         m_b.Begin(source);
     }
-    void Row(bool ok, std::string_view status, std::string_view text, const tessarin::FailureReason *reason) override
+    void Row(bool ok, std::string_view status, std::string_view text, const tessarin::FailureReason *reason,
+        const tessarin::RowSubject &subject) override
     {
         if (ok != (status == "OK") || (!ok && status != "ERROR") || (ok && reason != nullptr))
             std::abort();
         (ok ? okRows : errorRows)++;
-        m_a.Row(ok, status, text, reason);
-        m_b.Row(ok, status, text, reason);
+        m_a.Row(ok, status, text, reason, subject);
+        m_b.Row(ok, status, text, reason, subject);
     }
-    void Unlisted(std::string_view rowText, const std::vector<std::string> &names) override
+    void Unlisted(
+        std::string_view rowText, const tessarin::RowSubject &subject, const std::vector<std::string> &names) override
     {
-        m_a.Unlisted(rowText, names);
-        m_b.Unlisted(rowText, names);
+        m_a.Unlisted(rowText, subject, names);
+        m_b.Unlisted(rowText, subject, names);
     }
     void End(const tessarin::RunEnd &end) override
     {

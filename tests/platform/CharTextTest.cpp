@@ -1,8 +1,10 @@
 // Characters, patterns and paths in the locale's character set (UTF-8 here).
 #include "CharText.h"
+
 #include "NativePath.h"
 #include "WildcardPattern.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tessarin::test {
@@ -10,7 +12,8 @@ namespace {
 
 TEST(CharText, IndexesByCharacter)
 {
-    const std::string bytes = "a中\xff" "b\xe4\xb8"; // a, 中, an undecodable byte, b, a cut sequence
+    const std::string bytes = "a中\xff"
+                              "b\xe4\xb8"; // a, 中, an undecodable byte, b, a cut sequence
     const CharText text(bytes);
     ASSERT_EQ(text.size(), 6u);
     EXPECT_EQ(text.at(1), U'中');
@@ -45,8 +48,8 @@ TEST(CharText, IsAsciiSeesEveryByteAndNoneBeyond)
 
 TEST(CharText, OverlongAndSurrogateFormsDoNotDecode)
 {
-    EXPECT_EQ(CharText("\xc0\xaf").size(), 2u);         // overlong "/"
-    EXPECT_EQ(CharText("\xed\xa0\x80").size(), 3u);     // a surrogate
+    EXPECT_EQ(CharText("\xc0\xaf").size(), 2u); // overlong "/"
+    EXPECT_EQ(CharText("\xed\xa0\x80").size(), 3u); // a surrogate
     EXPECT_EQ(CharText("\xf4\x90\x80\x80").size(), 4u); // past U+10FFFF
     EXPECT_EQ(CharText("\xf0\x9f\x98\x80").size(), 1u); // an emoji is one character
 }
@@ -69,20 +72,15 @@ TEST(CharText, UpperCasedComparisonTable)
         std::u32string_view word;
         bool equal;
     } cases[] = {
-        { "FILENAME", U"fileName", true },
-        { "fIlEnAmE", U"fileName", true },
-        { "file@ame", U"file`ame", false },
-        { "file[ame", U"file{ame", false },
-        { "fileNamf", U"fileName", false },
-        { "f1leName", U"fileName", false },
+        { "FILENAME", U"fileName", true }, { "fIlEnAmE", U"fileName", true }, { "file@ame", U"file`ame", false },
+        { "file[ame", U"file{ame", false }, { "fileNamf", U"fileName", false }, { "f1leName", U"fileName", false },
         { "\xc3\xa9", U"e", false }, // "é", or two other characters, is never "e"
     };
     for (const auto &c : cases)
         EXPECT_EQ(CharText(c.text).equalsIgnoringCase(0, c.word), c.equal) << c.text;
 }
 
-struct MatchCase
-{
+struct MatchCase {
     const char *pattern;
     const char *name;
     bool matches;
@@ -91,21 +89,21 @@ struct MatchCase
 TEST(WildcardMatch, Table)
 {
     const std::vector<MatchCase> cases = {
-        {"*", "", true},
-        {"*", "anything", true},
-        {"*.dll", "core.dll", true},
-        {"*.dll", "core.dll.bak", false},
-        {"c*e*.d?l", "core.dll", true},
-        {"?", "中", true}, // one character, three bytes
-        {"??", "中", false},
-        {"a?c", "abc", true},
-        {"a?c", "ac", false},
-        {"[ab]", "a", false}, // brackets are literal
-        {"[ab]", "[ab]", true},
-        {"A*", "abc", false}, // case-sensitive
-        {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
-        {"**", "x", true},
-        {"\xff*", "\xff.dat", true},
+        { "*", "", true },
+        { "*", "anything", true },
+        { "*.dll", "core.dll", true },
+        { "*.dll", "core.dll.bak", false },
+        { "c*e*.d?l", "core.dll", true },
+        { "?", "中", true }, // one character, three bytes
+        { "??", "中", false },
+        { "a?c", "abc", true },
+        { "a?c", "ac", false },
+        { "[ab]", "a", false }, // brackets are literal
+        { "[ab]", "[ab]", true },
+        { "A*", "abc", false }, // case-sensitive
+        { "*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false },
+        { "**", "x", true },
+        { "\xff*", "\xff.dat", true },
     };
     for (const MatchCase &c : cases)
         EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
@@ -116,6 +114,34 @@ TEST(NativePath, BackslashBecomesSlash)
     EXPECT_EQ(ToNativePath(R"(/tmp\a\b.txt)"), "/tmp/a/b.txt");
     EXPECT_EQ(ToNativePath("中\\文"), "中/文");
     EXPECT_EQ(ToNativePath("plain"), "plain");
+}
+
+// The engine's relative paths as the rows give them, and lists' lines put
+// after the root: the path below the root as this system spells it ("/"
+// below standing for its separator).
+TEST(NativePath, RelativePathsLoseTheLeadingSeparatorAndDots)
+{
+    struct Case {
+        std::string relative;
+        std::string native;
+    };
+    const Case cases[] = {
+        { R"(\bin\demo.exe)", "bin/demo.exe" },
+        { R"(\\bin\demo.exe)", "bin/demo.exe" }, // a list line that begins with "\"
+        { R"(\./bin/demo.exe)", "bin/demo.exe" }, // find's "./"
+        { R"(\a\\b\.\c\)", "a/b/c" },
+        { R"(\a\..\b)", "a/../b" }, // ".." names another folder: kept
+        { R"(\中文\*.dll)", "中文/*.dll" },
+        { "\\", "" }, // the root itself
+        { "", "" },
+    };
+    std::string native = "left over";
+    for (const Case &c : cases) {
+        std::string expected = c.native;
+        std::replace(expected.begin(), expected.end(), '/', NativeSeparator());
+        AssignRelativeNativePath(native, c.relative);
+        EXPECT_EQ(native, expected) << c.relative;
+    }
 }
 
 } // namespace

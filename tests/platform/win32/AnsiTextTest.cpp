@@ -11,8 +11,7 @@
 namespace tessarin::test {
 namespace {
 
-class AnsiText : public testing::Test
-{
+class AnsiText : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,6 +39,10 @@ TEST_F(AnsiText, DoubleByteCharactersIndexAsOne)
 TEST_F(AnsiText, SeparatorsAreCharactersNotTrailBytes)
 {
     EXPECT_EQ(ToNativePath("\x81\x5C\\a"), "\x81\x5C/a");
+    // 乗 ends in the byte of "\": a path below the root keeps it whole.
+    std::string relative;
+    AssignRelativeNativePath(relative, "\\\x81\x5C/./a\\");
+    EXPECT_EQ(relative, "\x81\x5C\\a");
     EXPECT_TRUE(WildcardMatch("?.dll", "\xD6\xD0.dll"));
     EXPECT_FALSE(WildcardMatch("??.dll", "\xD6\xD0.dll"));
     EXPECT_TRUE(WildcardMatch("\x81\x5C*", "\x81\x5Cx"));
