@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"ErrorsFound", {"ROOT", "MISSING"}, 1, ""},
                     ExitCase{"CleanList", {"--list", "ROOT", "LIST"}, 0, ""},
                     ExitCase{"Help", {"--help"}, 0, ""},
-                    ExitCase{"NoArguments", {}, 2, "tessarin-check: expected ROOT and MANIFEST\nusage: tessarin-check"},
+                    ExitCase{"NoArguments", {}, 2, "tessarin-check: missing ROOT and MANIFEST\nusage: tessarin-check"},
                     ExitCase{"UnknownFormat", {"--format", "xml", "ROOT", "CLEAN"}, 2,
                              "tessarin-check: unknown format xml (text, json, jsonl or junit)\n"},
                     ExitCase{"UnreadableList", {"--list", "ROOT", "NOLIST"}, 2, "tessarin-check: cannot read the list: "}),
