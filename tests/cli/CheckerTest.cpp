@@ -2,6 +2,7 @@
 // texts are UTF-8; ProgramText spells them as the checker writes them.
 #include "ProjectVersion.h"
 #include "RunProcess.h"
+#include "SystemHelp.h"
 #include "TempTree.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ TEST(CheckerUsage, ErrorsSayWhatIsWrongInOneLine)
     }
 }
 
-TEST(CheckerUsage, VersionIsTheProjectsAndHelpNamesTheManPage)
+TEST(CheckerUsage, VersionIsTheProjectsAndHelpNamesTheReference)
 {
     // --version wins over whatever else is on the line, as --help does.
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> {
@@ -147,7 +148,8 @@ TEST(CheckerUsage, VersionIsTheProjectsAndHelpNamesTheManPage)
     }
     const auto help = RunProcess(kChecker, { "--help" });
     EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("man tessarin-check"), std::string::npos) << help.out;
+    // man tessarin-check, or on Windows the page beside the program.
+    EXPECT_NE(help.out.find(CheckerSystemHelp().reference), std::string::npos) << help.out;
 }
 
 TEST(CheckerUsage, DoubleDashEndsOptions)
