@@ -153,6 +153,13 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
     return d[a.size()][b.size()];
 }
 
+// A blank and the word, appended in place.
+void AddWord(std::string &text, std::string_view word)
+{
+    text += ' ';
+    text += word;
+}
+
 std::string UsageLines()
 {
     // Each mode's line from the table: the options that apply to it, then
@@ -161,16 +168,18 @@ std::string UsageLines()
     const auto modeLine = [&text](unsigned mode, std::string_view selector, std::string_view operands) {
         text += text.empty() ? "usage: tessarin-check" : "       tessarin-check";
         if (!selector.empty())
-            text += " " + std::string(selector);
+            AddWord(text, selector);
         for (const Option &option : Options()) {
             if (!option.operands.empty() || option.modes == kEveryMode || (option.modes & mode) == 0)
                 continue;
-            text += " [" + std::string(option.name);
+            text += " [";
+            text += option.name;
             if (!option.argument.empty())
-                text += " " + std::string(option.argument);
-            text += "]";
+                AddWord(text, option.argument);
+            text += ']';
         }
-        text += " " + std::string(operands) + "\n";
+        AddWord(text, operands);
+        text += '\n';
     };
     modeLine(kCheckMode, "", "ROOT MANIFEST");
     for (const Option &option : Options()) {
@@ -178,7 +187,8 @@ std::string UsageLines()
             continue;
         // --generate leads its line; --list stands with its operands, after
         // the options it shares with the check.
-        const std::string selected = std::string(option.name) + " " + std::string(option.operands);
+        std::string selected(option.name);
+        AddWord(selected, option.operands);
         if (option.modes == kGenerateMode)
             modeLine(option.modes, option.name, option.operands);
         else
@@ -193,26 +203,32 @@ std::string HelpText()
 {
     constexpr std::size_t kHelpColumn = 20; // where an option's text starts
     const SystemHelp &system = CheckerSystemHelp();
-    std::string text = UsageLines()
-        + "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
-          "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n";
+    std::string text = UsageLines();
+    text += "Checks the folder tree under ROOT against MANIFEST and prints one line per\n"
+            "check (\"OK\" or \"ERROR\", a tab, the path below ROOT), then the summary.\n";
     for (const Option &option : Options()) {
         std::string left = "  ";
-        if (!option.shortName.empty())
-            left += std::string(option.shortName) + ", ";
+        if (!option.shortName.empty()) {
+            left += option.shortName;
+            left += ", ";
+        }
         left += option.name;
         if (!option.argument.empty())
-            left += " " + std::string(option.argument);
+            AddWord(left, option.argument);
         if (!option.operands.empty())
-            left += " " + std::string(option.operands);
+            AddWord(left, option.operands);
         left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
         std::string_view help = option.help;
         for (std::size_t end = help.find('\n'); end != std::string_view::npos; end = help.find('\n')) {
-            text += left + std::string(help.substr(0, end)) + "\n";
+            text += left;
+            text += help.substr(0, end);
+            text += '\n';
             left.assign(kHelpColumn, ' ');
             help.remove_prefix(end + 1);
         }
-        text += left + std::string(help) + "\n";
+        text += left;
+        text += help;
+        text += '\n';
     }
     text += system.reference;
     text += "The reason of each ERROR row goes to standard error (text) or into its record.\n"
