@@ -153,6 +153,25 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
     return d[a.size()][b.size()];
 }
 
+// The option the user most likely meant by an unknown one, or "" when none
+// is near enough to be a slip.
+std::string NearestOption(const std::string &unknown)
+{
+    const std::string_view word = std::string_view(unknown).substr(0, unknown.find('='));
+    const std::size_t letters = word.size() - std::min(word.find_first_not_of('-'), word.size());
+    std::string nearest;
+    std::size_t best = std::string::npos;
+    for (const Option &option : Options()) {
+        const std::size_t distance = EditDistance(word, option.name);
+        if (distance < best) {
+            best = distance;
+            nearest = option.name;
+        }
+    }
+    // A slip of a key or two in a word long enough to tell it apart.
+    return best <= 2 && best * 3 <= letters ? nearest : std::string();
+}
+
 // A blank and the word, appended in place.
 void AddWord(std::string &text, std::string_view word)
 {
@@ -242,23 +261,6 @@ std::string HelpText()
 std::string UsageErrorText(const std::string &error)
 {
     return "tessarin-check: " + error + "\n" + UsageLines() + "Try 'tessarin-check --help' for more.\n";
-}
-
-std::string NearestOption(const std::string &unknown)
-{
-    const std::string_view word = std::string_view(unknown).substr(0, unknown.find('='));
-    const std::size_t letters = word.size() - std::min(word.find_first_not_of('-'), word.size());
-    std::string nearest;
-    std::size_t best = std::string::npos;
-    for (const Option &option : Options()) {
-        const std::size_t distance = EditDistance(word, option.name);
-        if (distance < best) {
-            best = distance;
-            nearest = option.name;
-        }
-    }
-    // A slip of a key or two in a word long enough to tell it apart.
-    return best <= 2 && best * 3 <= letters ? nearest : std::string();
 }
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)

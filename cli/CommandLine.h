@@ -29,8 +29,4 @@ std::string HelpText();
 // and where the rest is, short enough to see the reason above the prompt.
 std::string UsageErrorText(const std::string &error);
 
-// The option the user most likely meant by an unknown one, or "" when none
-// is near enough to be a slip.
-std::string NearestOption(const std::string &unknown);
-
 } // namespace tessarin
