@@ -7,11 +7,8 @@
 
 namespace tessarin {
 
-extern const char kUsage[];
-
 // What the command line asks for.
-struct CommandLine
-{
+struct CommandLine {
     enum class Mode { Check, List, Generate, Help, Version };
     Mode mode = Mode::Check;
     OutputFormat format = OutputFormat::Text;
@@ -24,5 +21,12 @@ struct CommandLine
 
 // Parses the arguments; on a usage error returns false with the reason.
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error);
+
+// What --help prints: the usage lines, the options, the exit statuses.
+std::string HelpText();
+
+// What standard error gets for a usage error: the reason, the usage lines
+// and where the rest is, short enough to see the reason above the prompt.
+std::string UsageErrorText(const std::string &error);
 
 } // namespace tessarin

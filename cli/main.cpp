@@ -2,7 +2,6 @@
 // manifest of a tree.
 #include "CheckCommand.h"
 #include "CommandLine.h"
-#include "Complain.h"
 #include "GenerateCommand.h"
 #include "LocaleEncoding.h"
 #include "OutputChannel.h"
@@ -16,13 +15,12 @@ int main(int argc, char **argv)
     tessarin::CommandLine line;
     std::string error;
     if (!tessarin::ParseCommandLine(argc, argv, line, error)) {
-        tessarin::Complain(error);
-        tessarin::OpenStandardStream(tessarin::StandardStream::Error)->Write(tessarin::kUsage);
+        tessarin::OpenStandardStream(tessarin::StandardStream::Error)->Write(tessarin::UsageErrorText(error));
         return tessarin::kExitUsage;
     }
     switch (line.mode) {
     case tessarin::CommandLine::Mode::Help:
-        tessarin::OpenStandardStream(tessarin::StandardStream::Output)->Write(tessarin::kUsage);
+        tessarin::OpenStandardStream(tessarin::StandardStream::Output)->Write(tessarin::HelpText());
         return tessarin::kExitClean;
     case tessarin::CommandLine::Mode::Version:
         tessarin::OpenStandardStream(tessarin::StandardStream::Output)

@@ -1,8 +1,20 @@
-# The Windows packages: a ZIP of the two programs, the README and the demo
-# folder with its manifest, and an NSIS installer of the same files and a
-# manifest of them for all users under Program Files, with a Start-menu entry
-# and an uninstaller.
+# The Windows packages: a ZIP of the two programs, the checker's reference,
+# the README and the demo folder with its manifest, and an NSIS installer of
+# the same files and a manifest of them for all users under Program Files,
+# with a Start-menu entry and an uninstaller.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+
+# Windows has no man: the checker's reference goes beside the programs as a
+# page any browser opens, made from the man page, which its --help names.
+find_program(TESSARIN_MANDOC mandoc REQUIRED)
+set(TESSARIN_CHECK_REFERENCE ${CMAKE_BINARY_DIR}/tessarin-check.html)
+add_custom_command(OUTPUT ${TESSARIN_CHECK_REFERENCE}
+  COMMAND sh -c "\"$1\" -T html \"$2\" > \"$3\"" mandoc ${TESSARIN_MANDOC}
+          ${PROJECT_SOURCE_DIR}/docs/man/tessarin-check.1 ${TESSARIN_CHECK_REFERENCE}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/tessarin-check.1
+  VERBATIM)
+add_custom_target(tessarin_check_reference ALL DEPENDS ${TESSARIN_CHECK_REFERENCE})
+install(FILES ${TESSARIN_CHECK_REFERENCE} DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo DESTINATION .)
 
 set(CPACK_PACKAGE_NAME Tessarin)

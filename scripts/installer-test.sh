@@ -26,7 +26,7 @@ trap 'stop; rm -rf "$work"' EXIT
 # What Windows users use, and only that: no share/ tree for a vendor who
 # copies the ZIP into an install folder.
 shipped="README.md demo/Test.xml demo/bin/demo.cfg demo/bin/demo.exe demo/bin/plugins/core.dll
-tessarin-check.exe tessarin.exe"
+tessarin-check.exe tessarin-check.html tessarin.exe"
 files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 no_debug_sections() {
   for exe in tessarin.exe tessarin-check.exe; do
@@ -37,6 +37,9 @@ no_debug_sections() {
 unzip -q "$zip" -d "$work/zip"
 diff <(printf '%s\n' $shipped) <(files "$work/zip") || fail "the ZIP holds other files than the ones shipped"
 no_debug_sections "$work/zip" "the ZIP"
+# The reference the checker's --help names: its man page, made into a page.
+grep -q '<title>TESSARIN-CHECK(1)</title>' "$work/zip/tessarin-check.html" &&
+  grep -q 'id="EXIT_STATUS"' "$work/zip/tessarin-check.html" || fail "tessarin-check.html is not the checker's reference"
 
 # The installer's pages: a licence page exactly when the sources hold one,
 # never CPack's placeholder. The script is what makensis built the installer

@@ -263,11 +263,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsExitStatus,
     testing::Values(ExitCase { "Clean", { "ROOT", "CLEAN" }, 0, "" },
         ExitCase { "ErrorsFound", { "ROOT", "MISSING" }, 1, "" },
         ExitCase { "CleanList", { "--list", "ROOT", "LIST" }, 0, "" }, ExitCase { "Help", { "--help" }, 0, "" },
-        ExitCase { "NoArguments", {}, 2, "tessarin-check: expected ROOT and MANIFEST\nusage: tessarin-check" },
+        ExitCase { "NoArguments", {}, 2, "tessarin-check: missing ROOT and MANIFEST\nusage: tessarin-check" },
         ExitCase { "UnknownFormat", { "--format", "xml", "ROOT", "CLEAN" }, 2,
             "tessarin-check: unknown format xml (text, json, jsonl or junit)\n" },
-        ExitCase { "UnreadableList", { "--list", "ROOT", "NOLIST" }, 2, "tessarin-check: cannot read the list: " }),
+        ExitCase { "UnreadableList", { "--list", "ROOT", "NOLIST" }, 2, "tessarin-check: cannot read the list: " },
+        ExitCase { "MisspeltOption", { "--fromat", "json", "ROOT", "CLEAN" }, 2,
+            "tessarin-check: unknown option --fromat; did you mean --format?\nusage: tessarin-check" },
+        ExitCase { "Swapped", { "CLEAN", "ROOT" }, 2,
+            "tessarin-check: ROOT is a file and MANIFEST a folder: swapped?\nusage: tessarin-check" }),
     [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
+
+// Windows has no man pages, no find and no signals: the help names what a
+// Windows user has instead.
+TEST(WindowsCheckerHelp, NamesWhatWindowsHas)
+{
+    const ProcessResult r = RunProcess(kChecker, { "--help" });
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char *wanted : { "(for example what `dir /s /b` prints)\n",
+             ": tessarin-check.html\nbeside this program.\n", "130 when Ctrl+C or Ctrl+Break ended the run.\n" })
+        EXPECT_NE(r.out.find(wanted), std::string::npos) << wanted << "\n" << r.out;
+    for (const char *unwanted : { "man tessarin-check", "find .", "SIGTERM", "SIGHUP" })
+        EXPECT_EQ(r.out.find(unwanted), std::string::npos) << unwanted << "\n" << r.out;
+}
 
 // Where Windows differs from Linux: a hidden or system file is not found by a
 // file line yet counts in its folder, and letter case does not tell names apart.
