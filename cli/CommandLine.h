@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ManifestGenerator.h"
 #include "OutputFormat.h"
 
 #include <string>
@@ -10,8 +11,7 @@ namespace tessarin {
 extern const char kUsage[];
 
 // What the command line asks for.
-struct CommandLine
-{
+struct CommandLine {
     enum class Mode { Check, List, Generate, Help, Version };
     Mode mode = Mode::Check;
     OutputFormat format = OutputFormat::Text;
@@ -19,6 +19,7 @@ struct CommandLine
     std::string path; // the manifest or the list
     bool strict = false; // a manifest note or an empty result fails the run
     std::string output; // --generate: the file to write whole; empty: standard output
+    GenerationOptions generation; // --exclude, --no-follow, --count-root
 };
 
 // Parses the arguments; on a usage error returns false with the reason.

@@ -12,8 +12,7 @@ enum class EntryType {
     Other, // devices, sockets, FIFOs, broken or looping links
 };
 
-struct FolderEntry
-{
+struct FolderEntry {
     std::string name;
     EntryType type; // as the checks see it: after following links
     // A file the directory search never returns, though the folder's count
@@ -22,10 +21,12 @@ struct FolderEntry
     // False when the name holds characters the engine's character set cannot
     // spell (on Windows: outside the ANSI code page): name is not the real one.
     bool exactName = true;
+    // A Folder reached through a symbolic link (on Windows also a junction),
+    // which a generation may be asked not to enter.
+    bool link = false;
 };
 
-struct FolderContents
-{
+struct FolderContents {
     // Together they tell a folder reached twice (through links) from two
     // folders: device and inode, or volume and file index.
     std::uint64_t device = 0;
