@@ -11,7 +11,8 @@ namespace tessarin {
 extern const char kUsage[];
 
 // What the command line asks for.
-struct CommandLine {
+struct CommandLine
+{
     enum class Mode { Check, List, Generate, Help, Version };
     Mode mode = Mode::Check;
     OutputFormat format = OutputFormat::Text;

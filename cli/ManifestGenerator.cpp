@@ -14,7 +14,8 @@ namespace tessarin {
 
 namespace {
 
-struct FolderId {
+struct FolderId
+{
     std::uint64_t device;
     std::uint64_t inode;
     bool operator==(const FolderId &) const = default;
@@ -45,7 +46,7 @@ Exclude parseExclude(std::string_view given)
     }
     exclude.path = p.find('/') != std::string::npos;
     return exclude;
-}
+    }
 
 // A folder's entries as its lines will give them.
 struct Sorted {
@@ -76,7 +77,7 @@ public:
                 m_problems.push_back({ nativeRoot, problem });
             else
                 m_result.AddRootCount(sorted.counted);
-        }
+    }
         body(sorted, nativeRoot, {});
         for (const Exclude &exclude : m_excludes) {
             if (!exclude.used)
@@ -96,10 +97,9 @@ private:
             // An entry the listing names but the platform will not let us reach.
             if (error.path() != path)
                 throw GenerationError(error.path(), std::string("cannot be reached: ") + std::strerror(err));
-            throw GenerationError(path,
-                err == ENOTDIR ? "not a folder"
-                    : err != 0 ? std::string("cannot be listed: ") + std::strerror(err)
-                               : "cannot be listed");
+            throw GenerationError(path, err == ENOTDIR ? "not a folder"
+                                        : err != 0      ? std::string("cannot be listed: ") + std::strerror(err)
+                                                        : "cannot be listed");
         }
     }
 
@@ -221,7 +221,7 @@ private:
         m_ancestors.push_back({ inner.device, inner.inode });
         body(sorted, folderPath, relative);
         m_ancestors.pop_back();
-        m_result.AddFolderClose();
+            m_result.AddFolderClose();
     }
 
     GeneratedManifest &m_result;
