@@ -46,7 +46,7 @@ Exclude parseExclude(std::string_view given)
     }
     exclude.path = p.find('/') != std::string::npos;
     return exclude;
-    }
+}
 
 // A folder's entries as its lines will give them.
 struct Sorted {
@@ -77,7 +77,7 @@ public:
                 m_problems.push_back({ nativeRoot, problem });
             else
                 m_result.AddRootCount(sorted.counted);
-    }
+        }
         body(sorted, nativeRoot, {});
         for (const Exclude &exclude : m_excludes) {
             if (!exclude.used)
@@ -221,7 +221,7 @@ private:
         m_ancestors.push_back({ inner.device, inner.inode });
         body(sorted, folderPath, relative);
         m_ancestors.pop_back();
-            m_result.AddFolderClose();
+        m_result.AddFolderClose();
     }
 
     GeneratedManifest &m_result;

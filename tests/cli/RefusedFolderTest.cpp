@@ -81,12 +81,14 @@ TEST_P(RefusedFoldersGenerator, StopsAtWhatItCannotReach)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     if (c.otherPath.empty()) {
-        EXPECT_EQ(r.err, "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason + "; no manifest written\n");
+        EXPECT_EQ(r.err,
+            "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason + "; no manifest written\n");
         return;
     }
     // Every path refused is named.
-    EXPECT_EQ(r.err, "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason + "\ntessarin-check: "
-            + tree.rootText() + "/" + c.otherPath + ": " + c.otherReason
+    EXPECT_EQ(r.err,
+        "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason
+            + "\ntessarin-check: " + tree.rootText() + "/" + c.otherPath + ": " + c.otherReason
             + "\ntessarin-check: 2 paths the manifest cannot describe; no manifest written\n");
 }
 
