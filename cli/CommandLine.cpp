@@ -88,6 +88,25 @@ const std::vector<Option> &Options()
                 p.line.output = value;
                 return true;
             } },
+        { "--exclude", "", "PATTERN", "",
+            "with --generate: leave out what PATTERN matches, a name\n"
+            "(\"*.log\") or, with a \"/\", a path below ROOT (\"a/b\")",
+            kGenerateMode,
+            [](Parse &p, std::string_view value) {
+                if (const char *problem = ExcludePatternProblem(value)) {
+                    p.error = "--exclude \"" + TerminalText(value) + "\": " + problem;
+                    return false;
+                }
+                p.line.generation.excludes.emplace_back(value);
+                return true;
+            } },
+        { "--no-follow", "", "", "", "with --generate: leave out links to folders", kGenerateMode,
+            [](Parse &p, std::string_view) {
+                p.line.generation.followFolderLinks = false;
+                return true;
+            } },
+        { "--count-root", "", "", "", "with --generate: also count the files directly in ROOT", kGenerateMode,
+            [](Parse &p, std::string_view) { return p.line.generation.countRoot = true; } },
         { "--format", "", "FORMAT", "", "text (the default), json, jsonl or junit", kCheckingModes,
             [](Parse &p, std::string_view value) {
                 const std::optional<OutputFormat> format = ParseOutputFormat(value);

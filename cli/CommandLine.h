@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ManifestGenerator.h"
 #include "OutputFormat.h"
 
 #include <string>
@@ -17,6 +18,7 @@ struct CommandLine {
     bool strict = false; // a manifest note or an empty result fails the run
     std::string output; // --generate: the file to write whole; empty: standard output
     bool confine = false; // lines that reach outside the root are refused, not probed
+    GenerationOptions generation; // --exclude, --no-follow, --count-root
 };
 
 // Parses the arguments; on a usage error returns false with the reason.

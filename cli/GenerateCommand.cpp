@@ -62,11 +62,20 @@ int RunGenerateCommand(const CommandLine &line)
 {
     GeneratedManifest manifest;
     try {
-        manifest = GenerateManifest(line.root);
+        manifest = GenerateManifest(line.root, line.generation);
     } catch (const GenerationError &error) {
-        Complain(TerminalText(error.path()) + ": " + error.reason() + "; no manifest written");
+        const std::vector<GenerationProblem> &problems = error.problems();
+        if (problems.size() == 1) {
+            Complain(TerminalText(error.path()) + ": " + error.reason() + "; no manifest written");
+            return kExitUsage;
+        }
+        for (const GenerationProblem &problem : problems)
+            Complain(TerminalText(problem.path) + ": " + problem.reason);
+        Complain(std::to_string(problems.size()) + " paths the manifest cannot describe; no manifest written");
         return kExitUsage;
     }
+    for (const std::string &pattern : manifest.unusedExcludes)
+        Complain("warning: --exclude " + TerminalText(pattern) + " matches nothing in the tree");
     for (const std::string &path : manifest.wildcardFiles)
         Complain("warning: " + TerminalText(path) +
                  ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
@@ -79,6 +88,20 @@ int RunGenerateCommand(const CommandLine &line)
                  (manifest.otherEntries == 1 ? " entry that is" : " entries that are") +
                  " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
                  " each still counts in its folder's file count");
+    // Left-out files would still count, so these folders are not counted.
+    const std::vector<std::string> &uncounted = manifest.uncountedFolders;
+    if (uncounted.size() == 1)
+        Complain("warning: " + TerminalText(uncounted.front())
+            + ": holds files --exclude leaves out, so its line gets no file count (a count counts every file)");
+    else if (uncounted.size() > 1)
+        Complain("warning: " + std::to_string(uncounted.size())
+            + " folders hold files --exclude leaves out, so their lines get no file count (a count counts every"
+              " file); the first: "
+            + TerminalText(uncounted.front()));
+    for (const std::string &path : manifest.countedDespiteExcludes)
+        Complain("warning: " + TerminalText(path)
+            + ": a '\"' in the name leaves its line no form without a count, so the count still counts the files"
+              " --exclude leaves out");
 
     return line.output.empty() ? writeToStandardOutput(manifest) : writeWholeFile(manifest, line.output);
 }

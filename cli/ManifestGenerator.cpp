@@ -1,10 +1,10 @@
 #include "ManifestGenerator.h"
 
+#include "FolderEntries.h"
 #include "ManifestLines.h"
 #include "NativePath.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
-#include "FolderEntries.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,19 +21,71 @@ struct FolderId
     bool operator==(const FolderId &) const = default;
 };
 
-class Generator
+// An --exclude pattern as it is matched: "\\" read as "/", a leading "/" or
+// "./" and a trailing "/" taken off.
+struct Exclude {
+    std::string pattern;
+    bool path = false; // holds a "/": matched against the path below the root
+    bool foldersOnly = false; // written with a trailing "/"
+    bool used = false;
+};
+
+Exclude parseExclude(std::string_view given)
 {
+    Exclude exclude;
+    exclude.pattern.assign(given);
+    std::replace(exclude.pattern.begin(), exclude.pattern.end(), '\\', '/');
+    std::string &p = exclude.pattern;
+    while (p.size() >= 2 && p[0] == '.' && p[1] == '/')
+        p.erase(0, 2);
+    while (!p.empty() && p.front() == '/')
+        p.erase(0, 1);
+    while (!p.empty() && p.back() == '/') {
+        p.pop_back();
+        exclude.foldersOnly = true;
+    }
+    exclude.path = p.find('/') != std::string::npos;
+    return exclude;
+}
+
+// A folder's entries as its lines will give them.
+struct Sorted {
+    std::vector<const std::string *> files, hidden, folders;
+    std::int64_t counted = 0; // what the count check counts: all but folders, excluded ones too
+    bool leftOutFile = false; // an excluded entry the count would count
+};
+
+class Generator {
 public:
-    explicit Generator(GeneratedManifest &result)
+    Generator(GeneratedManifest &result, const GenerationOptions &options)
         : m_result(result)
+        , m_followFolderLinks(options.followFolderLinks)
     {
+        for (const std::string &pattern : options.excludes)
+            m_excludes.push_back(parseExclude(pattern));
     }
 
-    void Root(const std::string &nativeRoot)
+    void Root(const std::string &nativeRoot, bool countRoot)
     {
         const FolderContents contents = list(nativeRoot);
-        body(contents, nativeRoot);
+        m_ancestors.push_back({ contents.device, contents.inode });
+        const Sorted sorted = sort(contents, nativeRoot, {});
+        if (countRoot) {
+            if (sorted.leftOutFile)
+                m_result.uncountedFolders.push_back(nativeRoot);
+            else if (const char *problem = ManifestLines::CountProblem(sorted.counted))
+                m_problems.push_back({ nativeRoot, problem });
+            else
+                m_result.AddRootCount(sorted.counted);
+        }
+        body(sorted, nativeRoot, {});
+        for (const Exclude &exclude : m_excludes) {
+            if (!exclude.used)
+                m_result.unusedExcludes.push_back(exclude.pattern);
+        }
     }
+
+    std::vector<GenerationProblem> &problems() { return m_problems; }
 
 private:
     FolderContents list(const std::string &path)
@@ -56,60 +108,127 @@ private:
         return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
     }
 
-    void body(const FolderContents &contents, const std::string &path)
+    bool excluded(const FolderEntry &entry, const std::string &relative)
     {
-        m_ancestors.push_back({contents.device, contents.inode});
-        std::vector<const std::string *> files, hidden, folders;
+        bool any = false;
+        for (Exclude &exclude : m_excludes) {
+            if (exclude.foldersOnly && entry.type != EntryType::Folder)
+                continue;
+            if (WildcardMatch(exclude.pattern, exclude.path ? std::string_view(relative) : entry.name)) {
+                exclude.used = true;
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    // Sorts a folder's entries into its lines, leaving out what the options
+    // exclude; relative is the folder's path below the root, "/" between names.
+    Sorted sort(const FolderContents &contents, const std::string &path, const std::string &relative)
+    {
+        Sorted sorted;
         for (const FolderEntry &entry : contents.entries) {
+            if (entry.type != EntryType::Folder)
+                ++sorted.counted;
+            if (!m_excludes.empty() && excluded(entry, relative.empty() ? entry.name : relative + "/" + entry.name)) {
+                sorted.leftOutFile = sorted.leftOutFile || entry.type != EntryType::Folder;
+                continue;
+            }
             // Its line would name another entry, or none.
-            if (!entry.exactName && entry.type != EntryType::Other && !entry.hidden)
-                throw GenerationError(child(path, entry.name), "the name has characters the ANSI code page cannot spell");
+            if (!entry.exactName && entry.type != EntryType::Other && !entry.hidden) {
+                m_problems.push_back(
+                    { child(path, entry.name), "the name has characters the ANSI code page cannot spell" });
+                continue;
+            }
             if (entry.type == EntryType::RegularFile && entry.hidden)
-                hidden.push_back(&entry.name);
+                sorted.hidden.push_back(&entry.name);
             else if (entry.type == EntryType::RegularFile)
-                files.push_back(&entry.name);
-            else if (entry.type == EntryType::Folder)
-                folders.push_back(&entry.name);
-            else
+                sorted.files.push_back(&entry.name);
+            else if (entry.type == EntryType::Folder && (m_followFolderLinks || !entry.link))
+                sorted.folders.push_back(&entry.name);
+            else if (entry.type == EntryType::Other)
                 ++m_result.otherEntries;
+            // A link to a folder left unfollowed is no file to the count either.
         }
         const auto byBytes = [](const std::string *a, const std::string *b) { return *a < *b; };
-        std::sort(files.begin(), files.end(), byBytes);
-        std::sort(hidden.begin(), hidden.end(), byBytes);
-        std::sort(folders.begin(), folders.end(), byBytes);
-        for (const std::string *name : hidden)
+        std::sort(sorted.files.begin(), sorted.files.end(), byBytes);
+        std::sort(sorted.hidden.begin(), sorted.hidden.end(), byBytes);
+        std::sort(sorted.folders.begin(), sorted.folders.end(), byBytes);
+        return sorted;
+    }
+
+    void body(const Sorted &sorted, const std::string &path, const std::string &relative)
+    {
+        for (const std::string *name : sorted.hidden)
             m_result.hiddenFiles.push_back(child(path, *name));
 
-        for (const std::string *name : files) {
-            if (const char *problem = ManifestLines::FileNameProblem(*name))
-                throw GenerationError(child(path, *name), problem);
+        for (const std::string *name : sorted.files) {
+            if (const char *problem = ManifestLines::FileNameProblem(*name)) {
+                m_problems.push_back({ child(path, *name), problem });
+                continue;
+            }
             if (HasWildcards(*name))
                 m_result.wildcardFiles.push_back(child(path, *name));
             m_result.AddFile(*name);
         }
-        for (const std::string *name : folders) {
-            const std::string folderPath = child(path, *name);
-            const FolderContents inner = list(folderPath);
-            if (std::find(m_ancestors.begin(), m_ancestors.end(), FolderId{inner.device, inner.inode}) !=
-                m_ancestors.end())
-                throw GenerationError(folderPath, "a link leads back to a folder that holds it, so the tree has no end");
-            // The count check counts everything that is not a folder.
-            const auto count = static_cast<std::int64_t>(
-                std::count_if(inner.entries.begin(), inner.entries.end(),
-                              [](const FolderEntry &e) { return e.type != EntryType::Folder; }));
-            if (const char *problem = ManifestLines::CountProblem(count))
-                throw GenerationError(folderPath, problem);
-            if (const char *problem = ManifestLines::FolderNameProblem(*name, count))
-                throw GenerationError(folderPath, problem);
-            m_result.AddFolderOpen(*name, count);
-            body(inner, folderPath);
-            m_result.AddFolderClose();
+        for (const std::string *name : sorted.folders)
+            folder(*name, child(path, *name), relative.empty() ? *name : relative + "/" + *name);
+    }
+
+    void folder(const std::string &name, const std::string &folderPath, const std::string &relative)
+    {
+        FolderContents inner;
+        try {
+            inner = list(folderPath);
+        } catch (const GenerationError &error) {
+            m_problems.insert(m_problems.end(), error.problems().begin(), error.problems().end());
+            return;
         }
+        if (std::find(m_ancestors.begin(), m_ancestors.end(), FolderId { inner.device, inner.inode })
+            != m_ancestors.end()) {
+            m_problems.push_back({ folderPath,
+                "a link leads back to a folder that holds it, so the tree has no end;"
+                " --exclude leaves it out, --no-follow every link to a folder" });
+            return;
+        }
+        const Sorted sorted = sort(inner, folderPath, relative);
+        const char *problem = nullptr;
+        bool counted = !sorted.leftOutFile;
+        if (!counted) {
+            problem = ManifestLines::UncountedFolderNameProblem(name);
+            if (problem != nullptr && ManifestLines::FolderNameProblem(name, sorted.counted) == nullptr) {
+                // No line without a count can name it: its count counts the
+                // excluded files too, as the check will.
+                m_result.countedDespiteExcludes.push_back(folderPath);
+                counted = true;
+            }
+        }
+        if (counted) {
+            problem = ManifestLines::CountProblem(sorted.counted);
+            if (problem == nullptr)
+                problem = ManifestLines::FolderNameProblem(name, sorted.counted);
+        }
+        if (problem != nullptr) {
+            m_problems.push_back({ folderPath, problem });
+            return;
+        }
+        if (counted) {
+            m_result.AddFolderOpen(name, sorted.counted);
+        } else {
+            m_result.uncountedFolders.push_back(folderPath);
+            m_result.AddUncountedFolderOpen(name);
+        }
+        m_ancestors.push_back({ inner.device, inner.inode });
+        body(sorted, folderPath, relative);
         m_ancestors.pop_back();
+        m_result.AddFolderClose();
     }
 
     GeneratedManifest &m_result;
+    bool m_followFolderLinks;
+    std::vector<Exclude> m_excludes;
     std::vector<FolderId> m_ancestors; // the folders on the way down, to stop at a loop
+    std::vector<GenerationProblem> m_problems;
 };
 
 } // namespace
@@ -142,6 +261,16 @@ void GeneratedManifest::AddFolderOpen(std::string_view name, std::int64_t count)
     add('d', name, std::to_string(count));
 }
 
+void GeneratedManifest::AddUncountedFolderOpen(std::string_view name)
+{
+    add('u', name, {});
+}
+
+void GeneratedManifest::AddRootCount(std::int64_t count)
+{
+    add('r', {}, std::to_string(count));
+}
+
 void GeneratedManifest::AddFolderClose()
 {
     add('c', {}, {});
@@ -159,10 +288,13 @@ void GeneratedManifest::Write(const std::function<void(std::string_view)> &write
             at = nameEnd + 1;
             if (kind == 'f') {
                 text.append(ManifestLines::File(name));
-            } else if (kind == 'd') {
+            } else if (kind == 'd' || kind == 'r') {
                 const std::size_t countEnd = chunk.find('\0', at);
-                text.append(ManifestLines::FolderOpen(name, std::stoll(chunk.substr(at, countEnd - at))));
+                const std::int64_t count = std::stoll(chunk.substr(at, countEnd - at));
+                text.append(kind == 'd' ? ManifestLines::FolderOpen(name, count) : ManifestLines::RootCount(count));
                 at = countEnd + 1;
+            } else if (kind == 'u') {
+                text.append(ManifestLines::UncountedFolderOpen(name));
             } else {
                 text.append(ManifestLines::kFolderClose);
             }
@@ -184,17 +316,31 @@ std::string GeneratedManifest::Text() const
     return text;
 }
 
-GenerationError::GenerationError(std::string path, std::string reason)
-    : std::runtime_error(path + ": " + reason)
-    , m_path(std::move(path))
-    , m_reason(std::move(reason))
+GenerationError::GenerationError(std::vector<GenerationProblem> problems)
+    : std::runtime_error(problems.front().path + ": " + problems.front().reason)
+    , m_problems(std::move(problems))
 {
 }
 
-GeneratedManifest GenerateManifest(const std::string &root)
+GenerationError::GenerationError(std::string path, std::string reason)
+    : GenerationError(std::vector<GenerationProblem> { { std::move(path), std::move(reason) } })
+{
+}
+
+const char *ExcludePatternProblem(std::string_view pattern)
+{
+    if (parseExclude(pattern).pattern.empty())
+        return "the PATTERN names no entry below ROOT (a name such as \"*.log\", or a path such as \"a/b\")";
+    return nullptr;
+}
+
+GeneratedManifest GenerateManifest(const std::string &root, const GenerationOptions &options)
 {
     GeneratedManifest result;
-    Generator(result).Root(ToNativePath(root));
+    Generator generator(result, options);
+    generator.Root(ToNativePath(root), options.countRoot);
+    if (!generator.problems().empty())
+        throw GenerationError(std::move(generator.problems()));
     return result;
 }
 

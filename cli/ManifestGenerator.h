@@ -20,9 +20,18 @@ public:
     std::vector<std::string> wildcardFiles; // paths of files whose names hold "*" or "?"
     std::int64_t otherEntries = 0;          // neither file nor folder: no file line, but counted
     std::vector<std::string> hiddenFiles;   // paths of files no file line finds: no line, but counted
+    // Paths of folders (the root among them, when counted) whose line carries
+    // no count because an excluded file would count in it.
+    std::vector<std::string> uncountedFolders;
+    // Folders whose count still counts excluded files: their names have no
+    // line without a count.
+    std::vector<std::string> countedDespiteExcludes;
+    std::vector<std::string> unusedExcludes; // patterns that left nothing out
 
     void AddFile(std::string_view name);
     void AddFolderOpen(std::string_view name, std::int64_t count);
+    void AddUncountedFolderOpen(std::string_view name);
+    void AddRootCount(std::int64_t count);
     void AddFolderClose();
 
     // Every line in order, each ending in CR LF, handed over a few at a time.
@@ -36,17 +45,38 @@ private:
     std::vector<std::string> m_chunks; // records: kind, name, NUL[, count, NUL]
 };
 
-// A name or folder the format cannot carry, or a folder that cannot be listed.
-class GenerationError : public std::runtime_error
-{
+// What a generation leaves out or adds on request.
+struct GenerationOptions {
+    // Patterns of entries below the root to leave out: without a "/" matched
+    // against each name, with one against the path below the root.
+    std::vector<std::string> excludes;
+    // False: a link to a folder is left out instead of entered.
+    bool followFolderLinks = true;
+    // A first line that counts the files directly under the root.
+    bool countRoot = false;
+};
+
+// Why an --exclude pattern names nothing, or nullptr when it is usable.
+const char *ExcludePatternProblem(std::string_view pattern);
+
+// One path the manifest cannot describe, and why.
+struct GenerationProblem {
+    std::string path;
+    std::string reason;
+};
+
+// Names or folders the format cannot carry, or folders that cannot be
+// listed: every one in the tree, in the order of the manifest's lines.
+class GenerationError : public std::runtime_error {
 public:
+    explicit GenerationError(std::vector<GenerationProblem> problems);
     GenerationError(std::string path, std::string reason);
-    const std::string &path() const noexcept { return m_path; }
-    const std::string &reason() const noexcept { return m_reason; }
+    const std::vector<GenerationProblem> &problems() const noexcept { return m_problems; }
+    const std::string &path() const noexcept { return m_problems.front().path; }
+    const std::string &reason() const noexcept { return m_problems.front().reason; }
 
 private:
-    std::string m_path;
-    std::string m_reason;
+    std::vector<GenerationProblem> m_problems;
 };
 
 // Lists the tree under root (as typed; "\" is a separator as in every path)
@@ -55,8 +85,10 @@ private:
 // folders are those the checks see (links followed); other entries, and files
 // the directory search never returns (hidden ones on Windows), get no line but
 // count in their folder's file count, as the count check counts them.
-// Throws GenerationError, having written nothing, for anything the manifest
-// could not say faithfully.
-GeneratedManifest GenerateManifest(const std::string &root);
+// Entries the options exclude, and links to folders when they are not
+// followed, get no line; a folder whose count would count an excluded file
+// gets a line without a count. Throws GenerationError, having written
+// nothing, for anything the manifest could not say faithfully.
+GeneratedManifest GenerateManifest(const std::string &root, const GenerationOptions &options = {});
 
 } // namespace tessarin

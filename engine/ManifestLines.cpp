@@ -10,6 +10,10 @@ namespace {
 constexpr std::string_view kFolderHead = "<FolerName name='";
 constexpr std::string_view kFolderMiddle = "' count='";
 constexpr std::string_view kFolderTail = "'>";
+constexpr std::string_view kUncountedHead = "<FolerName name=\"";
+constexpr std::string_view kUncountedTail = "\">";
+constexpr std::string_view kRootCountHead = "<FolerName name='' count='";
+constexpr std::string_view kRootCountTail = "'/>";
 constexpr std::string_view kFileHead = "<fileName>";
 constexpr std::string_view kFileTail = "</fileName>";
 
@@ -45,6 +49,19 @@ std::string FolderOpen(std::string_view name, std::int64_t count)
     return line;
 }
 
+std::string UncountedFolderOpen(std::string_view name)
+{
+    std::string line;
+    line.reserve(kUncountedHead.size() + name.size() + kUncountedTail.size());
+    line.append(kUncountedHead).append(name).append(kUncountedTail);
+    return line;
+}
+
+std::string RootCount(std::int64_t count)
+{
+    return std::string(kRootCountHead).append(std::to_string(count)).append(kRootCountTail);
+}
+
 std::string File(std::string_view name)
 {
     std::string line;
@@ -66,6 +83,22 @@ const char *FolderNameProblem(std::string_view name, std::int64_t count)
                                                   kFolderTail.size()) +
                         digits(count);
     if (length > kMaxLineLength)
+        return "its manifest line would be longer than 32767 characters";
+    return nullptr;
+}
+
+const char *UncountedFolderNameProblem(std::string_view name)
+{
+    const CharText text(name);
+    if (const char *problem = commonProblem(text))
+        return problem;
+    // Without a count the name stands between double quotes; a single quote
+    // anywhere would be taken for the name's.
+    if (text.find(U'\'') != CharText::npos)
+        return "a \"'\" in a folder name ends the name early";
+    if (text.find(U'"') != CharText::npos)
+        return "a '\"' in the name of a folder without a count ends the name early";
+    if (static_cast<std::int64_t>(kUncountedHead.size() + text.size() + kUncountedTail.size()) > kMaxLineLength)
         return "its manifest line would be longer than 32767 characters";
     return nullptr;
 }

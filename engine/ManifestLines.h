@@ -22,12 +22,19 @@ inline constexpr std::int64_t kMaxCount = 32767;
 
 // "<FolerName name='NAME' count='COUNT'>".
 std::string FolderOpen(std::string_view name, std::int64_t count);
+// "<FolerName name="NAME">": enters the folder and checks no count.
+std::string UncountedFolderOpen(std::string_view name);
+// "<FolerName name='' count='COUNT'/>": before any other folder line, counts
+// the files of the root; the empty name enters no folder, so the lines after
+// it read as they would without it.
+std::string RootCount(std::int64_t count);
 // "<fileName>NAME</fileName>".
 std::string File(std::string_view name);
 
 // Why a folder or file name cannot stand in its line, or nullptr when the
 // reader reads it back unchanged. A folder's count is checked apart.
 const char *FolderNameProblem(std::string_view name, std::int64_t count);
+const char *UncountedFolderNameProblem(std::string_view name);
 const char *FileNameProblem(std::string_view name);
 const char *CountProblem(std::int64_t count);
 

@@ -22,6 +22,9 @@ struct FolderEntry
     // False when the name holds characters the engine's character set cannot
     // spell (on Windows: outside the ANSI code page): name is not the real one.
     bool exactName = true;
+    // A Folder reached through a symbolic link (on Windows also a junction),
+    // which a generation may be asked not to enter.
+    bool link = false;
 };
 
 struct FolderContents

@@ -5,6 +5,7 @@
 #include "posix/EntryType.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace tessarin {
@@ -29,7 +30,12 @@ FolderContents ListFolderEntries(const std::string &nativePath)
         EntryType type = EntryType::Other;
         if (const int err = TypeReachedEntry(folder.fd(), entry->d_name, entry->d_type, reached, type))
             throw PlatformError(PlatformError::Kind::Unreadable, nativePath + "/" + entry->d_name, err);
-        contents.entries.push_back({entry->d_name, type});
+        bool link = entry->d_type == DT_LNK;
+        if (type == EntryType::Folder && entry->d_type == DT_UNKNOWN) {
+            struct stat own { };
+            link = ::fstatat(folder.fd(), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+        }
+        contents.entries.push_back({ entry->d_name, type, false, true, type == EntryType::Folder && link });
     }
     if (folder.error() != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, folder.error());

@@ -49,7 +49,12 @@ FolderContents ListFolderEntries(const std::string &nativePath)
         const bool hidden = !isFolder && (entry->dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
         std::string name = win32::WideToAnsi(entry->cFileName);
         const bool exact = win32::AnsiToWide(name) == entry->cFileName;
-        contents.entries.push_back({std::move(name), isFolder ? EntryType::Folder : EntryType::RegularFile, hidden, exact});
+        // Symbolic links and junctions stand for another path; other reparse
+        // points (placeholders of cloud files, deduplicated files) do not.
+        const bool link = isFolder && (entry->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+            && IsReparseTagNameSurrogate(entry->dwReserved0);
+        contents.entries.push_back(
+            { std::move(name), isFolder ? EntryType::Folder : EntryType::RegularFile, hidden, exact, link });
     }
     if (search.error() != 0 && !(search.error() == ERROR_FILE_NOT_FOUND && contents.entries.empty()))
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, win32::ErrnoOf(search.error()));

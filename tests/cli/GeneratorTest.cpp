@@ -3,9 +3,11 @@
 #include "ManifestGenerator.h"
 #include "RunProcess.h"
 #include "TempTree.h"
+#include "WildcardPattern.h"
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -111,6 +113,166 @@ TEST_P(GeneratorRoundTrip, CheckingAgainstTheGeneratedManifestFindsEverythingOk)
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomTrees, GeneratorRoundTrip, testing::Range(1u, 41u));
+
+// A random tree with links, generated with options: the model of what the
+// manifest must then check, built beside the tree.
+struct Node {
+    std::string name;
+    enum Kind { File, Folder, FolderLink, Dangling } kind = File;
+    std::vector<Node> children; // a folder's
+    const Node *target = nullptr; // a folder link's
+};
+
+Node randomFolder(TempTree &tree, const std::string &relative, int depth, std::mt19937 &rng)
+{
+    Node folder;
+    folder.kind = Node::Folder;
+    std::set<std::string> used;
+    const int files = std::uniform_int_distribution<int>(0, 5)(rng);
+    for (int i = 0; i < files; ++i) {
+        const std::string name = randomName(rng, true);
+        if (!used.insert(name).second)
+            continue;
+        tree.file(relative.empty() ? name : relative + "/" + name, "x");
+        folder.children.push_back({ name, Node::File, {}, nullptr });
+    }
+    const int folders = depth >= 3 ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < folders; ++i) {
+        const std::string name = randomName(rng, false);
+        if (!used.insert(name).second)
+            continue;
+        const std::string inner = relative.empty() ? name : relative + "/" + name;
+        tree.folder(inner);
+        Node child = randomFolder(tree, inner, depth + 1, rng);
+        child.name = name;
+        folder.children.push_back(std::move(child));
+    }
+    // Link names hold letters no random name has, so they never collide.
+    if (!relative.empty() && std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
+        tree.symlink(relative + "/up", "..");
+        folder.children.push_back({ "up", Node::FolderLink, {}, nullptr }); // its target is set by the caller
+    }
+    if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) {
+        tree.symlink(relative.empty() ? "dead" : relative + "/dead", "nowhere");
+        folder.children.push_back({ "dead", Node::Dangling, {}, nullptr });
+    }
+    return folder;
+}
+
+void aimUpLinks(Node &folder, const Node *parent)
+{
+    for (Node &child : folder.children) {
+        if (child.kind == Node::FolderLink && child.name == "up")
+            child.target = parent;
+        else if (child.kind == Node::Folder)
+            aimUpLinks(child, &folder);
+    }
+}
+
+struct ModelOptions {
+    GenerationOptions options;
+    bool excluded(const std::string &name, const std::string &relative, bool folder) const
+    {
+        for (std::string pattern : options.excludes) {
+            const bool foldersOnly = pattern.back() == '/';
+            if (foldersOnly)
+                pattern.pop_back();
+            if ((!foldersOnly || folder)
+                && WildcardMatch(pattern, pattern.find('/') == std::string::npos ? name : relative))
+                return true;
+        }
+        return false;
+    }
+};
+
+// The rows of a folder's checks; counted tells whether its line gets a count.
+void expectRows(const Node &folder, const std::string &relative, const std::string &rowPath, const ModelOptions &model,
+    std::multiset<std::string> &rows, bool &counted)
+{
+    counted = true;
+    std::multiset<std::string> inner;
+    for (const Node &child : folder.children) {
+        const bool isFolder = child.kind == Node::Folder || child.kind == Node::FolderLink;
+        const std::string childRelative = relative.empty() ? child.name : relative + "/" + child.name;
+        if (model.excluded(child.name, childRelative, isFolder)) {
+            counted = counted && isFolder;
+            continue;
+        }
+        if (child.kind == Node::File)
+            inner.insert((rowPath.empty() ? "\\\\" : rowPath + "\\") + child.name);
+        if (!isFolder || (child.kind == Node::FolderLink && !model.options.followFolderLinks))
+            continue;
+        const Node &contents = child.kind == Node::Folder ? child : *child.target;
+        bool childCounted = true;
+        expectRows(contents, childRelative, rowPath + "\\" + child.name, model, inner, childCounted);
+        // A name with a double quote has no line without a count.
+        if (childCounted || child.name.find('"') != std::string::npos)
+            inner.insert(rowPath + "\\" + child.name + S);
+    }
+    rows.insert(inner.begin(), inner.end());
+}
+
+class GeneratorOptionsRoundTrip : public testing::TestWithParam<unsigned> { };
+
+TEST_P(GeneratorOptionsRoundTrip, CheckingAgainstTheGeneratedManifestFindsEverythingOk)
+{
+    std::mt19937 rng(GetParam());
+    TempTree tree;
+    Node root = randomFolder(tree, "", 0, rng);
+    aimUpLinks(root, nullptr);
+    ModelOptions model;
+    model.options.countRoot = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+    model.options.followFolderLinks = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+    // Followed, the links back up would make the tree endless: left out by name.
+    if (model.options.followFolderLinks)
+        model.options.excludes.emplace_back("up");
+    // Names and paths of random entries, whole or in part.
+    std::vector<std::pair<std::string, std::string>> entries; // name, path below the root
+    const std::function<void(const Node &, const std::string &)> collect
+        = [&](const Node &folder, const std::string &relative) {
+              for (const Node &child : folder.children) {
+                  const std::string path = relative.empty() ? child.name : relative + "/" + child.name;
+                  entries.emplace_back(child.name, path);
+                  if (child.kind == Node::Folder)
+                      collect(child, path);
+              }
+          };
+    collect(root, "");
+    const int excludes = entries.empty() ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < excludes; ++i) {
+        const auto &[name, path] = entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng)];
+        switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+        case 0:
+            model.options.excludes.push_back(name);
+            break;
+        case 1:
+            model.options.excludes.push_back(path);
+            break;
+        case 2:
+            model.options.excludes.push_back("*" + name.substr(name.size() - 1));
+            break;
+        default:
+            model.options.excludes.push_back(path + "/");
+            break;
+        }
+    }
+
+    const GeneratedManifest manifest = GenerateManifest(tree.rootText(), model.options);
+    std::multiset<std::string> expected;
+    bool rootCounted = true;
+    expectRows(root, "", "", model, expected, rootCounted);
+    if (model.options.countRoot && rootCounted)
+        expected.insert("\\" + S);
+    TempTree manifests;
+    const std::string path = manifests.file("tree.xml", manifest.Text()).string();
+    EngineHarness harness;
+    const RunSummary summary = harness.engine.Run(tree.rootText(), path);
+    EXPECT_FALSE(harness.engine.Reader().LastStop().has_value()) << manifest.Text();
+    EXPECT_EQ(okRowTexts(harness.rows()), expected) << manifest.Text();
+    EXPECT_FALSE(summary.red);
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomTreesWithLinks, GeneratorOptionsRoundTrip, testing::Range(1u, 61u));
 
 // The same through the executables: --generate's stdout, then a check of it.
 TEST(GeneratorCommand, PrintedManifestChecksClean)

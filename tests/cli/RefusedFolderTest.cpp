@@ -45,6 +45,8 @@ struct RefusedGeneration {
     std::function<void(const TempTree &)> make;
     std::string badPath; // below the root; empty when the generation succeeds
     std::string reason;
+    std::string otherPath = {}; // a second path refused, with its reason
+    std::string otherReason = {};
 };
 
 void PrintTo(const RefusedGeneration &c, std::ostream *out)
@@ -78,7 +80,16 @@ TEST_P(RefusedFoldersGenerator, StopsAtWhatItCannotReach)
     }
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason + "; no manifest written\n");
+    if (c.otherPath.empty()) {
+        EXPECT_EQ(r.err,
+            "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason + "; no manifest written\n");
+        return;
+    }
+    // Every path refused is named.
+    EXPECT_EQ(r.err,
+        "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason
+            + "\ntessarin-check: " + tree.rootText() + "/" + c.otherPath + ": " + c.otherReason
+            + "\ntessarin-check: 2 paths the manifest cannot describe; no manifest written\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RefusedFoldersGenerator,
@@ -107,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, RefusedFoldersGenerator,
                 t.symlink("x/link", "../z/a.txt");
                 closeTo(t, "z", perms::none);
             },
-            "x/link", "cannot be reached: Permission denied" },
+            "x/link", "cannot be reached: Permission denied", "z", "cannot be listed: Permission denied" },
         RefusedGeneration { "EmptyAndListedOnly",
             [](const TempTree &t) {
                 t.folder("x");

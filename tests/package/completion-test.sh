@@ -30,7 +30,7 @@ expect()
     fi
 }
 
-expect '-- --confine --format --generate --help --list --output --strict --version' '--'
+expect '-- --confine --count-root --exclude --format --generate --help --list --no-follow --output --strict --version' '--'
 expect '--format' '--f'
 expect 'json jsonl junit text' '--format' ''
 expect 'json jsonl' '--format' 'js'
@@ -48,6 +48,10 @@ expect 'Test.xml' '--generate' 'root' '--output' 'T'
 expect 'Test.xml' '--generate' '-o' 'T'
 expect 'rest root' '--generate' '-o' 'out.xml' ''
 expect '' '--generate' '--output' 'out.xml' 'root' ''
+expect '--exclude' '--generate' '--ex'
+expect '' '--generate' '--exclude' ''
+expect 'rest root' '--generate' '--exclude' '*.log' '--no-follow' ''
+expect '' '--generate' '--exclude=build' '--count-root' 'root' ''
 expect '' 'root' 'Test.xml' ''
 expect '' '--version' ''
 expect '' '--help' '-'

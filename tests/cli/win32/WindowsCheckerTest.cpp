@@ -385,6 +385,35 @@ TEST(WindowsGenerator, GeneratedManifestChecksClean)
                     "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
 }
 
+// The root's count, with a hidden file counted in it, and an exclude written
+// with "\\": a stray file at the root fails the root's row.
+TEST(WindowsGenerator, RootCountAndExcludes)
+{
+    TempTree tree;
+    tree.file("app.exe");
+    tree.file("secret.dat");
+    tree.setAttributes("secret.dat", FILE_ATTRIBUTE_HIDDEN);
+    tree.file("bin/demo.exe");
+    tree.file("bin/cache/中文.bin");
+    const ProcessResult generated
+        = RunProcess(kChecker, { "--generate", "--count-root", "--exclude", "bin\\cache", tree.rootText() });
+    EXPECT_EQ(generated.exitCode, 0) << generated.err;
+    EXPECT_EQ(generated.out,
+        "<?xml version='1.0'?>\r\n<FolerName name='' count='2'/>\r\n<fileName>app.exe</fileName>\r\n"
+        "<FolerName name='bin' count='1'>\r\n<fileName>demo.exe</fileName>\r\n</folerName>\r\n");
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("generated.xml", generated.out));
+    const ProcessResult checked = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    EXPECT_EQ(checked.out,
+        ProgramText("OK\t\\(文件个数)\nOK\t\\\\app.exe\nOK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\n"
+                    "共检查文件数为：4\n"));
+    tree.file("stray.dll");
+    const ProcessResult stray = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(stray.exitCode, 1) << stray.out;
+    EXPECT_EQ(stray.out.substr(0, stray.out.find('\n')), ProgramText("ERROR\t\\(文件个数)"));
+}
+
 // --output puts the manifest in place whole (a new file beside it moved over
 // the old one), and a target it cannot write leaves nothing behind.
 TEST(WindowsGenerator, OutputReplacesTheFileWhole)

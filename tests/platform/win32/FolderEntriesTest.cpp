@@ -2,9 +2,11 @@
 // included, typed as the counts type them, and the identity that tells one
 // folder reached by two spellings from two folders.
 #include "FolderEntries.h"
+
 #include "PlatformError.h"
 #include "TempTree.h"
-
+#include "TestPlatform.h"
+#include "win32/WideText.h"
 #include "win32/WindowsApi.h"
 
 #include <algorithm>
@@ -58,6 +60,31 @@ TEST(Win32FolderEntries, IdentityFollowsTheFolderNotItsSpelling)
     const FolderContents bAgain = ListFolderEntries(tree.rootText() + "/a/../B/");
     EXPECT_NE(std::make_pair(a.device, a.inode), std::make_pair(b.device, b.inode));
     EXPECT_EQ(std::make_pair(b.device, b.inode), std::make_pair(bAgain.device, bAgain.inode));
+}
+
+// A directory symbolic link is a folder, marked as a link, which a generation
+// may be asked not to enter; a plain folder is none.
+TEST(Win32FolderEntries, MarksLinksToFolders)
+{
+    TempTree tree;
+    tree.file("lib/core.dll");
+    tree.folder("bin");
+    const std::wstring link = win32::AnsiToWide(tree.rootText() + "\\bin\\lib");
+    const std::wstring target = win32::AnsiToWide(tree.rootText() + "\\lib");
+    if (!CreateSymbolicLinkW(
+            link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "no symbolic link could be made here (error " << GetLastError() << ")";
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES && RunningUnderWine())
+        GTEST_SKIP() << "Wine's CreateSymbolicLinkW reports success but makes no link";
+    ASSERT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    const FolderContents contents = ListFolderEntries(tree.rootText() + "\\bin");
+    ASSERT_EQ(contents.entries.size(), 1u);
+    EXPECT_EQ(contents.entries[0].type, EntryType::Folder);
+    EXPECT_TRUE(contents.entries[0].link);
+    const FolderContents root = ListFolderEntries(tree.rootText());
+    for (const FolderEntry &entry : root.entries)
+        EXPECT_FALSE(entry.link) << entry.name;
 }
 
 TEST(Win32FolderEntries, NoFolderThere)
