@@ -50,7 +50,7 @@ public:
             return false;
         if (!::FlushFileBuffers(m_handle))
             return fail();
-        const HANDLE handle = m_handle;
+        HANDLE handle = m_handle;
         m_handle = INVALID_HANDLE_VALUE;
         if (!::CloseHandle(handle)
             || !::MoveFileExW(
@@ -100,7 +100,7 @@ std::unique_ptr<WholeFile> CreateWholeFile(const std::string &path, std::string 
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::wstring temporary
             = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".tmp";
-        const HANDLE handle
+        HANDLE handle
             = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
             return std::make_unique<Win32WholeFile>(handle, std::move(temporary), target);
