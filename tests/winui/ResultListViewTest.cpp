@@ -274,6 +274,56 @@ TEST(ResultListViewTest, TheHeaderRowTakesRowZerosHeightWithoutASubclass)
     DeleteDC(dc);
 }
 
+// The reason F8 shows stands by its row only while the row stays there: a
+// new run, scrolling and the system's tooltip time each take it away (as a
+// key, a click or the focus leaving the grid do).
+struct TipCase {
+    const char *name;
+    void (*then)(ResultListView &grid);
+};
+
+class ReasonTipTest : public ::testing::TestWithParam<TipCase> { };
+
+TEST_P(ReasonTipTest, GoesWhenItsRowDoes)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    grid.SetRows(60);
+    for (int row = 1; row < 60; ++row)
+        host.write(row, 1, row == 2 ? "ERROR" : "OK", row == 2 ? kColourRed : kColourWhite);
+    grid.SetRowReason(2, FailureReason {});
+    HWND tip = grid.ReasonTipWindow();
+    ASSERT_NE(tip, nullptr);
+    // As from a button: the grid has no focus and gets no key.
+    ASSERT_TRUE(grid.SelectError(true));
+    ASSERT_TRUE(IsWindowVisible(tip));
+
+    GetParam().then(grid);
+    // The system's time is a timer's: wait for it as the message loop would.
+    for (int waited = 0; IsWindowVisible(tip) && waited < 3000; waited += 20) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (IsWindowVisible(tip))
+            Sleep(20);
+    }
+    EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReasonTipTest,
+    ::testing::Values(TipCase { "ANewRun", [](ResultListView &grid) { grid.SetRows(1); } },
+        TipCase { "Scrolled", [](ResultListView &grid) { SendMessageW(grid.hwnd(), WM_VSCROLL, SB_LINEDOWN, 0); } },
+        TipCase { "Wheel",
+            [](ResultListView &grid) { SendMessageW(grid.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); } },
+        TipCase { "ScrolledByTheWindow", [](ResultListView &grid) { ListView_Scroll(grid.hwnd(), 0, 40); } },
+        TipCase { "TheSystemsTooltipTime",
+            [](ResultListView &grid) {
+                // A shorter time than the usual five seconds, shown anew.
+                SendMessageW(grid.ReasonTipWindow(), TTM_SETDELAYTIME, TTDT_AUTOPOP, 200);
+                grid.SelectError(true);
+            } }),
+    [](const ::testing::TestParamInfo<TipCase> &info) { return std::string(info.param.name); });
+
 // A run's limit of rows: every one is there to be shown, and the control
 // makes no window per row.
 TEST(ResultListViewTest, HoldsAFullRunWithoutAWindowPerRow)

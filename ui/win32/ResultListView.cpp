@@ -22,6 +22,11 @@ const COLORREF kBeyondCellsColour = RGB(128, 128, 128);
 // The context menu's commands.
 enum MenuCommand : UINT { kNextError = 1, kPreviousError, kCopyRows, kCopyErrors };
 
+// The list's timer that hides the reason tip after the system's tooltip time.
+constexpr UINT_PTR kReasonTipTimer = 0x54495053;
+// A tooltip's display time when the tooltip does not say (ten double clicks).
+constexpr UINT kDefaultTipMs = 5000;
+
 COLORREF darker(std::uint32_t colour)
 {
     return RGB(GetRValue(colour) * 2 / 3, GetGValue(colour) * 2 / 3, GetBValue(colour) * 2 / 3);
@@ -97,6 +102,8 @@ void ResultListView::SetRows(std::int64_t rows)
         for (std::size_t i = std::size_t(m_rows) * std::size_t(m_cols); i < m_cells.size(); ++i)
             m_cells[i] = Cell {};
     }
+    // A new run's rows: the reason shown belongs to the last one.
+    HideReasonTip();
     std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
     m_rowHeights.resize(std::size_t(count), m_design.defaultRowHeight);
     if (count > m_rows)
@@ -150,8 +157,25 @@ LRESULT CALLBACK ResultListView::listProc(
         if (notify->hwndFrom == grid->m_header && notify->code == NM_CUSTOMDRAW)
             return grid->headerDraw(*FromMessageValue<NMCUSTOMDRAW *>(lParam));
     }
-    if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_KILLFOCUS)
-        SendMessageW(grid->m_tip, TTM_TRACKACTIVATE, FALSE, 0);
+    if (message == WM_TIMER && wParam == kReasonTipTimer) {
+        grid->HideReasonTip();
+        return 0;
+    }
+    // The tip stands by its row: it goes when the rows move or the user turns to the grid.
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_KILLFOCUS:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case LVM_SCROLL:
+        grid->HideReasonTip();
+        break;
+    default:
+        break;
+    }
     return DefSubclassProc(list, message, wParam, lParam);
 }
 
@@ -546,6 +570,23 @@ void ResultListView::showReasonTip(int item)
     ClientToScreen(m_list, &at);
     SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    m_tipShown = true;
+    // A tracking tooltip stays until it is told to go: it goes after the
+    // time the system shows a tooltip for.
+    const auto shownMs = SendMessageW(m_tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0);
+    SetTimer(m_list, kReasonTipTimer, shownMs > 0 ? UINT(shownMs) : kDefaultTipMs, nullptr);
+}
+
+void ResultListView::HideReasonTip()
+{
+    if (!m_tipShown)
+        return;
+    m_tipShown = false;
+    KillTimer(m_list, kReasonTipTimer);
+    TOOLINFOW tool {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_list;
+    SendMessageW(m_tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 std::wstring ResultListView::SelectedRowsText() const

@@ -59,6 +59,11 @@ public:
     // Selects the next (or previous) ERROR row after (before) the focused
     // one, wrapping round, scrolls to it and shows its reason; false when none.
     bool SelectError(bool forward);
+    // Hides the reason F8 showed: the window calls it when it opens another
+    // window or loses the activation; the grid itself when its rows move,
+    // when a new run starts and after the system's tooltip time.
+    void HideReasonTip();
+    HWND ReasonTipWindow() const noexcept { return m_tip; }
     // "STATUS<TAB>whole path" per selected row, in row order.
     std::wstring SelectedRowsText() const;
     // "ERROR<TAB>whole path<TAB>reason" per ERROR row.
@@ -130,6 +135,7 @@ private:
     std::string m_copyRoot;
     HWND m_tip = nullptr; // shows a reason where F8 lands
     std::wstring m_tipText;
+    bool m_tipShown = false;
 };
 
 } // namespace tessarin::win32
