@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tessarin {
 
 // The record of one run: the two counters and the grid rows, plus the root the
 // entry checks cut from their paths. Results are never held in memory.
-class ResultLedger
-{
+class ResultLedger {
 public:
     static constexpr std::int32_t kResultRowHeight = 270;
 
@@ -54,5 +54,11 @@ private:
 
 // a + b, or OverflowError.
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b);
+
+// The whole path a row stands for, as the windows copy it: the root and the
+// row's text joined by one "\", whatever separators each brings (a root
+// ending in "\", a root-level row's "\\name"); the root alone for a row of
+// the root itself. With no root a row's text is its whole path already.
+std::string WholeRowPath(std::string_view root, std::string_view rowText);
 
 } // namespace tessarin

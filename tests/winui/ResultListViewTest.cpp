@@ -175,6 +175,34 @@ TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
     EXPECT_EQ(copied, L"OK\tC:\\App\\a.txt\r\nOK\tC:\\App\\c.txt\r\n");
 }
 
+// Rows of the root itself read "\\name"; copied, every row names one path,
+// whatever the root ends in ("乗" ends in a 0x5C byte in code page 936).
+TEST(ResultListViewTest, CopiedRowsNameOnePathFromAnyRoot)
+{
+    struct RootCase {
+        const wchar_t *root;
+        const wchar_t *whole; // the root as the copies begin with it
+    };
+    const RootCase roots[] = { { L"C:\\Program Files\\测试 软件", L"C:\\Program Files\\测试 软件\\" },
+        { L"C:\\tool\\", L"C:\\tool\\" }, { L"C:\\乗", L"C:\\乗\\" } };
+    for (const RootCase &root : roots) {
+        const GridHost host;
+        ResultListView &grid = *host.grid;
+        grid.SetCopyRoot(FromWindowText(root.root));
+        grid.SetRows(3);
+        grid.SetRowReason(1, FailureReason {});
+        host.write(1, 0, FromWindowText(L"\\\\卸载.exe"), forms::kDefaultColour);
+        host.write(1, 1, "ERROR", kColourRed);
+        host.write(2, 0, "\\bin\\a.dll", forms::kDefaultColour);
+        host.write(2, 1, "OK", kColourWhite);
+        ListView_SetItemState(grid.hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+        const std::wstring whole = root.whole;
+        EXPECT_EQ(grid.SelectedRowsText(), L"ERROR\t" + whole + L"卸载.exe\r\nOK\t" + whole + L"bin\\a.dll\r\n")
+            << root.root;
+        EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\t" + whole + L"卸载.exe\tmissing\r\n") << root.root;
+    }
+}
+
 // The reason of an ERROR row: its infotip, where F8 and Shift+F8 land (wrapping
 // round), and a third column when every ERROR row is copied.
 TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)

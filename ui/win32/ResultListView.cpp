@@ -2,6 +2,7 @@
 
 #include "CheckError.h"
 #include "FormLayout.h"
+#include "ResultLedger.h"
 #include "Status.h"
 #include "WindowText.h"
 
@@ -530,7 +531,7 @@ std::wstring ResultListView::wholePath(int row) const
     const auto found = m_reasons.find(row);
     if (found != m_reasons.end() && found->second.wholePath)
         return ToWindowText(text);
-    return ToWindowText(m_copyRoot + text);
+    return ToWindowText(WholeRowPath(m_copyRoot, text));
 }
 
 bool ResultListView::SelectError(bool forward)
