@@ -500,6 +500,16 @@ void ResultListView::paintBeyondCells(HDC dc) const
     DeleteObject(brush);
 }
 
+void ResultListView::ClearSelection()
+{
+    // A state of every row is a pass over every row in Wine's list view, but
+    // an empty selection is cleared at once: the focus is one row's state.
+    ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
+    const int focused = ListView_GetNextItem(m_list, -1, LVNI_FOCUSED);
+    if (focused >= 0)
+        ListView_SetItemState(m_list, focused, 0, LVIS_FOCUSED);
+}
+
 void ResultListView::selectAll()
 {
     ListView_SetItemState(m_list, -1, LVIS_SELECTED, LVIS_SELECTED);

@@ -59,6 +59,8 @@ public:
     // Selects the next (or previous) ERROR row after (before) the focused
     // one, wrapping round, scrolls to it and shows its reason; false when none.
     bool SelectError(bool forward);
+    // No row selected and none focused.
+    void ClearSelection();
     // Hides the reason F8 showed: the window calls it when it opens another
     // window or loses the activation; the grid itself when its rows move,
     // when a new run starts and after the system's tooltip time.

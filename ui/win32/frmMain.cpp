@@ -207,7 +207,7 @@ void frmMain::btnOk_Click()
     // Copied rows name whole paths; each run is shown from its first row,
     // with nothing of the last one selected.
     m_MSFlexGridResult->SetCopyRoot(m_engine->Ledger().strRootPath());
-    ListView_SetItemState(m_MSFlexGridResult->hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_MSFlexGridResult->ClearSelection();
     if (ListView_GetItemCount(m_MSFlexGridResult->hwnd()) > 0)
         ListView_EnsureVisible(m_MSFlexGridResult->hwnd(), 0, FALSE);
     m_summaryRed = summary.red;
