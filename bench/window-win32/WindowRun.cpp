@@ -215,6 +215,16 @@ int serve(const std::wstring &root, const std::wstring &manifest)
     std::printf("windows %llu %llu %llu %llu\n", handle(window.hwnd()), handle(window.Control("btnOk")),
         handle(window.Grid().hwnd()), handle(window.Control("labShow")));
     std::printf("shown_window_working_set_mb %.1f\n", workingSetMb(shown.PeakWorkingSetSize));
+    // Where rows 2, 4 and 3 of a filled grid stand, for the driver's clicks.
+    {
+        // The empty grid's one row gives the first row's place and the rows' height.
+        RECT first {};
+        ListView_GetItemRect(window.Grid().hwnd(), 0, &first, LVIR_BOUNDS);
+        const int height = int(first.bottom - first.top);
+        const int middle = int(first.top) + height / 2;
+        std::printf(
+            "rows_at %d %d %d %d\n", int(first.left) + 20, middle + height, middle + 3 * height, middle + 2 * height);
+    }
     std::fflush(stdout);
     tessarin::win32::RunMessagesUntilClosed(window.hwnd());
     PROCESS_MEMORY_COUNTERS memory {};
@@ -291,12 +301,15 @@ int bench(int rounds, const std::wstring &checker, const std::wstring &empty, co
     const auto label = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handles[3]));
     const std::wstring checkLine = quoted(checker) + L" " + quoted(root) + L" " + quoted(manifest);
 
-    // A row near the top of the grid, for the clicks in it.
-    const auto rowPoint = [&](int item) {
-        RECT bounds { LVIR_BOUNDS, 0, 0, 0 };
-        SendMessageW(list, LVM_GETITEMRECT, WPARAM(item), LPARAM(&bounds));
-        return POINT { bounds.left + 20, (bounds.top + bounds.bottom) / 2 };
-    };
+    // Rows near the top of the grid, for the clicks in it, where the window
+    // found them (a rectangle does not cross between processes).
+    std::vector<POINT> rowPoints;
+    {
+        const std::string points = readLine(readEnd);
+        int x = 0, y[3] = {};
+        if (std::sscanf(points.c_str(), "rows_at %d %d %d %d", &x, &y[0], &y[1], &y[2]) == 4)
+            rowPoints = { POINT { x, y[0] }, POINT { x, y[1] }, POINT { x, y[2] } };
+    }
     // The keys a user pages through results with, F8 to the next error, and
     // clicks on a row.
     const UINT keys[] = { VK_DOWN, VK_DOWN, VK_NEXT, VK_UP, VK_END, VK_PRIOR, VK_HOME, VK_F8, VK_F8 };
@@ -304,18 +317,17 @@ int bench(int rounds, const std::wstring &checker, const std::wstring &empty, co
     const auto round = [&](bool timed) {
         const double check = timedRun(checkLine);
         const double startUp = timedRun(quoted(empty));
-        double begin = nowMs();
+        const double begin = nowMs();
         SendMessageW(button, BM_CLICK, 0, 0);
         const double click = nowMs() - begin;
         std::vector<double> keyRound, clickRound;
         for (const UINT key : keys)
             keyRound.push_back(sendKey(list, key));
-        for (const int item : { 1, 3, 2 }) {
-            const POINT at = rowPoint(item);
-            begin = nowMs();
+        for (const POINT &at : rowPoints)
             clickRound.push_back(sendClick(list, at));
-            RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
-        }
+        // The last click selects the row it was aimed at (item 2), or the clicks timed nothing.
+        if (SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED) != 2)
+            return false;
         if (!timed)
             return check >= 0 && startUp >= 0;
         checks.add(check);
@@ -350,7 +362,8 @@ int bench(int rounds, const std::wstring &checker, const std::wstring &empty, co
     CloseHandle(served);
     CloseHandle(readEnd);
     if (!ok) {
-        std::fputs("tessarin-window-run: the checker or the empty program did not run\n", stderr);
+        std::fputs(
+            "tessarin-window-run: the checker or the empty program did not run, or a click missed its row\n", stderr);
         return 1;
     }
     std::printf("rounds %d\n", rounds);
