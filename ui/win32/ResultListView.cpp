@@ -105,7 +105,10 @@ void ResultListView::SetRows(std::int64_t rows)
     }
     // A new run's rows: the reason shown belongs to the last one.
     HideReasonTip();
-    std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
+    // A run adds its rows one at a time: only a shorter grid drops reasons,
+    // or each new row would pass every failed one.
+    if (count < m_rows)
+        std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
     m_rowHeights.resize(std::size_t(count), m_design.defaultRowHeight);
     if (count > m_rows)
         std::fill(m_rowHeights.begin() + m_rows, m_rowHeights.end(), m_design.defaultRowHeight);
