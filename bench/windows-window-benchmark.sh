@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# The native window under Wine on a virtual display, on a tree of exactly
-# 32,766 checks (258 folders of 126 empty files, each with its count check):
-# the click on 检查 to the written summary in the window, beside
-# tessarin-check.exe on the same tree in the same run, both in a release
-# cross build; and the window's peak working set with all 32,766 rows.
+# The native window under Wine on a virtual display, as a user meets it, on a
+# tree of exactly 32,766 checks (258 folders of 126 empty files, each with its
+# count check), beside tessarin-check.exe on the same tree, paired in one run,
+# both release cross builds.
 #
-#   bench/windows-window-benchmark.sh [--runs N]   (default 11)
+#   bench/windows-window-benchmark.sh [--runs N]   (default 11 rounds)
 #
-# The checker is timed as a whole process with hyperfine, and again net of
-# Wine's own start-up (bench/wine-start.c, a program that does nothing); the
-# window is timed inside its process. Targets: the window at most 1.2x the
-# checker, at most 30 MB peak working set.
+# The window is shown and runs its own message loop in a process of its own
+# (tessarin-window-run.exe --serve); a driver in another process
+# (tessarin-window-run.exe --bench) times, in each round: the checker as a
+# whole process (rows to NUL) and a program that does nothing
+# (bench/wine-start.c, Wine's start-up), both started from the driver; the
+# click on 检查, SendMessage(BM_CLICK), which returns when the window's
+# handler has; nine keys in the filled grid (Down,
+# Down, PageDown, Up, End, PageUp, Home, F8, F8) and three clicks on a row,
+# each sent to the grid and timed to its return. Targets: the click at most
+# 1.2x the checker net of Wine's start-up (the median of the rounds' ratios),
+# every key and every click in the grid within 50 ms, at most 30 MB peak
+# working set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/.." && pwd)
 runs=11
 [ "${1-}" = --runs ] && { runs=${2:?}; shift 2; }
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [--runs N]" >&2; exit 2; }
-for tool in hyperfine jq wine wineserver Xvfb x86_64-w64-mingw32-gcc-posix; do
+for tool in wine wineserver Xvfb x86_64-w64-mingw32-gcc-posix; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 2; }
 done
 
@@ -55,32 +62,30 @@ check=$build/cli/tessarin-check.exe
 window=$build/bench/window-win32/tessarin-window-run.exe
 
 checks=$(wine "$check" "$root" "$manifest" | grep -c -E '^(OK|ERROR)	' || true)
-echo "tree: $checks checks; $runs timed runs each"
+echo "tree: $checks checks; $runs timed rounds"
 
-hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/cli.json" \
-    "wine '$check' '$root' '$manifest'" "wine '$empty'" >/dev/null
-cli_ms=$(jq '.results[0].median * 1000' "$work/cli.json")
-start_ms=$(jq '.results[1].median * 1000' "$work/cli.json")
-net_ms=$(awk -v a="$cli_ms" -v b="$start_ms" 'BEGIN { printf "%.1f", a - b }')
+out=$(wine "$window" --bench "$runs" "$(winepath -w "$check" | tr -d '\r')" "$(winepath -w "$empty" | tr -d '\r')" \
+    "$root" "$manifest" | tr -d '\r')
+field() { awk -v k="$1" -v n="${2:-2}" '$1 == k { print $n }' <<<"$out"; }
+rows=$(field rows)
+cli_ms=$(field checker_ms)
+start_ms=$(field start_ms)
+net_ms=$(field checker_net_ms)
 
-out=$(wine "$window" --repeat "$runs" "$root" "$manifest")
-window_ms=$(awk '/^click_to_summary_ms/ { print $3 }' <<<"$out")
-painted_ms=$(awk '/^click_to_painted_ms/ { print $3 }' <<<"$out")
-rows=$(awk '/^rows/ { print $2 }' <<<"$out")
-peak_mb=$(awk '/^peak_working_set_mb/ { print $2 }' <<<"$out")
-shown_mb=$(awk '/^shown_window_working_set_mb/ { print $2 }' <<<"$out")
-
-row() { printf '  %-46s %s\n' "$1" "$2"; }
+row() { printf '  %-52s %s\n' "$1" "$2"; }
 echo
-echo "time (median)"
-row "tessarin-check.exe, whole process:" "$(printf '%.1f' "$cli_ms") ms"
-row "Wine start-up (a program that does nothing):" "$(printf '%.1f' "$start_ms") ms"
+echo "time (medians of the rounds)"
+row "tessarin-check.exe, whole process:" "$cli_ms ms"
+row "Wine start-up (a program that does nothing):" "$start_ms ms"
 row "tessarin-check.exe, net of Wine's start-up:" "$net_ms ms"
-row "window, click to written summary ($rows rows):" "$window_ms ms"
-row "window, click to repainted window:" "$painted_ms ms"
-row "window / checker (whole process):" "$(awk -v w="$window_ms" -v c="$cli_ms" 'BEGIN { printf "%.2fx", w / c }')"
-row "window / checker (net of Wine's start-up):" "$(awk -v w="$window_ms" -v c="$net_ms" 'BEGIN { printf "%.2fx", w / c }') (target: at most 1.2x)"
+row "window, click on the check button to its return:" "$(field click_ms) ms (slowest $(field click_ms 4) ms; $rows rows)"
+row "window / checker (net of Wine's start-up):" "$(field click_over_net)x (target: at most 1.2x)"
+row "a key in the filled grid:" "$(field key_ms) ms (slowest $(field key_ms 4) ms; target: at most 50 ms)"
+row "a click on a row of the filled grid:" "$(field grid_click_ms) ms (slowest $(field grid_click_ms 4) ms; target: at most 50 ms)"
 echo "memory"
+peak_mb=$(field peak_working_set_mb)
+shown_mb=$(field shown_window_working_set_mb)
 row "window, peak working set at $rows rows:" "$peak_mb MB (target: at most 30 MB)"
 row "window shown, before any check:" "$shown_mb MB"
 row "the rows' share:" "$(awk -v a="$peak_mb" -v b="$shown_mb" 'BEGIN { printf "%.1f", a - b }') MB"
+row "the window's summary:" "$(awk '$1 == "summary" { $1 = ""; print substr($0, 2) }' <<<"$out")"

@@ -4,6 +4,8 @@
 #include "CheckError.h"
 #include "LocaleEncoding.h"
 
+#include <algorithm>
+
 namespace tessarin {
 
 namespace {
@@ -68,6 +70,23 @@ void ResultLedger::AddResultRow(
     (void)CheckedAdd(n, 1); // the grid grows to n + 1 rows
     m_grid.AddResultRow(n, kResultRowHeight, strPath, ok ? nullptr : reason, ok ? kColourWhite : kColourRed,
         ok ? kOkText : kErrorText, subject);
+}
+
+std::string WholeRowPath(std::string_view root, std::string_view rowText)
+{
+    if (root.empty())
+        return std::string(rowText);
+    // A "\" byte may end a double-byte character of the root; at the start
+    // of the row's text it is always the separator itself.
+    const CharText rootChars(root);
+    std::size_t kept = rootChars.size();
+    while (kept > 0 && rootChars.at(kept - 1) == U'\\')
+        --kept;
+    const std::size_t skipped = std::min(rowText.find_first_not_of('\\'), rowText.size());
+    std::string whole(rootChars.slice(0, kept));
+    if (skipped < rowText.size() || whole.empty())
+        whole.append(1, '\\').append(rowText.substr(skipped));
+    return whole;
 }
 
 } // namespace tessarin

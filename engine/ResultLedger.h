@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tessarin {
 
@@ -60,5 +61,11 @@ private:
 
 // a + b, or OverflowError.
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b);
+
+// The whole path a row stands for, as the windows copy it: the root and the
+// row's text joined by one "\", whatever separators each brings (a root
+// ending in "\", a root-level row's "\\name"); the root alone for a row of
+// the root itself. With no root a row's text is its whole path already.
+std::string WholeRowPath(std::string_view root, std::string_view rowText);
 
 } // namespace tessarin

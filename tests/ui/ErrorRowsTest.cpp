@@ -1,11 +1,10 @@
 // Finding and reading the ERROR rows in the main window: the reason as a
 // tooltip, F8 and Shift+F8, the copies, the colour of a selected error.
-#include "frmMain.h"
-
 #include "FakeOpenFileDialog.h"
 #include "FlexGrid.h"
 #include "QtPrinters.h"
 #include "TempTree.h"
+#include "frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,9 +76,9 @@ TEST_F(ErrorRowsTest, F8AndShiftF8StepThroughTheErrorsFromAnywhere)
     showAndActivate();
     run();
     box("txtPath")->setFocus();
-    const std::vector<std::pair<Qt::KeyboardModifiers, int>> steps = {
-        { Qt::NoModifier, 2 }, { Qt::NoModifier, 4 }, { Qt::NoModifier, 2 }, // wraps round
-        { Qt::ShiftModifier, 4 }, { Qt::ShiftModifier, 2 } };
+    const std::vector<std::pair<Qt::KeyboardModifiers, int>> steps
+        = { { Qt::NoModifier, 2 }, { Qt::NoModifier, 4 }, { Qt::NoModifier, 2 }, // wraps round
+              { Qt::ShiftModifier, 4 }, { Qt::ShiftModifier, 2 } };
     for (const auto &[modifiers, row] : steps) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8, modifiers);
         EXPECT_EQ(currentRow(), row);
@@ -110,8 +109,8 @@ TEST_F(ErrorRowsTest, CopiesNameWholeNativePaths)
 
     action("actCopyErrors")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(),
-        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\tpresent only under another letter case: demo.exe\n") +
-            QStringLiteral("ERROR\t") + bin + QStringLiteral("gone.dll\tmissing\n"));
+        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\tpresent only under another letter case: demo.exe\n")
+            + QStringLiteral("ERROR\t") + bin + QStringLiteral("gone.dll\tmissing\n"));
 
     // In a text box Ctrl+C copies the box's own text.
     box("txtXML")->setFocus();
@@ -149,6 +148,25 @@ TEST_F(ErrorRowsTest, CtrlCAfterF8CopiesTheRowFound)
     box("txtXML")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
     EXPECT_EQ(QApplication::focusWidget(), box("txtXML"));
+}
+
+// A row of the root itself reads "\\name"; copied, it names one path.
+TEST_F(ErrorRowsTest, CopiedRootLevelRowsNameOnePath)
+{
+    tree.file("Root.xml", "<fileName>Test.xml</fileName>\n<fileName>gone.exe</fileName>\n");
+    box("txtXML")->setText(root() + QStringLiteral("\\Root.xml"));
+    showAndActivate();
+    run();
+    ASSERT_EQ(grid()->model()->data(grid()->model()->index(1, 0)).toString(), QStringLiteral("\\\\gone.exe"));
+    grid()->setFocus();
+    grid()->selectAll();
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        QStringLiteral("OK\t") + root() + QStringLiteral("/Test.xml\nERROR\t") + root()
+            + QStringLiteral("/gone.exe\n"));
+    action("actCopyErrors")->trigger();
+    EXPECT_EQ(
+        QApplication::clipboard()->text(), QStringLiteral("ERROR\t") + root() + QStringLiteral("/gone.exe\tmissing\n"));
 }
 
 TEST_F(ErrorRowsTest, SelectedErrorCellStaysRed)

@@ -3,6 +3,7 @@
 #include "OpenFileDialog.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace tessarin::test {
@@ -16,6 +17,8 @@ public:
     void ShowOpen() override
     {
         ++m_shows;
+        if (m_onShow)
+            m_onShow();
         m_fileName.clear();
         if (!m_answers.empty()) {
             m_fileName = m_answers.front();
@@ -28,6 +31,7 @@ public:
     std::wstring m_filter;
     std::wstring m_title;
     int m_shows = 0;
+    std::function<void()> m_onShow; // what the test looks at while the dialog is up
 
 private:
     std::wstring m_fileName;

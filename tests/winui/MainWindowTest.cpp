@@ -117,7 +117,7 @@ public:
     {
         wchar_t buffer[512] = {};
         if (row == 0) {
-            LVCOLUMNW column{};
+            LVCOLUMNW column {};
             column.mask = LVCF_TEXT;
             column.pszText = buffer;
             column.cchTextMax = 512;
@@ -185,10 +185,10 @@ TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, LoadTest,
-                         ::testing::Values(LoadCase{L"C:\\tool", L"C:\\tool\\Test.xml"},
-                                           // joined as they stand: two backslashes
-                                           LoadCase{L"C:\\tool\\", L"C:\\tool\\\\Test.xml"},
-                                           LoadCase{L"C:\\检查 工具", L"C:\\检查 工具\\Test.xml"}));
+    ::testing::Values(LoadCase { L"C:\\tool", L"C:\\tool\\Test.xml" },
+        // joined as they stand: two backslashes
+        LoadCase { L"C:\\tool\\", L"C:\\tool\\\\Test.xml" },
+        LoadCase { L"C:\\检查 工具", L"C:\\检查 工具\\Test.xml" }));
 
 // At 96 dots per inch every control stands where its twips put it, the
 // client area is 572 by 531 and the user cannot resize the window.
@@ -221,7 +221,7 @@ struct PlaceCase {
     const char *name;
     const wchar_t *windowClass;
     const wchar_t *caption; // nullptr: not compared
-    RECT pixels;            // in the window's client area at 96 dots per inch
+    RECT pixels; // in the window's client area at 96 dots per inch
 };
 
 class ControlPlaceTest : public ::testing::TestWithParam<PlaceCase> { };
@@ -247,20 +247,19 @@ TEST_P(ControlPlaceTest, KindCaptionAndPlace)
 }
 
 // Controls inside Frame1 (at 120, 1080) add its place to theirs.
-INSTANTIATE_TEST_SUITE_P(
-    Controls, ControlPlaceTest,
-    ::testing::Values(PlaceCase{"Label1", L"Static", L"文件路径：", {8, 8, 73, 25}},
-                      PlaceCase{"txtPath", L"Edit", nullptr, {80, 8, 553, 33}},
-                      PlaceCase{"Label2", L"Static", L"输入文件：", {8, 40, 73, 65}},
-                      PlaceCase{"txtXML", L"Edit", nullptr, {80, 40, 473, 65}},
-                      PlaceCase{"btnOpen", L"Button", L"打开XML", {480, 40, 553, 65}},
-                      PlaceCase{"Frame1", L"Button", L"检查结果：", {8, 72, 561, 489}},
-                      PlaceCase{"labShow", L"Static", L"结果说明：", {24, 96, 545, 137}},
-                      PlaceCase{"Line1", L"TessarinLine", nullptr, {16, 152, 553, 153}},
-                      PlaceCase{"MSFlexGridResult", L"SysListView32", nullptr, {16, 160, 553, 473}},
-                      PlaceCase{"btnOk", L"Button", L"检查", {72, 496, 145, 521}},
-                      PlaceCase{"btnUnload", L"Button", L"关闭", {248, 496, 321, 521}},
-                      PlaceCase{"btnAbout", L"Button", L"关于", {424, 496, 497, 521}}),
+INSTANTIATE_TEST_SUITE_P(Controls, ControlPlaceTest,
+    ::testing::Values(PlaceCase { "Label1", L"Static", L"文件路径：", { 8, 8, 73, 25 } },
+        PlaceCase { "txtPath", L"Edit", nullptr, { 80, 8, 553, 33 } },
+        PlaceCase { "Label2", L"Static", L"输入文件：", { 8, 40, 73, 65 } },
+        PlaceCase { "txtXML", L"Edit", nullptr, { 80, 40, 473, 65 } },
+        PlaceCase { "btnOpen", L"Button", L"打开XML", { 480, 40, 553, 65 } },
+        PlaceCase { "Frame1", L"Button", L"检查结果：", { 8, 72, 561, 489 } },
+        PlaceCase { "labShow", L"Static", L"结果说明：", { 24, 96, 545, 137 } },
+        PlaceCase { "Line1", L"TessarinLine", nullptr, { 16, 152, 553, 153 } },
+        PlaceCase { "MSFlexGridResult", L"SysListView32", nullptr, { 16, 160, 553, 473 } },
+        PlaceCase { "btnOk", L"Button", L"检查", { 72, 496, 145, 521 } },
+        PlaceCase { "btnUnload", L"Button", L"关闭", { 248, 496, 321, 521 } },
+        PlaceCase { "btnAbout", L"Button", L"关于", { 424, 496, 497, 521 } }),
     [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.name); });
 
 TEST(WindowKeysTest, TabVisitsTheControlsInTabOrder)
@@ -273,12 +272,11 @@ TEST(WindowKeysTest, TabVisitsTheControlsInTabOrder)
         at = GetNextDlgTabItem(window, at, FALSE);
         visited.push_back(at);
     }
-    const std::vector<HWND> expected = {w.control("btnOk"),  w.control("btnUnload"),       w.control("btnOpen"),
-                                        w.control("txtXML"), w.control("MSFlexGridResult"), w.control("btnAbout"),
-                                        w.control("txtPath")};
+    const std::vector<HWND> expected = { w.control("btnOk"), w.control("btnUnload"), w.control("btnOpen"),
+        w.control("txtXML"), w.control("MSFlexGridResult"), w.control("btnAbout"), w.control("txtPath") };
     EXPECT_EQ(visited, expected);
     // Labels, the frame and the line never take the focus.
-    for (const char *name : {"Label1", "Label2", "Frame1", "labShow", "Line1"}) {
+    for (const char *name : { "Label1", "Label2", "Frame1", "labShow", "Line1" }) {
         EXPECT_FALSE(GetWindowLongPtrW(w.control(name), GWL_STYLE) & WS_TABSTOP) << name;
     }
     EXPECT_EQ(SendMessageW(window, DM_GETDEFID, 0, 0), MAKELRESULT(w.m_window->ControlId("btnOk"), DC_HASDEFID));
@@ -293,7 +291,7 @@ TEST(WindowKeysTest, F8FromTheBoxesFindsTheErrors)
     w.fillBoxes();
     w.click("btnOk");
     const auto f8 = [&](HWND target) {
-        MSG message{};
+        MSG message {};
         message.hwnd = target;
         message.message = WM_KEYDOWN;
         message.wParam = VK_F8;
@@ -306,7 +304,7 @@ TEST(WindowKeysTest, F8FromTheBoxesFindsTheErrors)
     EXPECT_EQ(focusedRow(), 4);
     EXPECT_EQ(w.m_window->Grid().RowReason(4), L"missing");
     // Another key takes its usual way.
-    MSG other{};
+    MSG other {};
     other.hwnd = w.control("txtPath");
     other.message = WM_KEYDOWN;
     other.wParam = VK_F7;
@@ -369,6 +367,55 @@ TEST(WindowKeysTest, CtrlCAfterF8CopiesTheRowFound)
     EXPECT_EQ(GetNextDlgTabItem(w.m_window->hwnd(), w.list(), FALSE), w.control("btnAbout"));
 }
 
+// The reason F8 showed belongs to this window: another window opening over
+// it, or the window losing the activation, takes the reason away.
+struct OtherWindowCase {
+    const char *name;
+    const char *button; // nullptr: the window is deactivated instead
+};
+
+class ReasonTipWindowTest : public ::testing::TestWithParam<OtherWindowCase> { };
+
+TEST_P(ReasonTipWindowTest, GoesWhenAnotherWindowComes)
+{
+    const WindowFixture w;
+    w.removeFile("bin/plugins/core.dll");
+    w.fillBoxes();
+    w.click("btnOk");
+    HWND tip = w.m_window->Grid().ReasonTipWindow();
+    SendMessageW(w.m_window->hwnd(), WM_COMMAND, MAKEWPARAM(kErrorKeyCommand, 0), 0);
+    ASSERT_TRUE(IsWindowVisible(tip));
+
+    bool shownOverTheOther = true;
+    const auto look = [&] { shownOverTheOther = IsWindowVisible(tip) != FALSE; };
+    w.m_dialog->m_onShow = look;
+    test::WhenLoopRuns whileOpen([&] {
+        if (HWND about = w.m_window->AboutWindow()) {
+            look();
+            PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    test::WhenLoopRuns guard(
+        [&] {
+            if (HWND about = w.m_window->AboutWindow())
+                DestroyWindow(about);
+        },
+        10'000);
+    if (GetParam().button != nullptr) {
+        w.click(GetParam().button);
+    } else {
+        SendMessageW(w.m_window->hwnd(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+        look();
+    }
+    EXPECT_FALSE(shownOverTheOther);
+    EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReasonTipWindowTest,
+    ::testing::Values(OtherWindowCase { "About", "btnAbout" }, OtherWindowCase { "FileDialog", "btnOpen" },
+        OtherWindowCase { "Deactivated", nullptr }),
+    [](const ::testing::TestParamInfo<OtherWindowCase> &info) { return std::string(info.param.name); });
+
 struct EnterCase {
     const char *name;
     const char *control;
@@ -394,11 +441,11 @@ TEST_P(EnterTest, RunsTheCheckLikeTheButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
-                         ::testing::Values(EnterCase{"ClickOnBtnOk", "btnOk", 0, 0},
-                                           EnterCase{"ReturnInTxtPath", "txtPath", WM_KEYDOWN, VK_RETURN},
-                                           EnterCase{"ReturnInTxtXML", "txtXML", WM_KEYDOWN, VK_RETURN},
-                                           EnterCase{"ReturnInTheGrid", "MSFlexGridResult", WM_KEYDOWN, VK_RETURN}),
-                         [](const ::testing::TestParamInfo<EnterCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(EnterCase { "ClickOnBtnOk", "btnOk", 0, 0 },
+        EnterCase { "ReturnInTxtPath", "txtPath", WM_KEYDOWN, VK_RETURN },
+        EnterCase { "ReturnInTxtXML", "txtXML", WM_KEYDOWN, VK_RETURN },
+        EnterCase { "ReturnInTheGrid", "MSFlexGridResult", WM_KEYDOWN, VK_RETURN }),
+    [](const ::testing::TestParamInfo<EnterCase> &info) { return std::string(info.param.name); });
 
 TEST(WindowKeysTest, ReturnOnAnotherFocusedButtonPressesThatButton)
 {
@@ -450,21 +497,19 @@ TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
     w.removeFile("bin/plugins/core.dll");
     w.fillBoxes();
     w.click("btnOk");
-    expectRows(w, {{L"\\bin(文件个数)", L"OK"},
-                   {L"\\bin\\demo.exe", L"OK"},
-                   {L"\\bin\\plugins(文件个数)", L"ERROR"},
-                   {L"\\bin\\plugins\\core.dll", L"ERROR"},
-                   {L"\\bin\\demo.cfg", L"OK"}});
+    expectRows(w,
+        { { L"\\bin(文件个数)", L"OK" }, { L"\\bin\\demo.exe", L"OK" }, { L"\\bin\\plugins(文件个数)", L"ERROR" },
+            { L"\\bin\\plugins\\core.dll", L"ERROR" }, { L"\\bin\\demo.cfg", L"OK" } });
     EXPECT_EQ(w.m_window->Grid().Row(), 5);
     EXPECT_EQ(w.m_window->Grid().Col(), 1);
 
     // Row 3 was an error in the first run and passes in the second. Top-level
     // file lines put two backslashes after the root.
-    w.m_tree.file("Short.xml",
-                  "<fileName>Test.xml</fileName>\n<fileName>gone.txt</fileName>\n<fileName>Short.xml</fileName>\n");
+    w.m_tree.file(
+        "Short.xml", "<fileName>Test.xml</fileName>\n<fileName>gone.txt</fileName>\n<fileName>Short.xml</fileName>\n");
     w.fillBoxes(L"Short.xml");
     w.click("btnOk");
-    expectRows(w, {{L"\\\\Test.xml", L"OK"}, {L"\\\\gone.txt", L"ERROR"}, {L"\\\\Short.xml", L"OK"}});
+    expectRows(w, { { L"\\\\Test.xml", L"OK" }, { L"\\\\gone.txt", L"ERROR" }, { L"\\\\Short.xml", L"OK" } });
     EXPECT_EQ(w.shown(0, 0), L"文件路径");
 }
 
@@ -659,10 +704,10 @@ TEST_P(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Browses, BrowseTest,
-                         ::testing::Values(BrowseCase{"Chosen", {L"D:\\data\\清单.xml"}, L"D:\\data\\清单.xml"},
-                                           BrowseCase{"Cancelled", {L""}, L"typed.xml"},
-                                           BrowseCase{"CancelledAfterAChoice", {L"D:\\a.xml", L""}, L"D:\\a.xml"}),
-                         [](const ::testing::TestParamInfo<BrowseCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(BrowseCase { "Chosen", { L"D:\\data\\清单.xml" }, L"D:\\data\\清单.xml" },
+        BrowseCase { "Cancelled", { L"" }, L"typed.xml" },
+        BrowseCase { "CancelledAfterAChoice", { L"D:\\a.xml", L"" }, L"D:\\a.xml" }),
+    [](const ::testing::TestParamInfo<BrowseCase> &info) { return std::string(info.param.name); });
 
 struct CloseCase {
     const char *name;
@@ -688,10 +733,9 @@ TEST_P(CloseTest, UnloadsTheWindowWithoutAsking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
-                         ::testing::Values(CloseCase{"BtnUnload", false, false},
-                                           CloseCase{"BtnUnloadAfterACheck", true, false},
-                                           CloseCase{"CloseBox", false, true}),
-                         [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(CloseCase { "BtnUnload", false, false }, CloseCase { "BtnUnloadAfterACheck", true, false },
+        CloseCase { "CloseBox", false, true }),
+    [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
 
 struct AboutCloseCase {
     const char *name;
@@ -749,13 +793,10 @@ TEST_P(AboutModalTest, HoldsTheMainWindowUntilClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AboutModalTest,
-                         ::testing::Values(AboutCloseCase{"Escape", WM_KEYDOWN, VK_ESCAPE},
-                                           AboutCloseCase{"Return", WM_KEYDOWN, VK_RETURN},
-                                           AboutCloseCase{"CloseBox", WM_SYSCOMMAND, 0},
-                                           AboutCloseCase{"CmdOK", BM_CLICK, 0}),
-                         [](const ::testing::TestParamInfo<AboutCloseCase> &info) {
-                             return std::string(info.param.name);
-                         });
+    ::testing::Values(AboutCloseCase { "Escape", WM_KEYDOWN, VK_ESCAPE },
+        AboutCloseCase { "Return", WM_KEYDOWN, VK_RETURN }, AboutCloseCase { "CloseBox", WM_SYSCOMMAND, 0 },
+        AboutCloseCase { "CmdOK", BM_CLICK, 0 }),
+    [](const ::testing::TestParamInfo<AboutCloseCase> &info) { return std::string(info.param.name); });
 
 // Opened from the main window, the About window tells of a missing viewer in
 // its message box and stays open.
@@ -794,18 +835,18 @@ TEST(WindowLayoutTest, ANewDensityPlacesEveryControlFromItsTwips)
 {
     const WindowFixture w;
     HWND window = w.m_window->hwnd();
-    RECT suggested{100, 100, 1000, 900};
+    RECT suggested { 100, 100, 1000, 900 };
     // 120 dots per inch: the window still fits the test display's screen.
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), LPARAM(&suggested));
 
     RECT client;
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 715);  // 8580 twips
+    EXPECT_EQ(client.right, 715); // 8580 twips
     EXPECT_EQ(client.bottom, 664); // 7965
     RECT box;
     GetWindowRect(w.control("txtPath"), &box);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&box), 2);
-    EXPECT_EQ(box.left, 100);  // 1200
+    EXPECT_EQ(box.left, 100); // 1200
     EXPECT_EQ(box.right, 691); // 1200 + 7095
     EXPECT_EQ(ListView_GetColumnWidth(w.list(), 0), 558); // 6700
     HWND header = ListView_GetHeader(w.list());

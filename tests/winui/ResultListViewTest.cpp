@@ -1,9 +1,10 @@
 // The result grid as a virtual list view: the cells it keeps, what the
 // control is told to show, copying, and a run's worth of rows.
+#include "ResultListView.h"
+
 #include "CheckError.h"
 #include "FailureReason.h"
 #include "MainForm.h"
-#include "ResultListView.h"
 #include "Status.h"
 #include "SystemOpenFileDialog.h"
 #include "WindowText.h"
@@ -19,7 +20,7 @@ public:
     GridHost()
     {
         static const ATOM atom = [] {
-            WNDCLASSEXW windowClass{};
+            WNDCLASSEXW windowClass {};
             windowClass.cbSize = sizeof windowClass;
             windowClass.lpfnWndProc = &GridHost::proc;
             windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -28,7 +29,7 @@ public:
         }();
         (void)atom;
         m_window = CreateWindowExW(0, L"TessarinGridHost", L"", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
+            GetModuleHandleW(nullptr), nullptr);
         grid = std::make_unique<ResultListView>(m_window, 100, forms::kMainForm.grid);
         SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(grid.get()));
         MoveWindow(grid->hwnd(), 0, 0, 537, 313, FALSE);
@@ -123,7 +124,7 @@ TEST(ResultListViewTest, ShowsTheEngineTextsAsWritten)
     EXPECT_EQ(host.shown(0, 1), L"OK");
     host.write(0, 1, FromWindowText(L"结果"), forms::kDefaultColour);
     wchar_t header[32] = {};
-    LVCOLUMNW column{};
+    LVCOLUMNW column {};
     column.mask = LVCF_TEXT;
     column.pszText = header;
     column.cchTextMax = 32;
@@ -174,6 +175,34 @@ TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
     EXPECT_EQ(copied, L"OK\tC:\\App\\a.txt\r\nOK\tC:\\App\\c.txt\r\n");
 }
 
+// Rows of the root itself read "\\name"; copied, every row names one path,
+// whatever the root ends in ("乗" ends in a 0x5C byte in code page 936).
+TEST(ResultListViewTest, CopiedRowsNameOnePathFromAnyRoot)
+{
+    struct RootCase {
+        const wchar_t *root;
+        const wchar_t *whole; // the root as the copies begin with it
+    };
+    const RootCase roots[] = { { L"C:\\Program Files\\测试 软件", L"C:\\Program Files\\测试 软件\\" },
+        { L"C:\\tool\\", L"C:\\tool\\" }, { L"C:\\乗", L"C:\\乗\\" } };
+    for (const RootCase &root : roots) {
+        const GridHost host;
+        ResultListView &grid = *host.grid;
+        grid.SetCopyRoot(FromWindowText(root.root));
+        grid.SetRows(3);
+        grid.SetRowReason(1, FailureReason {});
+        host.write(1, 0, FromWindowText(L"\\\\卸载.exe"), forms::kDefaultColour);
+        host.write(1, 1, "ERROR", kColourRed);
+        host.write(2, 0, "\\bin\\a.dll", forms::kDefaultColour);
+        host.write(2, 1, "OK", kColourWhite);
+        ListView_SetItemState(grid.hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+        const std::wstring whole = root.whole;
+        EXPECT_EQ(grid.SelectedRowsText(), L"ERROR\t" + whole + L"卸载.exe\r\nOK\t" + whole + L"bin\\a.dll\r\n")
+            << root.root;
+        EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\t" + whole + L"卸载.exe\tmissing\r\n") << root.root;
+    }
+}
+
 // The reason of an ERROR row: its infotip, where F8 and Shift+F8 land (wrapping
 // round), and a third column when every ERROR row is copied.
 TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
@@ -183,7 +212,7 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     grid.SetCopyRoot("C:\\App");
     grid.SetRows(5);
     FailureReason missing;
-    FailureReason hidden{FailureReason::Kind::Hidden, {}, "hidden", -1, -1};
+    FailureReason hidden { FailureReason::Kind::Hidden, {}, "hidden", -1, -1 };
     host.write(1, 0, "\\a.txt", forms::kDefaultColour);
     host.write(1, 1, "OK", kColourWhite);
     grid.SetRowReason(2, missing);
@@ -200,7 +229,7 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     EXPECT_EQ(grid.RowReason(1), L"");
     // The infotip the list asks its parent for.
     wchar_t tip[128] = {};
-    NMLVGETINFOTIPW info{};
+    NMLVGETINFOTIPW info {};
     info.hdr.hwndFrom = grid.hwnd();
     info.hdr.code = LVN_GETINFOTIPW;
     info.pszText = tip;
@@ -211,7 +240,8 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     EXPECT_STREQ(tip, L"hidden or system file");
 
     const auto focused = [&] { return ListView_GetNextItem(grid.hwnd(), -1, LVNI_FOCUSED) + 1; };
-    const std::vector<std::pair<bool, int>> steps = {{true, 2}, {true, 4}, {true, 2}, {false, 4}, {false, 2}};
+    const std::vector<std::pair<bool, int>> steps
+        = { { true, 2 }, { true, 4 }, { true, 2 }, { false, 4 }, { false, 2 } };
     for (const auto &[forward, row] : steps) {
         BYTE keys[256];
         GetKeyboardState(keys);
@@ -225,8 +255,102 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
         EXPECT_EQ(ListView_GetSelectedCount(grid.hwnd()), 1u);
         EXPECT_NE(ListView_GetItemState(grid.hwnd(), row - 1, LVIS_SELECTED), 0u);
     }
-    EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\tC:\\App\\b.txt\tmissing\r\nERROR\tC:\\App\\d.dll\thidden or system file\r\n");
+    EXPECT_EQ(
+        grid.ErrorRowsText(), L"ERROR\tC:\\App\\b.txt\tmissing\r\nERROR\tC:\\App\\d.dll\thidden or system file\r\n");
 }
+
+// The header row is row 0's height, though the header is not subclassed (the
+// list sends its header a message per row, and a subclass makes each of them
+// cost): it is sized by its font and draws its texts in the cells' font.
+TEST(ResultListViewTest, TheHeaderRowTakesRowZerosHeightWithoutASubclass)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    grid.SetRows(3);
+    HWND header = ListView_GetHeader(grid.hwnd());
+    EXPECT_EQ(GetWindowLongPtrW(header, GWLP_WNDPROC), LONG_PTR(GetClassLongPtrW(header, GCLP_WNDPROC)));
+
+    const struct {
+        std::int32_t twips;
+        int pixels; // at 96 dots per inch
+    } heights[] = { { 350, 23 }, { 270, 18 }, { 600, 40 }, { 150, 10 }, { 0, 0 } };
+    for (const auto &[twips, pixels] : heights) {
+        grid.SetRowHeight(0, twips);
+        RECT bounds {};
+        GetWindowRect(header, &bounds);
+        EXPECT_EQ(bounds.bottom - bounds.top, pixels) << twips;
+        RECT item {};
+        ASSERT_TRUE(ListView_GetItemRect(grid.hwnd(), 0, &item, LVIR_BOUNDS));
+        EXPECT_GE(item.top, pixels) << twips; // the rows start below it
+    }
+
+    grid.SetRowHeight(0, 600);
+    HDC dc = CreateCompatibleDC(nullptr);
+    NMCUSTOMDRAW draw {};
+    draw.hdr.hwndFrom = header;
+    draw.hdr.idFrom = UINT_PTR(GetDlgCtrlID(header));
+    draw.hdr.code = NM_CUSTOMDRAW;
+    draw.hdc = dc;
+    draw.dwDrawStage = CDDS_PREPAINT;
+    EXPECT_EQ(SendMessageW(grid.hwnd(), WM_NOTIFY, draw.hdr.idFrom, LPARAM(&draw)) & CDRF_NOTIFYITEMDRAW,
+        CDRF_NOTIFYITEMDRAW);
+    draw.dwDrawStage = CDDS_ITEMPREPAINT;
+    EXPECT_EQ(SendMessageW(grid.hwnd(), WM_NOTIFY, draw.hdr.idFrom, LPARAM(&draw)) & CDRF_NEWFONT, CDRF_NEWFONT);
+    const auto cellFont = HGDIOBJ(SendMessageW(grid.hwnd(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), cellFont);
+    EXPECT_NE(HGDIOBJ(SendMessageW(header, WM_GETFONT, 0, 0)), cellFont); // a taller one sizes the header
+    DeleteDC(dc);
+}
+
+// The reason F8 shows stands by its row only while the row stays there: a
+// new run, scrolling and the system's tooltip time each take it away (as a
+// key, a click or the focus leaving the grid do).
+struct TipCase {
+    const char *name;
+    void (*then)(ResultListView &grid);
+};
+
+class ReasonTipTest : public ::testing::TestWithParam<TipCase> { };
+
+TEST_P(ReasonTipTest, GoesWhenItsRowDoes)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    grid.SetRows(60);
+    for (int row = 1; row < 60; ++row)
+        host.write(row, 1, row == 2 ? "ERROR" : "OK", row == 2 ? kColourRed : kColourWhite);
+    grid.SetRowReason(2, FailureReason {});
+    HWND tip = grid.ReasonTipWindow();
+    ASSERT_NE(tip, nullptr);
+    // As from a button: the grid has no focus and gets no key.
+    ASSERT_TRUE(grid.SelectError(true));
+    ASSERT_TRUE(IsWindowVisible(tip));
+
+    GetParam().then(grid);
+    // The system's time is a timer's: wait for it as the message loop would.
+    for (int waited = 0; IsWindowVisible(tip) && waited < 3000; waited += 20) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (IsWindowVisible(tip))
+            Sleep(20);
+    }
+    EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReasonTipTest,
+    ::testing::Values(TipCase { "ANewRun", [](ResultListView &grid) { grid.SetRows(1); } },
+        TipCase { "Scrolled", [](ResultListView &grid) { SendMessageW(grid.hwnd(), WM_VSCROLL, SB_LINEDOWN, 0); } },
+        TipCase { "Wheel",
+            [](ResultListView &grid) { SendMessageW(grid.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); } },
+        TipCase { "ScrolledByTheWindow", [](ResultListView &grid) { ListView_Scroll(grid.hwnd(), 0, 40); } },
+        TipCase { "TheSystemsTooltipTime",
+            [](ResultListView &grid) {
+                // A shorter time than the usual five seconds, shown anew.
+                SendMessageW(grid.ReasonTipWindow(), TTM_SETDELAYTIME, TTDT_AUTOPOP, 200);
+                grid.SelectError(true);
+            } }),
+    [](const ::testing::TestParamInfo<TipCase> &info) { return std::string(info.param.name); });
 
 // A run's limit of rows: every one is there to be shown, and the control
 // makes no window per row.
@@ -276,11 +400,9 @@ TEST_P(DialogFilterTest, PairsEndInNulsAndTheListInTwo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, DialogFilterTest,
-                         ::testing::Values(FilterCase{L"xml|*.xml", withNuls(L"xml\0*.xml\0\0")},
-                                           FilterCase{L"a|*.a;*.b|all|*.*",
-                                                      withNuls(L"a\0*.a;*.b\0all\0*.*\0\0")},
-                                           FilterCase{L"xml|*.xml|dangling", withNuls(L"xml\0*.xml\0\0")},
-                                           FilterCase{L"", std::wstring()}));
+    ::testing::Values(FilterCase { L"xml|*.xml", withNuls(L"xml\0*.xml\0\0") },
+        FilterCase { L"a|*.a;*.b|all|*.*", withNuls(L"a\0*.a;*.b\0all\0*.*\0\0") },
+        FilterCase { L"xml|*.xml|dangling", withNuls(L"xml\0*.xml\0\0") }, FilterCase { L"", std::wstring() }));
 
 } // namespace
 } // namespace tessarin::win32

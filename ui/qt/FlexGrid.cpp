@@ -5,6 +5,7 @@
 #include "EngineText.h"
 #include "FlexGridModel.h"
 #include "NativePath.h"
+#include "ResultLedger.h"
 #include "Status.h"
 #include "Twips.h"
 
@@ -12,13 +13,13 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QStyledItemDelegate>
-#include <QToolTip>
-#include <algorithm>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
 #include <limits>
 
 namespace tessarin {
@@ -155,17 +156,17 @@ FlexGrid::FlexGrid(int cols, int rows, QWidget *parent)
     // Ctrl+C copies rows only while the grid has the focus, so the text boxes
     // keep their own.
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    QAction *next = makeAction(this, "actNextError", QStringLiteral("下一个错误"), QKeySequence(Qt::Key_F8),
-        Qt::WindowShortcut);
+    QAction *next
+        = makeAction(this, "actNextError", QStringLiteral("下一个错误"), QKeySequence(Qt::Key_F8), Qt::WindowShortcut);
     connect(next, &QAction::triggered, this, [this] { SelectError(true); });
     QAction *previous = makeAction(this, "actPreviousError", QStringLiteral("上一个错误"),
         QKeySequence(Qt::SHIFT | Qt::Key_F8), Qt::WindowShortcut);
     connect(previous, &QAction::triggered, this, [this] { SelectError(false); });
-    QAction *copy = makeAction(this, "actCopyRows", QStringLiteral("复制选中的行"), QKeySequence::Copy,
-        Qt::WidgetShortcut);
+    QAction *copy
+        = makeAction(this, "actCopyRows", QStringLiteral("复制选中的行"), QKeySequence::Copy, Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &FlexGrid::copySelectedRows);
-    QAction *copyErrors = makeAction(this, "actCopyErrors", QStringLiteral("复制全部错误及原因"), QKeySequence(),
-        Qt::WidgetShortcut);
+    QAction *copyErrors
+        = makeAction(this, "actCopyErrors", QStringLiteral("复制全部错误及原因"), QKeySequence(), Qt::WidgetShortcut);
     connect(copyErrors, &QAction::triggered, this, &FlexGrid::copyErrorRows);
 
     SetRows(rows);
@@ -222,9 +223,7 @@ std::string FlexGrid::FullPath(int row) const
     const std::string_view text = m_model->Text(row, 0);
     if (m_model->TextIsWholePath(row))
         return std::string(text);
-    std::string path = m_copyRoot;
-    path += text;
-    return ToNativePath(path);
+    return ToNativePath(WholeRowPath(m_copyRoot, text));
 }
 
 QString FlexGrid::SelectedRowsText() const
@@ -246,8 +245,8 @@ QString FlexGrid::ErrorRowsText() const
     for (int r = 1; r < m_model->Rows(); ++r) {
         if (m_model->Text(r, 1) != "ERROR")
             continue;
-        text += ToWindowText(m_model->Text(r, 1)) + u'\t' + ToWindowText(FullPath(r)) + u'\t' +
-            ToWindowText(m_model->Reason(r)) + u'\n';
+        text += ToWindowText(m_model->Text(r, 1)) + u'\t' + ToWindowText(FullPath(r)) + u'\t'
+            + ToWindowText(m_model->Reason(r)) + u'\n';
     }
     return text;
 }

@@ -2,13 +2,16 @@
 
 #include "CheckError.h"
 #include "FormLayout.h"
+#include "ResultLedger.h"
 #include "Status.h"
 #include "SystemColours.h"
 #include "WindowText.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <windowsx.h>
 
 namespace tessarin::win32 {
@@ -20,6 +23,11 @@ const COLORREF kBeyondCellsColour = RGB(128, 128, 128);
 
 // The context menu's commands.
 enum MenuCommand : UINT { kNextError = 1, kPreviousError, kCopyRows, kCopyErrors };
+
+// The list's timer that hides the reason tip after the system's tooltip time.
+constexpr UINT_PTR kReasonTipTimer = 0x54495053;
+// A tooltip's display time when the tooltip does not say (ten double clicks).
+constexpr UINT kDefaultTipMs = 5000;
 
 COLORREF darker(std::uint32_t colour)
 {
@@ -36,18 +44,16 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
     , m_itemHeight(design.defaultRowHeight)
 {
     m_list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA
-                                 | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                             0, 0, 0, 0, parent, ControlIdParameter(id),
-                             GetModuleHandleW(nullptr), nullptr);
-    ListView_SetExtendedListViewStyle(m_list,
-                                      LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS
+            | LVS_NOSORTHEADER,
+        0, 0, 0, 0, parent, ControlIdParameter(id), GetModuleHandleW(nullptr), nullptr);
+    ListView_SetExtendedListViewStyle(
+        m_list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
     ListView_SetBkColor(m_list, GetSysColor(COLOR_WINDOW));
     m_header = ListView_GetHeader(m_list);
-    SetWindowSubclass(m_header, headerProc, 0, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(m_list, listProc, 0, reinterpret_cast<DWORD_PTR>(this));
     for (int col = 0; col < m_cols; ++col) {
-        LVCOLUMNW column{};
+        LVCOLUMNW column {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         column.fmt = LVCFMT_LEFT;
         column.cx = Pixels(m_colWidths[std::size_t(col)], m_dpi);
@@ -56,9 +62,9 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
         ListView_InsertColumn(m_list, col, &column);
     }
     m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, m_list,
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
+        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (m_tip != nullptr) {
-        TOOLINFOW tool{};
+        TOOLINFOW tool {};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
         tool.hwnd = m_list;
@@ -71,8 +77,6 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
 
 ResultListView::~ResultListView()
 {
-    if (IsWindow(m_header))
-        RemoveWindowSubclass(m_header, headerProc, 0);
     if (IsWindow(m_list))
         RemoveWindowSubclass(m_list, listProc, 0);
     if (IsWindow(m_tip))
@@ -81,6 +85,8 @@ ResultListView::~ResultListView()
         DestroyWindow(m_list);
     if (m_font != nullptr)
         DeleteObject(m_font);
+    if (m_headerFont != nullptr)
+        DeleteObject(m_headerFont);
     if (m_rowHeightImages != nullptr)
         ImageList_Destroy(m_rowHeightImages);
 }
@@ -96,9 +102,14 @@ void ResultListView::SetRows(std::int64_t rows)
     m_cells.resize(std::size_t(count) * std::size_t(m_cols));
     if (count > m_rows) {
         for (std::size_t i = std::size_t(m_rows) * std::size_t(m_cols); i < m_cells.size(); ++i)
-            m_cells[i] = Cell{};
+            m_cells[i] = Cell {};
     }
-    std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
+    // A new run's rows: the reason shown belongs to the last one.
+    HideReasonTip();
+    // A run adds its rows one at a time: only a shorter grid drops reasons,
+    // or each new row would pass every failed one.
+    if (count < m_rows)
+        std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
     m_rowHeights.resize(std::size_t(count), m_design.defaultRowHeight);
     if (count > m_rows)
         std::fill(m_rowHeights.begin() + m_rows, m_rowHeights.end(), m_design.defaultRowHeight);
@@ -125,8 +136,8 @@ void ResultListView::updateView()
     InvalidateRect(m_list, nullptr, FALSE);
 }
 
-LRESULT CALLBACK ResultListView::listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR self)
+LRESULT CALLBACK ResultListView::listProc(
+    HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
 {
     auto *grid = FromMessageValue<ResultListView *>(self);
     if (message == WM_NULL)
@@ -134,20 +145,42 @@ LRESULT CALLBACK ResultListView::listProc(HWND list, UINT message, WPARAM wParam
     if (grid->m_viewStale && message != WM_NCDESTROY)
         grid->updateView();
     if (message == WM_CONTEXTMENU) {
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT at { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
         if (at.x == -1 && at.y == -1) { // from the keyboard: at the focused row
-            RECT item{};
+            RECT item {};
             const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
             if (focused < 0 || !ListView_GetItemRect(list, focused, &item, LVIR_BOUNDS))
                 GetClientRect(list, &item);
-            at = {item.left, item.bottom};
+            at = { item.left, item.bottom };
             ClientToScreen(list, &at);
         }
         grid->ShowContextMenu(at);
         return 0;
     }
-    if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_KILLFOCUS)
-        SendMessageW(grid->m_tip, TTM_TRACKACTIVATE, FALSE, 0);
+    if (message == WM_NOTIFY) {
+        auto *notify = FromMessageValue<NMHDR *>(lParam);
+        if (notify->hwndFrom == grid->m_header && notify->code == NM_CUSTOMDRAW)
+            return grid->headerDraw(*FromMessageValue<NMCUSTOMDRAW *>(lParam));
+    }
+    if (message == WM_TIMER && wParam == kReasonTipTimer) {
+        grid->HideReasonTip();
+        return 0;
+    }
+    // The tip stands by its row: it goes when the rows move or the user turns to the grid.
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_KILLFOCUS:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case LVM_SCROLL:
+        grid->HideReasonTip();
+        break;
+    default:
+        break;
+    }
     return DefSubclassProc(list, message, wParam, lParam);
 }
 
@@ -236,7 +269,7 @@ int ResultListView::checkedCol(std::int32_t col) const
 void ResultListView::showHeaderText(int col)
 {
     std::wstring text = ToWindowText(cell(0, col).text);
-    LVCOLUMNW column{};
+    LVCOLUMNW column {};
     column.mask = LVCF_TEXT;
     column.pszText = text.data();
     ListView_SetColumn(m_list, col, &column);
@@ -271,29 +304,95 @@ void ResultListView::applySizes()
         m_rowHeightImages = images;
         m_itemPixels = itemPixels;
     }
-    // The header takes row 0's height the next time the list lays it out.
-    SetWindowPos(m_list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    RECT client;
-    GetClientRect(m_list, &client);
-    SendMessageW(m_list, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    fitHeader();
+    // A list view lays its header out again when its own size changes (Wine's
+    // at no other time but a new font): a pixel more and back.
+    RECT bounds {};
+    GetWindowRect(m_list, &bounds);
+    const int width = int(bounds.right - bounds.left);
+    const int height = int(bounds.bottom - bounds.top);
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    SetWindowPos(m_list, nullptr, 0, 0, width, height + 1, flags);
+    SetWindowPos(m_list, nullptr, 0, 0, width, height, flags);
+    InvalidateRect(m_list, nullptr, TRUE);
 }
 
-LRESULT CALLBACK ResultListView::headerProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR self)
+int ResultListView::headerHeightIn(HFONT font) const
 {
-    const LRESULT result = DefSubclassProc(header, message, wParam, lParam);
-    if (message == HDM_LAYOUT && result) {
-        // The header row is as high as row 0, not as the header's font.
-        const auto *grid = FromMessageValue<const ResultListView *>(self);
-        auto *layout = FromMessageValue<HDLAYOUT *>(lParam);
-        // Columns are laid out before the rows exist.
-        const std::int32_t twips =
-            grid->m_rowHeights.empty() ? grid->m_design.defaultRowHeight : grid->m_rowHeights[0];
-        const int height = Pixels(twips, grid->m_dpi);
-        layout->pwpos->cy = height;
-        layout->prc->top = layout->pwpos->y + height;
+    SendMessageW(m_header, WM_SETFONT, WPARAM(font), FALSE);
+    RECT bounds { 0, 0, 0x7FFF, 0x7FFF };
+    WINDOWPOS place {};
+    HDLAYOUT layout { &bounds, &place };
+    return Header_Layout(m_header, &layout) ? place.cy : -1;
+}
+
+void ResultListView::fitHeader()
+{
+    // The header row is as high as row 0. The list makes its header as high
+    // as the header's font and margins make it, so the header gets the font
+    // that makes it that high; its texts are drawn in the cells' font.
+    // (Not a subclass of the header: the list sends it a message per row.)
+    const std::int32_t twips = m_rowHeights.empty() ? m_design.defaultRowHeight : m_rowHeights[0];
+    const int wanted = Pixels(twips, m_dpi);
+    const auto style = GetWindowLongPtrW(m_header, GWL_STYLE);
+    SetWindowLongPtrW(m_header, GWL_STYLE, wanted > 0 ? style & ~LONG_PTR(HDS_HIDDEN) : style | HDS_HIDDEN);
+    if (wanted <= 0)
+        return;
+    LOGFONTW face {};
+    face.lfWeight = FW_NORMAL;
+    face.lfCharSet = DEFAULT_CHARSET;
+    // A scalable face, so that every height is there to be had.
+    std::wstring_view(L"MS Shell Dlg 2").copy(face.lfFaceName, LF_FACESIZE - 1);
+    HFONT best = nullptr;
+    int bestMiss = std::numeric_limits<int>::max();
+    // The height is the font's cell height and a fixed margin: the second
+    // guess is usually exact; a few more allow for rounding.
+    int cell = wanted;
+    for (int attempt = 0; attempt < 4 && bestMiss != 0; ++attempt) {
+        face.lfHeight = std::max(1, cell);
+        HFONT font = CreateFontIndirectW(&face);
+        if (font == nullptr)
+            break;
+        const int height = headerHeightIn(font);
+        const int miss = height < 0 ? std::numeric_limits<int>::max() : std::abs(height - wanted);
+        if (miss < bestMiss) {
+            if (best != nullptr)
+                DeleteObject(best);
+            best = font;
+            bestMiss = miss;
+        } else {
+            DeleteObject(font);
+        }
+        if (height < 0 || (cell <= 1 && height > wanted))
+            break;
+        cell += wanted - height;
     }
-    return result;
+    if (best == nullptr) {
+        // No font of our own: the list's, as it set it.
+        SendMessageW(m_header, WM_SETFONT, WPARAM(m_font), FALSE);
+        return;
+    }
+    SendMessageW(m_header, WM_SETFONT, WPARAM(best), FALSE);
+    if (m_headerFont != nullptr)
+        DeleteObject(m_headerFont);
+    m_headerFont = best;
+}
+
+LRESULT ResultListView::headerDraw(NMCUSTOMDRAW &draw) const
+{
+    switch (draw.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        // The header row's texts in the cells' font, not the one that sizes it.
+        if (m_font != nullptr) {
+            SelectObject(draw.hdc, m_font);
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    default:
+        return CDRF_DODEFAULT;
+    }
 }
 
 bool ResultListView::HandleNotify(const NMHDR &header, LRESULT &result)
@@ -387,25 +486,35 @@ void ResultListView::paintBeyondCells(HDC dc) const
     // grey, not the cells' window colour.
     RECT client;
     GetClientRect(m_list, &client);
-    RECT header{};
+    RECT header {};
     GetWindowRect(m_header, &header);
     const int top = int(header.bottom - header.top);
-    RECT lastColumn{};
+    RECT lastColumn {};
     Header_GetItemRect(m_header, m_cols - 1, &lastColumn);
     const int cellsRight = int(lastColumn.right) - GetScrollPos(m_list, SB_HORZ);
     int cellsBottom = top;
     const int items = ListView_GetItemCount(m_list);
-    RECT lastItem{};
+    RECT lastItem {};
     if (items > 0 && ListView_GetItemRect(m_list, items - 1, &lastItem, LVIR_BOUNDS))
         cellsBottom = std::max(top, int(lastItem.bottom));
     HBRUSH brush = CreateSolidBrush(kBeyondCellsColour);
-    const RECT right{std::max(cellsRight, int(client.left)), top, client.right, client.bottom};
-    const RECT below{client.left, cellsBottom, std::min(cellsRight, int(client.right)), client.bottom};
+    const RECT right { std::max(cellsRight, int(client.left)), top, client.right, client.bottom };
+    const RECT below { client.left, cellsBottom, std::min(cellsRight, int(client.right)), client.bottom };
     if (right.left < right.right)
         FillRect(dc, &right, brush);
     if (below.top < below.bottom && below.left < below.right)
         FillRect(dc, &below, brush);
     DeleteObject(brush);
+}
+
+void ResultListView::ClearSelection()
+{
+    // A state of every row is a pass over every row in Wine's list view, but
+    // an empty selection is cleared at once: the focus is one row's state.
+    ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
+    const int focused = ListView_GetNextItem(m_list, -1, LVNI_FOCUSED);
+    if (focused >= 0)
+        ListView_SetItemState(m_list, focused, 0, LVIS_FOCUSED);
 }
 
 void ResultListView::selectAll()
@@ -438,7 +547,7 @@ std::wstring ResultListView::wholePath(int row) const
     const auto found = m_reasons.find(row);
     if (found != m_reasons.end() && found->second.wholePath)
         return ToWindowText(text);
-    return ToWindowText(m_copyRoot + text);
+    return ToWindowText(WholeRowPath(m_copyRoot, text));
 }
 
 bool ResultListView::SelectError(bool forward)
@@ -467,17 +576,34 @@ void ResultListView::showReasonTip(int item)
     m_tipText = RowReason(std::int64_t(item) + 1);
     if (m_tip == nullptr || m_tipText.empty())
         return;
-    TOOLINFOW tool{};
+    TOOLINFOW tool {};
     tool.cbSize = sizeof tool;
     tool.hwnd = m_list;
     tool.lpszText = m_tipText.data();
     SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    RECT bounds{};
+    RECT bounds {};
     ListView_GetItemRect(m_list, item, &bounds, LVIR_BOUNDS);
-    POINT at{bounds.left, bounds.bottom};
+    POINT at { bounds.left, bounds.bottom };
     ClientToScreen(m_list, &at);
     SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    m_tipShown = true;
+    // A tracking tooltip stays until it is told to go: it goes after the
+    // time the system shows a tooltip for.
+    const auto shownMs = SendMessageW(m_tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0);
+    SetTimer(m_list, kReasonTipTimer, shownMs > 0 ? UINT(shownMs) : kDefaultTipMs, nullptr);
+}
+
+void ResultListView::HideReasonTip()
+{
+    if (!m_tipShown)
+        return;
+    m_tipShown = false;
+    KillTimer(m_list, kReasonTipTimer);
+    TOOLINFOW tool {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_list;
+    SendMessageW(m_tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 std::wstring ResultListView::SelectedRowsText() const
@@ -520,8 +646,8 @@ void ResultListView::ShowContextMenu(POINT screen)
     AppendMenuW(menu, MF_STRING, kPreviousError, L"上一个错误\tShift+F8");
     AppendMenuW(menu, MF_STRING, kCopyRows, L"复制选中的行\tCtrl+C");
     AppendMenuW(menu, MF_STRING, kCopyErrors, L"复制全部错误及原因");
-    const UINT chosen = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_list,
-                                            nullptr));
+    const UINT chosen
+        = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_list, nullptr));
     DestroyMenu(menu);
     switch (chosen) {
     case kNextError:

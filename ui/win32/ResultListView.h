@@ -59,6 +59,13 @@ public:
     // Selects the next (or previous) ERROR row after (before) the focused
     // one, wrapping round, scrolls to it and shows its reason; false when none.
     bool SelectError(bool forward);
+    // No row selected and none focused.
+    void ClearSelection();
+    // Hides the reason F8 showed: the window calls it when it opens another
+    // window or loses the activation; the grid itself when its rows move,
+    // when a new run starts and after the system's tooltip time.
+    void HideReasonTip();
+    HWND ReasonTipWindow() const noexcept { return m_tip; }
     // "STATUS<TAB>whole path" per selected row, in row order.
     std::wstring SelectedRowsText() const;
     // "ERROR<TAB>whole path<TAB>reason" per ERROR row.
@@ -75,10 +82,8 @@ private:
         std::uint32_t back = forms::kDefaultColour;
     };
 
-    static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR self);
-    static LRESULT CALLBACK headerProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR self);
+    static LRESULT CALLBACK listProc(
+        HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
     int checkedRow(std::int64_t row) const;
     int checkedCol(std::int32_t col) const;
     Cell &cell(int row, int col) { return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)]; }
@@ -92,6 +97,10 @@ private:
     void viewChanged();
     void updateView();
     void applySizes();
+    // The header's height, as the list would lay it out, in the given font.
+    int headerHeightIn(HFONT font) const;
+    void fitHeader();
+    LRESULT headerDraw(NMCUSTOMDRAW &draw) const;
     LRESULT customDraw(NMLVCUSTOMDRAW &draw) const;
     std::wstring wholePath(int row) const;
     void showReasonTip(int item);
@@ -102,6 +111,7 @@ private:
     HWND m_list = nullptr;
     HWND m_header = nullptr;
     HFONT m_font = nullptr;
+    HFONT m_headerFont = nullptr; // sizes the header to row 0's height
     HIMAGELIST m_rowHeightImages = nullptr;
     forms::GridDescription m_design;
     int m_dpi;
@@ -111,7 +121,7 @@ private:
     int m_col = 0;
     std::vector<Cell> m_cells; // row-major, header row first
     std::vector<std::int32_t> m_rowHeights; // twips
-    std::vector<std::int32_t> m_colWidths;  // twips
+    std::vector<std::int32_t> m_colWidths; // twips
     // The list shows one height for all its items: the last one given to a result row.
     std::int32_t m_itemHeight;
     int m_itemPixels = 0;
@@ -128,6 +138,7 @@ private:
     mutable bool m_highContrast = false; // as the paint under way found it
     HWND m_tip = nullptr; // shows a reason where F8 lands
     std::wstring m_tipText;
+    bool m_tipShown = false;
 };
 
 } // namespace tessarin::win32

@@ -62,8 +62,8 @@ frmMain::frmMain(std::string executableFolder, MainWindowServices services)
         m_services.cdl = std::make_unique<SystemOpenFileDialog>(hwnd());
     if (!m_services.check)
         m_services.check = MakeCheckServices();
-    m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services.check->fileSystem(),
-                                            m_services.check->search(), m_services.check->runMemory());
+    m_engine = std::make_unique<CheckEngine>(
+        *m_MSFlexGridResult, m_services.check->fileSystem(), m_services.check->search(), m_services.check->runMemory());
     m_engine->SetNoCheckRow(true);
     Form_Load();
 }
@@ -85,8 +85,7 @@ void frmMain::createControls()
     // The grid takes its place in tab order after txtXML; the line lies
     // below everything.
     const auto gridIndex = std::find(controls.begin(), controls.end(), &kMainForm.MSFlexGridResult) - controls.begin();
-    m_MSFlexGridResult =
-        std::make_unique<ResultListView>(hwnd(), kFirstControlId + int(gridIndex), kMainForm.grid);
+    m_MSFlexGridResult = std::make_unique<ResultListView>(hwnd(), kFirstControlId + int(gridIndex), kMainForm.grid);
     AddControl(kMainForm.MSFlexGridResult.name, m_MSFlexGridResult->hwnd());
     SetWindowPos(m_MSFlexGridResult->hwnd(), Control("txtXML"), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // A list view shows no text of its own: its text is its name.
@@ -107,7 +106,7 @@ void frmMain::Relayout(int dpi)
     const auto controls = kMainForm.Controls();
     Layout(dpi, controls);
     Place(Control(kMainForm.Line1.name), LineRect(kMainForm.Line1, controls, dpi));
-    const HWND ownFonts[] = {m_MSFlexGridResult->hwnd(), Control(kMainForm.Line1.name)};
+    const HWND ownFonts[] = { m_MSFlexGridResult->hwnd(), Control(kMainForm.Line1.name) };
     SetDialogFont(dpi, ownFonts);
     m_MSFlexGridResult->SetDpi(dpi);
 }
@@ -129,8 +128,8 @@ void frmMain::Form_Load()
     grid.SetCol(1);
     grid.SetText(FromWindowText(FormText(kMainForm.grid.headerTexts[1])));
     SetWindowTextW(Control("txtPath"), ToWindowText(m_executableFolder).c_str());
-    SetWindowTextW(Control("txtXML"),
-                   (ToWindowText(m_executableFolder) + FormText(kMainForm.manifestDefaultName)).c_str());
+    SetWindowTextW(
+        Control("txtXML"), (ToWindowText(m_executableFolder) + FormText(kMainForm.manifestDefaultName)).c_str());
 }
 
 forms::TextColours frmMain::SummaryColours() const
@@ -196,6 +195,11 @@ LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         SetBkColor(dc, colours.back);
         return reinterpret_cast<LRESULT>(labelBrush(colours.back));
     }
+    case WM_ACTIVATE:
+        // The reason F8 showed stays with this window, not over another one.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            m_MSFlexGridResult->HideReasonTip();
+        return Default(message, wParam, lParam);
     case WM_CLOSE:
         // The close box unloads the window as btnUnload does.
         btnUnload_Click();
@@ -222,13 +226,13 @@ void frmMain::btnOk_Click()
     RunSummary summary;
     {
         BusyCursor busy;
-        summary = m_engine->Run(FromWindowText(WindowTextOf(Control("txtPath"))),
-                                FromWindowText(WindowTextOf(Control("txtXML"))));
+        summary = m_engine->Run(
+            FromWindowText(WindowTextOf(Control("txtPath"))), FromWindowText(WindowTextOf(Control("txtXML"))));
     }
     // Copied rows name whole paths; each run is shown from its first row,
     // with nothing of the last one selected.
     m_MSFlexGridResult->SetCopyRoot(m_engine->Ledger().strRootPath());
-    ListView_SetItemState(m_MSFlexGridResult->hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_MSFlexGridResult->ClearSelection();
     if (ListView_GetItemCount(m_MSFlexGridResult->hwnd()) > 0)
         ListView_EnsureVisible(m_MSFlexGridResult->hwnd(), 0, FALSE);
     m_summaryRed = summary.red;
@@ -238,6 +242,7 @@ void frmMain::btnOk_Click()
 
 void frmMain::btnOpen_Click()
 {
+    m_MSFlexGridResult->HideReasonTip();
     m_services.cdl->SetFilter(FormText(kMainForm.cdlFilter));
     m_services.cdl->SetDialogTitle(FormText(kMainForm.cdlTitle));
     m_services.cdl->ShowOpen();
@@ -254,10 +259,11 @@ void frmMain::btnUnload_Click()
 void frmMain::btnAbout_Click()
 {
     // Modal over this window, which takes no input until it is closed.
+    m_MSFlexGridResult->HideReasonTip();
     std::unique_ptr<frmAbout> about;
     if (m_services.registry != nullptr)
-        about = std::make_unique<frmAbout>(hwnd(), *m_services.registry, *m_services.launcher, *m_services.search,
-                                           *m_services.messageBox);
+        about = std::make_unique<frmAbout>(
+            hwnd(), *m_services.registry, *m_services.launcher, *m_services.search, *m_services.messageBox);
     else
         about = std::make_unique<frmAbout>(hwnd());
     m_aboutWindow = about->hwnd();
