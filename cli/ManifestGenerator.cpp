@@ -1,13 +1,12 @@
 #include "ManifestGenerator.h"
 
+#include "FolderEntries.h"
 #include "ManifestLines.h"
-#include "NativePath.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
-#include "FolderEntries.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
 #include <utility>
 
 namespace tessarin {
@@ -44,16 +43,12 @@ private:
             const int err = error.errorNumber();
             // An entry the listing names but the platform will not let us reach.
             if (error.path() != path)
-                throw GenerationError(error.path(), std::string("cannot be reached: ") + std::strerror(err));
-            throw GenerationError(path, err == ENOTDIR ? "not a folder"
-                                        : err != 0      ? std::string("cannot be listed: ") + std::strerror(err)
-                                                        : "cannot be listed");
+                throw GenerationError(error.path(), "cannot be reached: " + error.words());
+            throw GenerationError(path,
+                err == ENOTDIR ? "not a folder"
+                    : err != 0 ? "cannot be listed: " + error.words()
+                               : "cannot be listed");
         }
-    }
-
-    static std::string child(const std::string &folder, const std::string &name)
-    {
-        return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
     }
 
     void body(const FolderContents &contents, const std::string &path)
@@ -63,7 +58,8 @@ private:
         for (const FolderEntry &entry : contents.entries) {
             // Its line would name another entry, or none.
             if (!entry.exactName && entry.type != EntryType::Other && !entry.hidden)
-                throw GenerationError(child(path, entry.name), "the name has characters the ANSI code page cannot spell");
+                throw GenerationError(
+                    NativeEntryPath(path, entry.name), "the name has characters the ANSI code page cannot spell");
             if (entry.type == EntryType::RegularFile && entry.hidden)
                 hidden.push_back(&entry.name);
             else if (entry.type == EntryType::RegularFile)
@@ -78,17 +74,17 @@ private:
         std::sort(hidden.begin(), hidden.end(), byBytes);
         std::sort(folders.begin(), folders.end(), byBytes);
         for (const std::string *name : hidden)
-            m_result.hiddenFiles.push_back(child(path, *name));
+            m_result.hiddenFiles.push_back(NativeEntryPath(path, *name));
 
         for (const std::string *name : files) {
             if (const char *problem = ManifestLines::FileNameProblem(*name))
-                throw GenerationError(child(path, *name), problem);
+                throw GenerationError(NativeEntryPath(path, *name), problem);
             if (HasWildcards(*name))
-                m_result.wildcardFiles.push_back(child(path, *name));
+                m_result.wildcardFiles.push_back(NativeEntryPath(path, *name));
             m_result.AddFile(*name);
         }
         for (const std::string *name : folders) {
-            const std::string folderPath = child(path, *name);
+            const std::string folderPath = NativeEntryPath(path, *name);
             const FolderContents inner = list(folderPath);
             if (std::find(m_ancestors.begin(), m_ancestors.end(), FolderId{inner.device, inner.inode}) !=
                 m_ancestors.end())
@@ -194,7 +190,7 @@ GenerationError::GenerationError(std::string path, std::string reason)
 GeneratedManifest GenerateManifest(const std::string &root)
 {
     GeneratedManifest result;
-    Generator(result).Root(ToNativePath(root));
+    Generator(result).Root(NativeFolderPath(root));
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "ConsoleOutput.h"
 
 #include "HandleOutput.h"
+#include "win32/Win32Error.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ int ConsoleOutput::Columns() const
 
 std::string ConsoleOutput::ErrorText() const
 {
-    return SystemErrorText(m_error);
+    return win32::SystemMessage(m_error);
 }
 
 bool ConsoleOutput::Write(std::string_view bytes)

@@ -16,8 +16,13 @@ bool IsAbsence(std::uint32_t error);
 // that messages read alike on every platform.
 int ErrnoOf(std::uint32_t error);
 
-// A PlatformError for the system error code: NotFound for an absence,
-// Unreadable otherwise.
+// The system's own message for the error code, in the user's language (so
+// Chinese on a Chinese Windows), in the ANSI code page: one line, without the
+// line end and the full stop the system closes it with.
+std::string SystemMessage(std::uint32_t error);
+
+// A PlatformError for the system error code, with its message: NotFound for
+// an absence, Unreadable otherwise.
 PlatformError ErrorFor(std::uint32_t error, const std::string &path);
 
 } // namespace tessarin::win32
