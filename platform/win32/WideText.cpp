@@ -2,8 +2,10 @@
 
 #include "win32/WindowsApi.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cwctype>
 
 namespace tessarin::win32 {
 
@@ -80,6 +82,79 @@ std::string WideToAnsi(std::wstring_view wide)
         i += width;
     }
     return ansi;
+}
+
+namespace {
+
+constexpr std::wstring_view kEscapeStart = L"<U+";
+constexpr std::size_t kLongestEscape = 3 + 6 + 1; // "<U+" six digits ">"
+
+bool spellable(char32_t code)
+{
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8)
+        return true;
+    wchar_t wide[2];
+    int length = 1;
+    if (code >= 0x10000) {
+        wide[0] = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+        wide[1] = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        length = 2;
+    } else {
+        wide[0] = static_cast<wchar_t>(code);
+    }
+    char bytes[8];
+    BOOL defaulted = FALSE;
+    const int n
+        = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, bytes, sizeof bytes, nullptr, &defaulted);
+    return n > 0 && !defaulted;
+}
+
+} // namespace
+
+std::wstring ShowUnspellable(std::wstring text)
+{
+    std::size_t at = text.find(kEscapeStart);
+    while (at != std::wstring::npos) {
+        std::size_t end = at + kEscapeStart.size();
+        char32_t code = 0;
+        while (end < text.size() && end - at < kLongestEscape - 1 && std::iswxdigit(text[end]) != 0) {
+            const wchar_t c = text[end];
+            code = code * 16 + static_cast<char32_t>(c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10);
+            ++end;
+        }
+        const std::size_t digits = end - at - kEscapeStart.size();
+        if (digits >= 4 && end < text.size() && text[end] == L'>' && code >= 0x80 && code <= 0x10FFFF
+            && (code < 0xD800 || code > 0xDFFF) && !spellable(code)) {
+            std::wstring character;
+            if (code >= 0x10000) {
+                character += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+                character += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                character += static_cast<wchar_t>(code);
+            }
+            text.replace(at, end + 1 - at, character);
+            at += character.size();
+        } else {
+            ++at;
+        }
+        at = text.find(kEscapeStart, at);
+    }
+    return text;
+}
+
+std::size_t CompleteEscapes(std::string_view text)
+{
+    // "<" and ">" are never a byte inside a double-byte character.
+    const std::size_t open = text.rfind('<');
+    if (open == std::string_view::npos || text.size() - open >= kLongestEscape
+        || text.find('>', open) != std::string_view::npos)
+        return text.size();
+    const std::string_view tail = text.substr(open);
+    const std::string_view start = "<U+";
+    return start.substr(0, std::min(tail.size(), start.size())) == tail.substr(0, std::min(tail.size(), start.size()))
+        ? open
+        : text.size();
 }
 
 } // namespace tessarin::win32

@@ -70,6 +70,22 @@ TEST_F(AnsiText, UnspellableCharactersBecomeTheirCodePoints)
     EXPECT_EQ(win32::WideToAnsi(lone), "a<U+DC00>b<U+D83D>");
 }
 
+// A console shows the characters again: only the forms WideToAnsi makes, so
+// a code point the code page spells, a lone surrogate or a malformed form
+// stays as written; an unfinished form at a block's end waits for the next.
+TEST_F(AnsiText, ConsoleShowsTheCharactersAgain)
+{
+    EXPECT_EQ(win32::ShowUnspellable(L"中<U+2603>文<U+1F600>.txt"), L"中\u2603文\U0001F600.txt");
+    EXPECT_EQ(win32::ShowUnspellable(L"<U+4E2D><U+0041><U+D800><U+26><U+2603<U+110000>"),
+        L"<U+4E2D><U+0041><U+D800><U+26><U+2603<U+110000>");
+    EXPECT_EQ(win32::ShowUnspellable(L"<<U+2603>>"), L"<\u2603>");
+    EXPECT_EQ(win32::CompleteEscapes("ab<U+26"), 2u);
+    EXPECT_EQ(win32::CompleteEscapes("ab<"), 2u);
+    EXPECT_EQ(win32::CompleteEscapes("ab<U+2603>"), 10u);
+    EXPECT_EQ(win32::CompleteEscapes("a<b"), 3u);
+    EXPECT_EQ(win32::CompleteEscapes("<U+2603 and more than an escape"), 31u);
+}
+
 // The generator's paths: "\" throughout, and a folder whose last character
 // ends in a "\" byte (乗: 81 5C) still gets its separator.
 TEST_F(AnsiText, EntryPathsJoinWithBackslash)
