@@ -4,8 +4,10 @@
 #include "Checker.h"
 #include "CommandLineText.h"
 #include "RunProcess.h"
+#include "SystemWords.h"
 #include "TempTree.h"
 #include "win32/WideText.h"
+#include "win32/WindowsApi.h"
 
 #include <cctype>
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include <random>
 #include <set>
 #include <sstream>
-#include "win32/WindowsApi.h"
 
 namespace tessarin::test {
 namespace {
