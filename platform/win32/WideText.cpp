@@ -89,24 +89,24 @@ namespace {
 constexpr std::wstring_view kEscapeStart = L"<U+";
 constexpr std::size_t kLongestEscape = 3 + 6 + 1; // "<U+" six digits ">"
 
-bool spellable(char32_t code)
+// A code point outside the surrogates as UTF-16: one unit, or a pair.
+std::wstring utf16Of(char32_t code)
+{
+    if (code < 0x10000)
+        return std::wstring(1, static_cast<wchar_t>(code));
+    return { static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10)),
+        static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF)) };
+}
+
+bool spellable(const std::wstring &character)
 {
     const UINT codePage = GetACP();
     if (codePage == CP_UTF8)
         return true;
-    wchar_t wide[2];
-    int length = 1;
-    if (code >= 0x10000) {
-        wide[0] = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-        wide[1] = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        length = 2;
-    } else {
-        wide[0] = static_cast<wchar_t>(code);
-    }
     char bytes[8];
     BOOL defaulted = FALSE;
-    const int n
-        = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, bytes, sizeof bytes, nullptr, &defaulted);
+    const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, character.data(),
+        static_cast<int>(character.size()), bytes, sizeof bytes, nullptr, &defaulted);
     return n > 0 && !defaulted;
 }
 
@@ -124,15 +124,9 @@ std::wstring ShowUnspellable(std::wstring text)
             ++end;
         }
         const std::size_t digits = end - at - kEscapeStart.size();
+        const std::wstring character = utf16Of(code);
         if (digits >= 4 && end < text.size() && text[end] == L'>' && code >= 0x80 && code <= 0x10FFFF
-            && (code < 0xD800 || code > 0xDFFF) && !spellable(code)) {
-            std::wstring character;
-            if (code >= 0x10000) {
-                character += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-                character += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-            } else {
-                character += static_cast<wchar_t>(code);
-            }
+            && (code < 0xD800 || code > 0xDFFF) && !spellable(character)) {
             text.replace(at, end + 1 - at, character);
             at += character.size();
         } else {
