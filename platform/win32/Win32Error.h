@@ -13,7 +13,8 @@ namespace tessarin::win32 {
 bool IsAbsence(std::uint32_t error);
 
 // The errno value the platform's errors carry for a system error code, so
-// that messages read alike on every platform.
+// that the engine tells the same kinds of failure on every platform; the
+// words shown are the system's own (SystemMessage).
 int ErrnoOf(std::uint32_t error);
 
 // The system's own message for the error code, in the user's language (so
