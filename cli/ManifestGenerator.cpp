@@ -2,12 +2,11 @@
 
 #include "FolderEntries.h"
 #include "ManifestLines.h"
-#include "NativePath.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
 #include <utility>
 
 namespace tessarin {
@@ -96,16 +95,12 @@ private:
             const int err = error.errorNumber();
             // An entry the listing names but the platform will not let us reach.
             if (error.path() != path)
-                throw GenerationError(error.path(), std::string("cannot be reached: ") + std::strerror(err));
-            throw GenerationError(path, err == ENOTDIR ? "not a folder"
-                                        : err != 0      ? std::string("cannot be listed: ") + std::strerror(err)
-                                                        : "cannot be listed");
+                throw GenerationError(error.path(), "cannot be reached: " + error.words());
+            throw GenerationError(path,
+                err == ENOTDIR ? "not a folder"
+                    : err != 0 ? "cannot be listed: " + error.words()
+                               : "cannot be listed");
         }
-    }
-
-    static std::string child(const std::string &folder, const std::string &name)
-    {
-        return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
     }
 
     bool excluded(const FolderEntry &entry, const std::string &relative)
@@ -137,7 +132,7 @@ private:
             // Its line would name another entry, or none.
             if (!entry.exactName && entry.type != EntryType::Other && !entry.hidden) {
                 m_problems.push_back(
-                    { child(path, entry.name), "the name has characters the ANSI code page cannot spell" });
+                    { NativeEntryPath(path, entry.name), "the name has characters the ANSI code page cannot spell" });
                 continue;
             }
             if (entry.type == EntryType::RegularFile && entry.hidden)
@@ -160,19 +155,19 @@ private:
     void body(const Sorted &sorted, const std::string &path, const std::string &relative)
     {
         for (const std::string *name : sorted.hidden)
-            m_result.hiddenFiles.push_back(child(path, *name));
+            m_result.hiddenFiles.push_back(NativeEntryPath(path, *name));
 
         for (const std::string *name : sorted.files) {
             if (const char *problem = ManifestLines::FileNameProblem(*name)) {
-                m_problems.push_back({ child(path, *name), problem });
+                m_problems.push_back({ NativeEntryPath(path, *name), problem });
                 continue;
             }
             if (HasWildcards(*name))
-                m_result.wildcardFiles.push_back(child(path, *name));
+                m_result.wildcardFiles.push_back(NativeEntryPath(path, *name));
             m_result.AddFile(*name);
         }
         for (const std::string *name : sorted.folders)
-            folder(*name, child(path, *name), relative.empty() ? *name : relative + "/" + *name);
+            folder(*name, NativeEntryPath(path, *name), relative.empty() ? *name : relative + "/" + *name);
     }
 
     void folder(const std::string &name, const std::string &folderPath, const std::string &relative)
@@ -338,7 +333,7 @@ GeneratedManifest GenerateManifest(const std::string &root, const GenerationOpti
 {
     GeneratedManifest result;
     Generator generator(result, options);
-    generator.Root(ToNativePath(root), options.countRoot);
+    generator.Root(NativeFolderPath(root), options.countRoot);
     if (!generator.problems().empty())
         throw GenerationError(std::move(generator.problems()));
     return result;

@@ -64,7 +64,7 @@ namespace {
 FailureReason reasonOfFailure(const std::exception &error)
 {
     if (const auto *platform = dynamic_cast<const PlatformError *>(&error))
-        return ReasonForError(platform->errorNumber());
+        return ReasonForError(platform->errorNumber(), platform->words());
     return FailureReason { FailureReason::Kind::Unreadable, error.what(), {}, -1, -1 };
 }
 

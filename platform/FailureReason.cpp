@@ -41,7 +41,7 @@ std::string_view KindWord(FailureReason::Kind kind)
     return "unreadable";
 }
 
-FailureReason ReasonForError(int errorNumber)
+FailureReason ReasonForError(int errorNumber, std::string_view words)
 {
     FailureReason reason;
     switch (errorNumber) {
@@ -66,7 +66,7 @@ FailureReason ReasonForError(int errorNumber)
         reason.kind = FailureReason::Kind::Unreadable;
         break;
     }
-    reason.message = std::strerror(errorNumber);
+    reason.message = words.empty() ? std::string(std::strerror(errorNumber)) : std::string(words);
     return reason;
 }
 

@@ -36,8 +36,10 @@ struct FailureReason {
 // The stable word a reason's kind is known by in machine-read formats.
 std::string_view KindWord(FailureReason::Kind kind);
 
-// The reason for a system error number met while probing (ENOENT, EACCES, ...).
-FailureReason ReasonForError(int errorNumber);
+// The reason for a system error number met while probing (ENOENT, EACCES,
+// ...); words, where given, are the system's own message for it, in place of
+// the C library's.
+FailureReason ReasonForError(int errorNumber, std::string_view words = {});
 
 // One line for people: the message, or a sentence made from the kind and its fields.
 std::string DescribeReason(const FailureReason &reason);

@@ -90,7 +90,7 @@ public:
         try {
             return GetFolder(path);
         } catch (const PlatformError &error) {
-            why = ReasonForError(error.errorNumber());
+            why = ReasonForError(error.errorNumber(), error.words());
         } catch (const std::exception &error) {
             why = FailureReason { FailureReason::Kind::Unreadable, error.what(), {}, -1, -1 };
         }

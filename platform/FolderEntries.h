@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessarin {
@@ -41,5 +42,14 @@ struct FolderContents
 // opened or listed (naming the folder), or an entry cannot be reached (naming
 // the entry).
 FolderContents ListFolderEntries(const std::string &nativePath);
+
+// The native path of a folder given as the engine spells paths ("\\" a
+// separator), as the listing takes it and messages show it: on Windows with
+// "\\" throughout, elsewhere with "/".
+std::string NativeFolderPath(std::string_view path);
+
+// An entry's native path: the folder's and the name, joined by the system's
+// separator.
+std::string NativeEntryPath(const std::string &nativeFolder, std::string_view name);
 
 } // namespace tessarin

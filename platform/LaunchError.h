@@ -9,7 +9,8 @@ namespace tessarin {
 class LaunchError : public std::runtime_error
 {
 public:
-    LaunchError(std::string command, int errorNumber);
+    // words: the system's own message, where it has one; else the C library's.
+    LaunchError(std::string command, int errorNumber, const std::string &words = {});
 
     const std::string &command() const noexcept { return m_command; }
     int errorNumber() const noexcept { return m_errorNumber; }

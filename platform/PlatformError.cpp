@@ -5,17 +5,20 @@
 namespace tessarin {
 
 namespace {
-std::string describe(const std::string &path, int errorNumber)
+std::string wordsFor(int errorNumber, std::string words)
 {
-    return path + ": " + (errorNumber != 0 ? std::strerror(errorNumber) : "not found");
+    if (!words.empty())
+        return words;
+    return errorNumber != 0 ? std::strerror(errorNumber) : "not found";
 }
 } // namespace
 
-PlatformError::PlatformError(Kind kind, std::string path, int errorNumber)
-    : std::runtime_error(describe(path, errorNumber))
+PlatformError::PlatformError(Kind kind, std::string path, int errorNumber, std::string words)
+    : std::runtime_error(path + ": " + wordsFor(errorNumber, words))
     , m_kind(kind)
     , m_path(std::move(path))
     , m_errorNumber(errorNumber)
+    , m_words(wordsFor(errorNumber, std::move(words)))
 {
 }
 

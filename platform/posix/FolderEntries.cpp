@@ -1,5 +1,6 @@
 #include "FolderEntries.h"
 
+#include "NativePath.h"
 #include "PlatformError.h"
 #include "posix/DirectoryStream.h"
 #include "posix/EntryType.h"
@@ -40,6 +41,19 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     if (folder.error() != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, folder.error());
     return contents;
+}
+
+std::string NativeFolderPath(std::string_view path)
+{
+    return ToNativePath(path);
+}
+
+std::string NativeEntryPath(const std::string &nativeFolder, std::string_view name)
+{
+    std::string path = nativeFolder;
+    if (!path.empty() && path.back() != '/')
+        path.push_back('/');
+    return path.append(name);
 }
 
 } // namespace tessarin

@@ -1,6 +1,8 @@
 #include "ConsoleOutput.h"
 
 #include "HandleOutput.h"
+#include "win32/WideText.h"
+#include "win32/Win32Error.h"
 
 #include <algorithm>
 
@@ -43,14 +45,19 @@ int ConsoleOutput::Columns() const
 
 std::string ConsoleOutput::ErrorText() const
 {
-    return SystemErrorText(m_error);
+    return win32::SystemMessage(m_error);
 }
 
 bool ConsoleOutput::Write(std::string_view bytes)
 {
     m_pending.append(bytes);
     // An empty write (and the end) takes what is pending, whole or not.
-    const std::size_t complete = bytes.empty() ? m_pending.size() : CompleteCharacters(m_pending, m_codePage);
+    std::size_t complete = bytes.empty() ? m_pending.size() : CompleteCharacters(m_pending, m_codePage);
+    // Text in the code page may name a file by "<U+...>" for a character the
+    // code page cannot spell; the console shows the character itself.
+    const bool restore = m_codePage == CP_ACP;
+    if (restore && !bytes.empty())
+        complete = win32::CompleteEscapes(std::string_view(m_pending).substr(0, complete));
     if (complete == 0)
         return true;
     const int length = static_cast<int>(std::min<std::size_t>(complete, 0x7FFFFFFF));
@@ -58,7 +65,7 @@ bool ConsoleOutput::Write(std::string_view bytes)
     const int n = ::MultiByteToWideChar(m_codePage, 0, m_pending.data(), length, wide.data(), length);
     m_pending.erase(0, static_cast<std::size_t>(length));
     wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return writeWide(wide);
+    return writeWide(restore ? win32::ShowUnspellable(std::move(wide)) : wide);
 }
 
 bool ConsoleOutput::writeWide(std::wstring_view text)

@@ -1,12 +1,14 @@
 #include "FolderEntries.h"
 
+#include "CharText.h"
 #include "win32/FindStream.h"
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"
-
-#include <cerrno>
 #include "win32/WindowsApi.h"
+
+#include <algorithm>
+#include <cerrno>
 
 namespace tessarin {
 
@@ -18,7 +20,7 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         throw win32::ErrorFor(GetLastError(), nativePath);
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        throw PlatformError(PlatformError::Kind::NotFound, nativePath, ENOTDIR);
+        throw PlatformError(PlatformError::Kind::NotFound, nativePath, ENOTDIR, "not a folder");
 
     // The volume and the file index tell a folder reached twice (through a
     // junction or a link) from two folders.
@@ -57,8 +59,31 @@ FolderContents ListFolderEntries(const std::string &nativePath)
             { std::move(name), isFolder ? EntryType::Folder : EntryType::RegularFile, hidden, exact, link });
     }
     if (search.error() != 0 && !(search.error() == ERROR_FILE_NOT_FOUND && contents.entries.empty()))
-        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, win32::ErrnoOf(search.error()));
+        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, win32::ErrnoOf(search.error()),
+            win32::SystemMessage(search.error()));
     return contents;
+}
+
+// "/" is never a byte inside a double-byte character, so it is replaced byte
+// by byte; the system takes either separator, and shows "\\".
+std::string NativeFolderPath(std::string_view path)
+{
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '/', '\\');
+    return native;
+}
+
+std::string NativeEntryPath(const std::string &nativeFolder, std::string_view name)
+{
+    std::string path = nativeFolder;
+    if (!path.empty()) {
+        // A "\\" byte may be the second half of a double-byte character.
+        const CharText text(path);
+        const char32_t last = text.at(text.size() - 1);
+        if (last != U'\\' && last != U'/' && !(text.size() == 2 && last == U':'))
+            path.push_back('\\');
+    }
+    return path.append(name);
 }
 
 } // namespace tessarin

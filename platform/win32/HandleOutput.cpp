@@ -1,5 +1,7 @@
 #include "HandleOutput.h"
 
+#include "win32/Win32Error.h"
+
 #include <algorithm>
 #include <string>
 
@@ -62,33 +64,7 @@ bool HandleOutput::WriteAt(std::int64_t offset, std::string_view bytes)
 
 std::string HandleOutput::ErrorText() const
 {
-    return SystemErrorText(m_error);
-}
-
-std::string SystemErrorText(DWORD error)
-{
-    switch (error) {
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-        return "Broken pipe";
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return "No space left on device";
-    case ERROR_INVALID_HANDLE:
-        return "Bad file descriptor";
-    default:
-        break;
-    }
-    char *text = nullptr;
-    const DWORD length
-        = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string words = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
-    ::LocalFree(text);
-    while (
-        !words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' || words.back() == ' '))
-        words.pop_back();
-    return words;
+    return win32::SystemMessage(m_error);
 }
 
 } // namespace tessarin

@@ -25,7 +25,4 @@ private:
     DWORD m_error = 0;
 };
 
-// The words for a Win32 error code; the usual ones as the POSIX checker says them.
-std::string SystemErrorText(DWORD error);
-
 } // namespace tessarin

@@ -1,7 +1,10 @@
 #include "win32/Win32Error.h"
 
-#include <cerrno>
+#include "win32/WideText.h"
 #include "win32/WindowsApi.h"
+
+#include <cerrno>
+#include <string>
 
 namespace tessarin::win32 {
 
@@ -47,10 +50,33 @@ int ErrnoOf(std::uint32_t error)
     }
 }
 
+std::string SystemMessage(std::uint32_t error)
+{
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS
+        | FORMAT_MESSAGE_MAX_WIDTH_MASK;
+    wchar_t *text = nullptr;
+    // The user's default language, else whatever language the system has it in.
+    DWORD length = FormatMessageW(flags, nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+        reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr)
+        length = FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    // The width mask leaves a blank where the line ended; a Chinese message
+    // closes with an ideographic full stop.
+    while (!message.empty()
+        && (message.back() == L' ' || message.back() == L'\r' || message.back() == L'\n' || message.back() == L'.'
+            || message.back() == L'\u3002'))
+        message.pop_back();
+    if (message.empty())
+        return "system error " + std::to_string(error);
+    return WideToAnsi(message);
+}
+
 PlatformError ErrorFor(std::uint32_t error, const std::string &path)
 {
     return PlatformError(IsAbsence(error) ? PlatformError::Kind::NotFound : PlatformError::Kind::Unreadable, path,
-                         ErrnoOf(error));
+        ErrnoOf(error), SystemMessage(error));
 }
 
 } // namespace tessarin::win32

@@ -118,13 +118,13 @@ std::unique_ptr<TextStream> Win32FileSystem::OpenTextStream(const std::string &p
         // A folder cannot be opened as a file; say so rather than "access denied".
         const DWORD attributes = attributesOf(path);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            throw PlatformError(PlatformError::Kind::Unreadable, path, EISDIR);
+            throw PlatformError(PlatformError::Kind::Unreadable, path, EISDIR, "a folder, not a file");
         throw ErrorFor(error, path);
     }
     // Only a file on a disk ends: a console, a printer or a pipe is no manifest.
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        throw PlatformError(PlatformError::Kind::Unreadable, path, ENODEV);
+        throw PlatformError(PlatformError::Kind::Unreadable, path, ENODEV, "not a file on a disk");
     }
     return std::make_unique<FileLineStream>(file, path);
 }
@@ -141,7 +141,7 @@ std::unique_ptr<Folder> Win32FileSystem::GetFolder(const std::string &path)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         throw ErrorFor(GetLastError(), path);
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
+        throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR, "not a folder");
     return std::make_unique<Win32Folder>(AnsiToWide(path), m_listings);
 }
 

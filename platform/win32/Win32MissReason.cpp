@@ -14,22 +14,6 @@ namespace {
 
 constexpr const char *kFolderMissing = "the folder it would be in is missing";
 
-// The system's message for the error, on one line, in the ANSI code page.
-std::string systemMessage(std::uint32_t error)
-{
-    wchar_t *text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    if (length == 0 || text == nullptr)
-        return {};
-    std::wstring message(text, length);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L' ' || message.back() == L'\r' || message.back() == L'\n'))
-        message.pop_back();
-    return WideToAnsi(message);
-}
-
 // The path's last component, which alone may hold wildcards.
 std::string lastComponent(const std::string &path)
 {
@@ -41,10 +25,7 @@ std::string lastComponent(const std::string &path)
 
 FailureReason ReasonForSystemError(std::uint32_t error)
 {
-    FailureReason why = ReasonForError(ErrnoOf(error));
-    if (std::string message = systemMessage(error); !message.empty())
-        why.message = std::move(message);
-    return why;
+    return ReasonForError(ErrnoOf(error), SystemMessage(error));
 }
 
 FailureReason ExplainNormalFileMiss(const std::string &path)

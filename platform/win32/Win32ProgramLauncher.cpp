@@ -79,15 +79,15 @@ std::size_t argumentsStart(const std::string &command, const CommandParts &parts
 void Win32ProgramLauncher::Launch(const std::string &command)
 {
     if (command.find('\0') != std::string::npos)
-        throw LaunchError(command, EINVAL);
+        throw LaunchError(command, EINVAL, SystemMessage(ERROR_INVALID_PARAMETER));
     const CommandParts parts = SplitCommandLine(command, [](const std::string &words) {
         return hasFolder(AnsiToWide(words)) && !resolve(words).empty();
     });
     if (parts.program.empty())
-        throw LaunchError(command, ENOENT);
+        throw LaunchError(command, ENOENT, SystemMessage(ERROR_FILE_NOT_FOUND));
     const std::wstring application = resolve(parts.program);
     if (application.empty())
-        throw LaunchError(command, ENOENT);
+        throw LaunchError(command, ENOENT, SystemMessage(ERROR_FILE_NOT_FOUND));
 
     // The program sees its own name in quotes, then the arguments as written,
     // to take apart by its own rules.
@@ -97,9 +97,11 @@ void Win32ProgramLauncher::Launch(const std::string &command)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
-        throw LaunchError(command, ErrnoOf(GetLastError()));
+    if (!CreateProcessW(
+            application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        const DWORD error = GetLastError();
+        throw LaunchError(command, ErrnoOf(error), SystemMessage(error));
+    }
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
 }

@@ -2,8 +2,8 @@
 // moved over the target with MoveFileExW.
 #include "WholeFile.h"
 #include "WindowsApi.h"
-#include "win32/HandleOutput.h"
 #include "win32/WidePath.h"
+#include "win32/Win32Error.h"
 
 #include <algorithm>
 #include <string>
@@ -60,7 +60,7 @@ public:
         return true;
     }
 
-    std::string ErrorText() const override { return SystemErrorText(m_error); }
+    std::string ErrorText() const override { return win32::SystemMessage(m_error); }
 
 private:
     bool fail()
@@ -93,7 +93,7 @@ std::unique_ptr<WholeFile> CreateWholeFile(const std::string &path, std::string 
     const std::wstring target = win32::ToWidePath(path);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error = "Is a directory";
+        error = "a folder is there";
         return nullptr;
     }
     // A new name beside the target, so the move stays on one volume.
@@ -106,11 +106,11 @@ std::unique_ptr<WholeFile> CreateWholeFile(const std::string &path, std::string 
             return std::make_unique<Win32WholeFile>(handle, std::move(temporary), target);
         const DWORD failure = ::GetLastError();
         if (failure != ERROR_FILE_EXISTS) {
-            error = SystemErrorText(failure);
+            error = win32::SystemMessage(failure);
             return nullptr;
         }
     }
-    error = SystemErrorText(ERROR_FILE_EXISTS);
+    error = win32::SystemMessage(ERROR_FILE_EXISTS);
     return nullptr;
 }
 

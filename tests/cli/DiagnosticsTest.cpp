@@ -3,6 +3,7 @@
 // spells them as the checker reads and writes them.
 #include "RunProcess.h"
 #include "TempTree.h"
+#include "TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,13 @@ TEST(StopDiagnostics, UnreadableManifest)
     const auto r = RunProcess(kChecker, {tree.rootText(), missing});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ProgramText("ERROR\t" + missing + "(无法读取)"));
-    EXPECT_EQ(r.err, "tessarin-check: " + missing + ": the file cannot be read (No such file or directory)\n");
+    EXPECT_EQ(
+        r.err, ProgramText("tessarin-check: " + missing + ": the file cannot be read (" + NoSuchFileWords() + ")\n"));
 
     const std::string folder = (tree.root() / "folder.xml").string();
     const auto f = RunProcess(kChecker, {tree.rootText(), folder});
-    EXPECT_EQ(f.err, "tessarin-check: " + folder + ": the file cannot be read (Is a directory)\n");
+    EXPECT_EQ(
+        f.err, ProgramText("tessarin-check: " + folder + ": the file cannot be read (" + FolderAsFileWords() + ")\n"));
 }
 
 TEST(StopDiagnostics, NoneWhenReadToTheEnd)

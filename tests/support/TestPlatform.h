@@ -13,6 +13,12 @@ std::string EndlessDevicePath();
 // True where the file system matches names without regard to letter case.
 bool NamesIgnoreCase();
 
+// The system's words, as the checker tells them, for a path where nothing
+// is (strerror's; on Windows FormatMessageW's, in the user's language), and
+// for a folder opened as a file.
+std::string NoSuchFileWords();
+std::string FolderAsFileWords();
+
 // True when the tests run under Wine, whose answers differ from Windows' own
 // in a few documented places; false on every other system.
 bool RunningUnderWine();

@@ -4,6 +4,7 @@
 #include "Checker.h"
 #include "CommandLineText.h"
 #include "RunProcess.h"
+#include "SystemWords.h"
 #include "TempTree.h"
 #include "win32/WideText.h"
 #include "win32/WindowsApi.h"
@@ -221,7 +222,10 @@ TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
     CloseHandle(process.hThread);
     CloseHandle(errRead);
     EXPECT_EQ(code, 2u);
-    EXPECT_EQ(err, "tessarin-check: stdout: Broken pipe\n");
+    // The system's words, whichever of the two a closed pipe gives.
+    EXPECT_TRUE(err == ProgramText("tessarin-check: stdout: " + SystemWords(ERROR_NO_DATA) + "\n")
+        || err == ProgramText("tessarin-check: stdout: " + SystemWords(ERROR_BROKEN_PIPE) + "\n"))
+        << err;
 }
 
 struct ExitCase {
@@ -364,17 +368,12 @@ TEST(WindowsGenerator, GeneratedManifestChecksClean)
                     "<FolerName name='中文' count='1'>\r\n"
                     "<fileName>数据.dat</fileName>\r\n"
                     "</folerName>\r\n"));
-    std::string shownRoot = tree.rootText();
-    for (char &c : shownRoot) {
-        if (c == '\\')
-            c = '/';
-    }
     const std::string hiddenNote
         = ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its folder's "
           "file count\n";
     EXPECT_EQ(generated.err,
-        "tessarin-check: warning: " + shownRoot + "/system.dat" + hiddenNote + "tessarin-check: warning: " + shownRoot
-            + "/bin/secret.dat" + hiddenNote);
+        "tessarin-check: warning: " + tree.rootText() + "\\system.dat" + hiddenNote
+            + "tessarin-check: warning: " + tree.rootText() + "\\bin\\secret.dat" + hiddenNote);
 
     TempTree manifests;
     const std::string manifest = PathText(manifests.file("generated.xml", generated.out));
@@ -453,26 +452,103 @@ TEST(WindowsGenerator, OutputReplacesTheFileWhole)
 }
 
 // A name the ANSI code page cannot spell would come out as "?", a wildcard
-// that matches other files: no manifest is written, for a file or a folder.
+// that matches other files: no manifest is written, for a file or a folder,
+// and the message names it with each such character as its code point, so
+// the file can be told from others (a character beyond 16 bits too); what
+// the code page spells stays as it is.
 TEST(WindowsGenerator, RefusesNamesTheCodePageCannotSpell)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = { { "한글.txt", "??.txt" }, { "폴더/a.txt", "??" } };
+    const std::vector<std::pair<std::wstring, std::string>> cases = {
+        { L"한글.txt", "<U+D55C><U+AE00>.txt" },
+        { L"폴더\\a.txt", "<U+D3F4><U+B354>" },
+        { L"中\u2603文.txt", "中<U+2603>文.txt" },
+        { L"\U0001F600.dat", "<U+1F600>.dat" },
+    };
     for (const auto &[name, shown] : cases) {
         TempTree tree;
         tree.file("fine.txt");
-        tree.file(name);
+        const std::filesystem::path file = tree.root() / name;
+        std::filesystem::create_directories(file.parent_path());
+        const HANDLE made = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(made, INVALID_HANDLE_VALUE) << shown;
+        CloseHandle(made);
         const ProcessResult r = RunProcess(kChecker, { "--generate", tree.rootText() });
-        EXPECT_EQ(r.exitCode, 2) << name;
-        EXPECT_EQ(r.out, "") << name;
-        std::string shownRoot = tree.rootText();
-        for (char &c : shownRoot) {
-            if (c == '\\')
-                c = '/';
-        }
+        EXPECT_EQ(r.exitCode, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
         EXPECT_EQ(r.err,
-            "tessarin-check: " + shownRoot + "/" + shown
-                + ": the name has characters the ANSI code page cannot spell; no manifest written\n")
-            << name;
+            ProgramText("tessarin-check: " + tree.rootText() + "\\" + shown
+                + ": the name has characters the ANSI code page cannot spell; no manifest written\n"))
+            << shown;
+    }
+}
+
+// A hidden file is only warned about, so its name is all the user gets: one
+// the code page cannot spell still identifies the file.
+TEST(WindowsGenerator, WarningNamesAFileTheCodePageCannotSpell)
+{
+    TempTree tree;
+    tree.file("fine.txt");
+    tree.file("bin/demo.exe");
+    ASSERT_TRUE(std::ofstream(tree.root() / L"bin" / L"\u2603.dat").good());
+    tree.setAttributes("bin/\u2603.dat", FILE_ATTRIBUTE_HIDDEN);
+    const ProcessResult r = RunProcess(kChecker, { "--generate", tree.rootText() });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err,
+        ProgramText("tessarin-check: warning: " + tree.rootText() + "\\bin\\<U+2603>.dat"
+            + ": hidden or system, so no file line finds it: left out of the file lines; it"
+              " still counts in its folder's file count\n"));
+}
+
+// A count that fails names the unlisted files; a name the code page cannot
+// spell is shown by its code point, in the text rows and in JSON alike.
+TEST(WindowsSemantics, UnlistedNameTheCodePageCannotSpell)
+{
+    TempTree tree;
+    tree.file("bin/a.dll");
+    ASSERT_TRUE(std::ofstream(tree.root() / L"bin" / L"\u2603.dll").good());
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("m.xml",
+        "<FolerName name='bin' count='1'>\r\n"
+        "<fileName>a.dll</fileName>\r\n"
+        "</folerName>\r\n"));
+    const ProcessResult r = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+        ProgramText("tessarin-check: ERROR \\bin(文件个数): expected 1 file, found 2\n"
+                    "tessarin-check: \\bin(文件个数): not listed in the manifest: <U+2603>.dll\n"));
+}
+
+// Messages about files the checker cannot open give the system's own words
+// (FormatMessageW's, in the user's language: Chinese here), never the C
+// library's English, and every path they show uses "\\".
+TEST(WindowsMessages, FailuresCarryTheSystemsWords)
+{
+    TempTree tree;
+    tree.file("a.txt");
+    const std::string root = tree.rootText();
+    const std::string gone = PathText(tree.root() / L"没有.xml");
+    const std::string noFolder = PathText(tree.root() / L"没有" / L"清单.xml");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err; // a line stderr holds
+    };
+    const std::vector<Case> cases = {
+        { { root, gone }, gone + ": the file cannot be read (" + SystemWords(ERROR_FILE_NOT_FOUND) + ")\n" },
+        { { root, noFolder }, noFolder + ": the file cannot be read (" + SystemWords(ERROR_PATH_NOT_FOUND) + ")\n" },
+        { { "--list", root, gone }, "cannot read the list: " + gone + ": " + SystemWords(ERROR_FILE_NOT_FOUND) + "\n" },
+        { { "--generate", "-o", noFolder, root },
+            noFolder + ": " + SystemWords(ERROR_PATH_NOT_FOUND) + "; no manifest written\n" },
+        { { "--generate", PathText(tree.root() / L"没有") },
+            PathText(tree.root() / L"没有") + ": cannot be listed: " + SystemWords(ERROR_FILE_NOT_FOUND)
+                + "; no manifest written\n" },
+        { { "--generate", "-o", root, root }, root + ": a folder is there; no manifest written\n" },
+        { { root, root }, root + ": the file cannot be read (a folder, not a file)\n" },
+    };
+    for (const Case &c : cases) {
+        const ProcessResult r = RunProcess(kChecker, c.args);
+        EXPECT_NE(r.err.find(ProgramText("tessarin-check: " + c.err)), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('/'), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("No such"), std::string::npos) << r.err;
     }
 }
 

@@ -36,6 +36,23 @@ TEST(WindowsConsole, ChineseRowsReadRightAndErrorIsRed)
     EXPECT_NE(screen.find("31m"), std::string::npos) << "ERROR not red: " << screen;
 }
 
+// A name the ANSI code page cannot spell reaches a pipe as "<U+2603>"; on a
+// console the character itself shows.
+TEST(WindowsConsole, NamesTheCodePageCannotSpellShowAsThemselves)
+{
+    TempTree tree;
+    tree.file("bin/a.dll");
+    ASSERT_TRUE(std::ofstream(tree.root() / L"bin" / L"\u2603.dll").good());
+    const std::string manifest = PathText(tree.file("m.xml",
+        "<FolerName name='bin' count='1'>\r\n"
+        "<fileName>a.dll</fileName>\r\n"
+        "</folerName>\r\n"));
+    ConsoleSession console(kChecker, { tree.rootText(), manifest }, {});
+    EXPECT_EQ(console.Finish(kPatience), 1) << console.Screen();
+    const std::string &screen = console.Screen();
+    EXPECT_NE(screen.find("not listed in the manifest: \u2603.dll"), std::string::npos) << screen;
+}
+
 std::string readFile(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,11 @@
 // Texts in the ANSI code page 936 (GBK), as Windows reads manifests and paths:
 // double-byte characters count as one, whatever their second byte.
 #include "CharText.h"
+#include "FolderEntries.h"
 #include "LocaleEncoding.h"
 #include "NativePath.h"
 #include "WildcardPattern.h"
+#include "win32/WideText.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -56,6 +58,47 @@ TEST_F(AnsiText, ConvertsToAndFromUtf8)
     EXPECT_EQ(Utf8ToLocale("中\U0001F600"), "中\U0001F600");
     EXPECT_EQ(LocaleToUtf8("\xD6\xD0\xCE\xC4"), "中文");
     EXPECT_EQ(LocaleToUtf8("a\x81\x20"), "a\xEF\xBF\xBD ");
+}
+
+// A character the code page has no bytes for comes out as its code point,
+// never as "?" (a wildcard, and the same for every such name) nor as a
+// look-alike the code page has; the rest is converted as ever.
+TEST_F(AnsiText, UnspellableCharactersBecomeTheirCodePoints)
+{
+    EXPECT_EQ(win32::WideToAnsi(L"中文.dll"), "\xD6\xD0\xCE\xC4.dll");
+    EXPECT_EQ(win32::WideToAnsi(L"中\u2603.txt"), "\xD6\xD0<U+2603>.txt");
+    EXPECT_EQ(win32::WideToAnsi(L"\U0001F600"), "<U+1F600>");
+    EXPECT_EQ(win32::WideToAnsi(L"\u0100"), "<U+0100>"); // no best fit to "A"
+    const std::wstring lone = std::wstring(L"a") + wchar_t(0xDC00) + L"b" + wchar_t(0xD83D);
+    EXPECT_EQ(win32::WideToAnsi(lone), "a<U+DC00>b<U+D83D>");
+}
+
+// A console shows the characters again: only the forms WideToAnsi makes, so
+// a code point the code page spells, a lone surrogate or a malformed form
+// stays as written; an unfinished form at a block's end waits for the next.
+TEST_F(AnsiText, ConsoleShowsTheCharactersAgain)
+{
+    EXPECT_EQ(win32::ShowUnspellable(L"中<U+2603>文<U+1F600>.txt"), L"中\u2603文\U0001F600.txt");
+    EXPECT_EQ(win32::ShowUnspellable(L"<U+4E2D><U+0041><U+D800><U+26><U+2603<U+110000>"),
+        L"<U+4E2D><U+0041><U+D800><U+26><U+2603<U+110000>");
+    EXPECT_EQ(win32::ShowUnspellable(L"<<U+2603>>"), L"<\u2603>");
+    EXPECT_EQ(win32::CompleteEscapes("ab<U+26"), 2u);
+    EXPECT_EQ(win32::CompleteEscapes("ab<"), 2u);
+    EXPECT_EQ(win32::CompleteEscapes("ab<U+2603>"), 10u);
+    EXPECT_EQ(win32::CompleteEscapes("a<b"), 3u);
+    EXPECT_EQ(win32::CompleteEscapes("<U+2603 and more than an escape"), 31u);
+}
+
+// The generator's paths: "\" throughout, and a folder whose last character
+// ends in a "\" byte (乗: 81 5C) still gets its separator.
+TEST_F(AnsiText, EntryPathsJoinWithBackslash)
+{
+    EXPECT_EQ(NativeFolderPath("C:/Program Files/demo"), "C:\\Program Files\\demo");
+    EXPECT_EQ(NativeEntryPath("C:\\demo", ".config"), "C:\\demo\\.config");
+    EXPECT_EQ(NativeEntryPath("C:\\", "a"), "C:\\a");
+    EXPECT_EQ(NativeEntryPath("C:", "a"), "C:a");
+    EXPECT_EQ(NativeEntryPath("C:\\\x81\x5C", "a"), "C:\\\x81\x5C\\a");
+    EXPECT_EQ(NativeEntryPath("C:\\\x81\x5C\\", "a"), "C:\\\x81\x5C\\a");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "TestPlatform.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace tessarin::test {
 
 std::string NullDevicePath()
@@ -20,6 +23,16 @@ bool NamesIgnoreCase()
 bool RunningUnderWine()
 {
     return false;
+}
+
+std::string NoSuchFileWords()
+{
+    return std::strerror(ENOENT);
+}
+
+std::string FolderAsFileWords()
+{
+    return std::strerror(EISDIR);
 }
 
 } // namespace tessarin::test
