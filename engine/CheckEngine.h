@@ -69,6 +69,9 @@ public:
     // on its lines: in a window the grid is all a user sees. Off (the
     // checker, which says so on stderr instead), such a run records nothing.
     void SetNoCheckRow(bool on);
+    // See ManifestReader::SetListPathForms: on for the checker, whose lists
+    // come from find and dir /s /b; the windows read lists as stored.
+    void SetListPathForms(bool on) { m_reader.SetListPathForms(on); }
 
     // The summary of the counters as they stand.
     RunSummary Summary() const;

@@ -25,6 +25,9 @@ const char *Describe(NoteKind kind)
     case NoteKind::FolderNameSpelling:
         return "the reader knows folder lines as <FolerName ...> and </folerName>; this line is passed over, so "
                "the folder is not entered";
+    case NoteKind::OutsideRoot:
+        return "the list's paths must be below ROOT (make one with `cd ROOT && find . -type f`); this line and "
+               "any like it are checked as below ROOT";
     case NoteKind::PassedOver:
         break;
     }

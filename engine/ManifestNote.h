@@ -11,6 +11,7 @@ enum class NoteKind {
     IndentedFileLine, // a <fileName> line that does not start in the first column
     FolderNameSpelling, // "<FolderName": the usual spelling, not the one the reader knows
     PassedOver, // any other line with a tag word the reader knows
+    OutsideRoot, // a line of a plain list that is an absolute path not below the root
 };
 
 struct ManifestNote {

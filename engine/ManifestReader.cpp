@@ -1,31 +1,30 @@
 #include "ManifestReader.h"
 
-#include "LinesAhead.h"
-
 #include "CharText.h"
+#include "LinesAhead.h"
+#include "ListPaths.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <exception>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace tessarin {
 
 namespace {
 
 // A line that does not fit the format: ends the reading.
-struct FormatError
-{
+struct FormatError {
     StopReason reason;
 };
 
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
-constexpr std::size_t kStopTextBytes = 4096;  // of the line kept for diagnostics
+constexpr std::size_t kStopTextBytes = 4096; // of the line kept for diagnostics
 // Lines read ahead at most; fewer when the stream holds fewer.
 constexpr std::size_t kLinesAhead = 2048;
 
@@ -57,7 +56,7 @@ bool isPlainFileLine(std::string_view line)
 void checkPosition(std::int64_t value)
 {
     if (value > kMaxPosition || value < -kMaxPosition - 1)
-        throw FormatError{StopReason::PositionOverflow};
+        throw FormatError { StopReason::PositionOverflow };
 }
 
 } // namespace
@@ -67,7 +66,8 @@ bool IsBlankLine(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-ManifestReader::ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
+ManifestReader::ManifestReader(
+    EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
     : m_checks(checks)
     , m_ledger(ledger)
     , m_fileSystem(fileSystem)
@@ -185,13 +185,14 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
         ++lineNumber;
-        m_lastStop = ManifestStop{StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop{error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {}};
+        m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const PlatformError &error) {
-        m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
+        m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
     } catch (const std::exception &error) {
-        m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what()};
+        m_lastStop
+            = ManifestStop { StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what() };
     }
     ahead.reset();
     // The end of the manifest leaves every folder still open.
@@ -236,8 +237,8 @@ void ManifestReader::leaveCountedFolder()
         m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
 }
 
-void ManifestReader::setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
-                                 std::string_view name)
+void ManifestReader::setFilePath(
+    ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name)
 {
     // Files come folder by folder, and a line's strings are used again for
     // the next: most lines only put their own name after the folder's path.
@@ -282,7 +283,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
     // first two quotes, the count between the last single quotes.
     const std::size_t angle = text.find(U'<');
     if (angle == CharText::npos)
-        throw FormatError{StopReason::NoAngleBracket};
+        throw FormatError { StopReason::NoAngleBracket };
     if (text.equalsIgnoringCase(angle, U"<FolerName")) {
         line.used = true;
         std::int64_t q1 = inStr(text, 1, U'\'');
@@ -298,7 +299,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
         const std::int64_t nameLength = q2 - q1 - 1;
         checkPosition(nameLength);
         if (nameLength < 0)
-            throw FormatError{StopReason::NameQuoteMissing};
+            throw FormatError { StopReason::NameQuoteMissing };
         const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
         if (currentFolder.empty())
             currentFolder.assign(name);
@@ -310,13 +311,14 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
             const std::int32_t c = inStrRev(text, length, U'\'');
             const std::int64_t countLength = static_cast<std::int64_t>(c) - b - 1;
             if (countLength < 0)
-                throw FormatError{StopReason::CountQuoteMissing};
+                throw FormatError { StopReason::CountQuoteMissing };
             std::int16_t expected = 0;
-            switch (ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
+            switch (
+                ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
             case CountParse::NotANumber:
-                throw FormatError{StopReason::CountNotANumber};
+                throw FormatError { StopReason::CountNotANumber };
             case CountParse::OutOfRange:
-                throw FormatError{StopReason::CountOutOfRange};
+                throw FormatError { StopReason::CountOutOfRange };
             case CountParse::Ok:
                 break;
             }
@@ -343,7 +345,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
     if (text.equalsIgnoringCase(1, U"fileName")) {
         if (length < 21)
-            throw FormatError{StopReason::FileLineTooShort};
+            throw FormatError { StopReason::FileLineTooShort };
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
         line.used = true;
         line.file = true;
@@ -382,23 +384,125 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
         noteUnusedLine(line.text, lineNumber);
 }
 
+namespace {
+
+// A list line read ahead of its check.
+struct ListLine {
+    std::string text;
+    std::string path; // the root prefix and the line's path below the root
+    bool blank = false;
+    bool outside = false; // an absolute path not below the root
+    bool startsRun = false; // the first of lines in a row in one folder
+    std::exception_ptr error; // reading this line failed
+};
+
+// The bytes of path before its name.
+std::string_view folderOf(const std::string &path)
+{
+    const std::size_t cut = path.find_last_of("\\/");
+    return std::string_view(path).substr(0, cut == std::string::npos ? 0 : cut);
+}
+
+} // namespace
+
 void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
 {
     m_lastStop.reset();
     const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(CheckFileName);
-    std::string line;
+    std::optional<ListPaths> forms;
+    if (m_listPathForms)
+        forms.emplace(filePath, m_fileSystem);
+    bool outsideNoted = false;
+    // Lines are read ahead of their checks as far as the stream holds them
+    // or never waits for them, so that the file system is told how many
+    // probes in a row go into each folder before the first of them: a list
+    // of a folder's files is then answered from the folder's listing.
+    std::vector<ListLine> ring(kLinesAhead + 1);
+    std::size_t head = 0;
+    std::size_t held = 0;
+    bool readingAhead = true;
+    struct Run {
+        std::string folder;
+        std::size_t lines = 0;
+        std::size_t slot = 0; // its first line's place in the ring
+        bool told = true;
+    } run;
+    const auto tell = [&] {
+        if (!run.told && run.lines > 0)
+            m_fileSystem.ProbesAhead(run.folder, run.lines);
+        run.told = true;
+    };
+    const auto readInto = [&](ListLine &next, std::size_t slot) {
+        next.error = nullptr;
+        next.startsRun = false;
+        try {
+            if (!stream->ReadLine(next.text))
+                return false;
+        } catch (...) {
+            next.error = std::current_exception();
+            return true;
+        }
+        next.blank = IsBlankLine(next.text);
+        if (next.blank)
+            return true;
+        const std::string_view below = forms ? forms->BelowRoot(next.text, next.outside) : next.text;
+        next.path.assign(filePath).append(below);
+        const std::string_view folder = folderOf(next.path);
+        if (run.lines > 0 && folder == run.folder) {
+            ++run.lines;
+        } else {
+            tell();
+            run.folder.assign(folder);
+            run.lines = 1;
+            run.slot = slot;
+            run.told = false;
+            next.startsRun = true;
+        }
+        return true;
+    };
     std::int64_t lineNumber = 0;
+    const std::string *lineText = nullptr;
     // A list read in part gets a row that says so, as a manifest does, so
     // its rows never pass for the whole list; the error still passes out.
     try {
-        while (!cancelRequested() && stream->ReadLine(line)) {
+        while (!cancelRequested()) {
+            ListLine &line = ring[head];
+            lineText = &line.text;
+            if (held == 0) {
+                if (!readInto(line, head))
+                    break;
+                held = 1;
+            }
+            while (readingAhead && held < ring.size() && !line.error && !ring[(head + held - 1) % ring.size()].error
+                && (stream->LineBuffered() || stream->NeverWaitsForInput())) {
+                const std::size_t slot = (head + held) % ring.size();
+                if (!readInto(ring[slot], slot)) {
+                    readingAhead = false;
+                    break;
+                }
+                ++held;
+            }
+            if (line.error)
+                std::rethrow_exception(line.error);
             ++lineNumber;
-            if (!IsBlankLine(line))
-                m_checks.CheckFile(filePath + line);
+            if (!line.blank) {
+                if (line.startsRun && run.slot == head)
+                    tell();
+                if (line.outside && !outsideNoted && m_noteHandler) {
+                    outsideNoted = true;
+                    m_noteHandler(
+                        ManifestNote { NoteKind::OutsideRoot, lineNumber, line.text.substr(0, kStopTextBytes) });
+                }
+                m_checks.CheckFile(line.path);
+            }
+            if (line.text.capacity() > kStopTextBytes)
+                std::string().swap(line.text);
+            head = (head + 1) % ring.size();
+            --held;
         }
     } catch (const LineTooLongError &) {
         ++lineNumber;
-        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, line.substr(0, kStopTextBytes), {} };
+        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
         recordStop(CheckFileName, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
         throw;
     } catch (const PlatformError &error) {

@@ -17,8 +17,7 @@ namespace tessarin {
 
 // Turns a manifest, or a plain list of relative paths, into entry checks, one
 // line at a time, streaming: nothing of the file is kept past its line.
-class ManifestReader
-{
+class ManifestReader {
 public:
     ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts);
 
@@ -29,6 +28,10 @@ public:
     // caller; one that ends the reading part way (a line too long, a failed
     // read) first records an "ERROR" row for the list, as a manifest's does.
     void CheckFileFromText(const std::string &CheckFileName, const std::string &filePath);
+    // On, the list's lines are taken as find and dir /s /b print them (see
+    // ListPaths), and the first absolute line not below the root draws a
+    // note. Off, each line is put after filePath unchanged.
+    void SetListPathForms(bool on) { m_listPathForms = on; }
 
     // Why the last CheckFileFromXML ended early; empty when it read to the end.
     const std::optional<ManifestStop> &LastStop() const noexcept { return m_lastStop; }
@@ -53,16 +56,16 @@ private:
     // Reads the line's text into what it asks; throws what ends the reading
     // there, with what it had found of the line kept. Touches nothing but its
     // arguments, so it may run on a thread reading ahead.
-    static void setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
-                            std::string_view name);
+    static void setFilePath(
+        ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name);
     static void parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
     // The ways of lines other than the usual file line, and of a file line in
     // another folder than the line before; apart, so that the usual line's
     // functions keep a small frame.
-    [[gnu::noinline]] static void setFolderPath(ParsedLine &line, const std::string &currentFolder,
-                                                const std::string &filePath);
-    [[gnu::noinline]] static void parseAnyLine(ParsedLine &line, std::string &currentFolder,
-                                               const std::string &filePath);
+    [[gnu::noinline]] static void setFolderPath(
+        ParsedLine &line, const std::string &currentFolder, const std::string &filePath);
+    [[gnu::noinline]] static void parseAnyLine(
+        ParsedLine &line, std::string &currentFolder, const std::string &filePath);
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
@@ -79,6 +82,7 @@ private:
     std::function<bool()> m_cancelRequested;
     std::function<void(const ManifestNote &)> m_noteHandler;
     std::vector<OpenCount> m_openCounts;
+    bool m_listPathForms = false;
 };
 
 // True for an empty line or one of blanks and tabs only.

@@ -7,23 +7,22 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessarin {
 
 // No manifest or list line comes near this length (a path is at most a few
 // KiB), so reading stops at a longer one rather than hold a line of any length.
-inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxLineBytes = std::size_t { 1 } << 20;
 
-class LineTooLongError : public std::runtime_error
-{
+class LineTooLongError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A manifest or list opened for reading, line by line.
-class TextStream
-{
+class TextStream {
 public:
     virtual ~TextStream() = default;
     // Reads the next line without its line end (CR LF, LF or a CR alone).
@@ -40,8 +39,7 @@ public:
 };
 
 // A folder that exists; counting lists it.
-class Folder
-{
+class Folder {
 public:
     virtual ~Folder() = default;
     // Entries directly inside that are not folders after following links.
@@ -56,8 +54,7 @@ public:
 // The file-system service the checks and readers use. Paths are in the
 // system's form ("\" separates components); implementations map them.
 // Nothing here ever changes the file system.
-class FileSystem
-{
+class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // Throws PlatformError when no file is at the path or it cannot be opened.
@@ -76,6 +73,20 @@ public:
     // needed (their listings wait for the disk, or the counts for them): the
     // reader then gains by naming them further ahead.
     virtual bool ListAhead(const std::string & /*path*/) { return false; }
+    // The next file checks include probes in a row into this folder, after
+    // those named before: a hint that changes no answer, so that they can be
+    // answered from one listing of the folder. From the checking thread.
+    virtual void ProbesAhead(const std::string & /*folderPath*/, std::size_t /*probes*/) { }
+
+    // How this system writes paths, for a list of files as find or dir /s /b
+    // print them. The path made absolute against the current folder, its "."
+    // and ".." parts resolved by their text; the path itself when it cannot be.
+    virtual std::string AbsolutePath(const std::string &path) const { return path; }
+    // True when the path does not depend on the current folder.
+    virtual bool IsAbsolutePath(std::string_view /*path*/) const { return false; }
+    // True when paths that differ only in letter case name the same file.
+    virtual bool PathsIgnoreCase() const { return false; }
+
     // The same questions, telling why when the answer is no: why is written
     // only then. Never throw.
     virtual bool FolderExistsOrExplain(const std::string &path, FailureReason &why)

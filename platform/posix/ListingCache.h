@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -155,7 +156,7 @@ public:
     // opened, when given, is the folder opened already for this count; ahead,
     // a listing made ahead that TakeAhead answered with.
     EntryCounts CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened = nullptr,
-                            std::optional<ListingAhead::Done> ahead = std::nullopt);
+        std::optional<ListingAhead::Done> ahead = std::nullopt);
     // True within a run: a count lists the folder on the calling thread
     // unless a listing made ahead is taken, so opening it (or that listing's
     // opening) answers whether a folder is there, with no stat call before.
@@ -172,6 +173,17 @@ public:
     // Within a run, has the folder listed ahead for a count to come; from any
     // thread while the run goes on. True once listings made ahead fall behind.
     bool ListAhead(const std::string &nativePath);
+
+    // Told by a reader that knows its next lines: that many probes in a row
+    // are coming into the folder, after those told before. A folder that
+    // many probes would list anyway is listed ahead where listings are, and
+    // else counts them at its first probe, so it is listed then.
+    void ExpectProbes(const std::string &nativeFolder, std::size_t probes);
+    bool ExpectsProbes() const noexcept { return !m_expected.empty(); }
+    // At a probe into another folder than the last: when probes into this
+    // one were expected, its record counted or listed for them (and the
+    // expectations before it dropped: their folders are passed).
+    void TakeExpected(const std::string &nativeFolder);
 
     const Policy &policy() const noexcept { return m_policy; }
     Counters &counters() noexcept { return m_counters; }
@@ -192,10 +204,11 @@ private:
     void expire(FolderRecord &record);
     void forget(FolderRecord &record) const;
     // takenAt and waitsBefore, when takenAt is not negative, date a listing made earlier.
-    void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
+    void hold(
+        FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
     // The folder read for a count: made ahead if it was and is young, else now.
     FolderRead readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened,
-                            std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore);
+        std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
     void release(const FolderRecord &record) noexcept;
     void trimFolders();
@@ -226,6 +239,11 @@ private:
     std::uint64_t m_handleAfterWaits = 0;
     Counters m_counters;
     std::unique_ptr<ListingAhead> m_ahead;
+    struct Expected {
+        std::string key;
+        std::uint32_t probes = 0;
+    };
+    std::deque<Expected> m_expected; // in the order told
 };
 
 } // namespace tessarin

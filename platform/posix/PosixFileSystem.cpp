@@ -1,8 +1,8 @@
 #include "PosixFileSystem.h"
 
+#include "FolderEntries.h"
 #include "NativePath.h"
 #include "PlatformError.h"
-#include "FolderEntries.h"
 #include "posix/DirectoryListing.h"
 #include "posix/DirectoryStream.h"
 #include "posix/FileMissReason.h"
@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ PlatformError::Kind kindOf(int errorNumber)
 class PosixFolder final : public Folder {
 public:
     PosixFolder(std::string nativePath, ListingCache *cache, std::unique_ptr<DirectoryStream> opened = nullptr,
-                std::optional<ListingAhead::Done> ahead = std::nullopt)
+        std::optional<ListingAhead::Done> ahead = std::nullopt)
         : m_path(std::move(nativePath))
         , m_cache(cache)
         , m_opened(std::move(opened))
@@ -145,8 +146,8 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
             ::close(fd);
             throw PlatformError(PlatformError::Kind::Unreadable, path, err);
         }
-        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-            (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
+        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
+            && (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             // While a pipe's writer is behind, the tree may change under the listings.
             std::function<void()> beforeWait;
@@ -158,7 +159,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
         ::close(fd);
         if (attempt == kOpenAttempts - 1)
             throw PlatformError(PlatformError::Kind::Unreadable, path,
-                                isTextSource(opened.st_mode) ? EAGAIN : refusalOf(opened.st_mode));
+                isTextSource(opened.st_mode) ? EAGAIN : refusalOf(opened.st_mode));
     }
 }
 
@@ -193,6 +194,34 @@ bool PosixFileSystem::ListAhead(const std::string &path)
         return false;
     const std::string native = ToNativePath(path);
     return !NamesNothing(native) && m_cache->ListAhead(native);
+}
+
+void PosixFileSystem::ProbesAhead(const std::string &folderPath, std::size_t probes)
+{
+    if (m_cache == nullptr)
+        return;
+    const std::string native = ToNativePath(folderPath);
+    if (!NamesNothing(native))
+        m_cache->ExpectProbes(native, probes);
+}
+
+std::string PosixFileSystem::AbsolutePath(const std::string &path) const
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToNativePath(path), error);
+    if (error)
+        return path;
+    std::string text = absolute.lexically_normal().string();
+    // "/a/b/" and "/a/b" name one folder; only "/" keeps its separator.
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+bool PosixFileSystem::IsAbsolutePath(std::string_view path) const
+{
+    // "\" is a separator in the system's form of a path as "/" is.
+    return !path.empty() && (path.front() == '/' || path.front() == '\\');
 }
 
 bool PosixFileSystem::FolderExistsOrExplain(const std::string &path, FailureReason &why)

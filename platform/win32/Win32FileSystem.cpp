@@ -7,18 +7,17 @@
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"
 #include "win32/Win32MissReason.h"
+#include "win32/WindowsApi.h"
 
 #include <cerrno>
 #include <climits>
 #include <utility>
-#include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {
 
 namespace {
 
-class FileLineStream final : public ChunkedLineStream
-{
+class FileLineStream final : public ChunkedLineStream {
 public:
     FileLineStream(HANDLE file, std::string pathForErrors)
         : ChunkedLineStream(std::move(pathForErrors))
@@ -42,8 +41,7 @@ private:
     HANDLE m_file;
 };
 
-class Win32Folder final : public Folder
-{
+class Win32Folder final : public Folder {
 public:
     Win32Folder(std::wstring path, FolderListings *listings)
         : m_path(std::move(path))
@@ -73,7 +71,7 @@ private:
         FolderListing listing;
         if (const std::uint32_t error = listing.Read(m_path); error != 0)
             throw ErrorFor(error, WideToAnsi(m_path));
-        const std::pair<std::int64_t, std::int64_t> counts{listing.files, listing.folders};
+        const std::pair<std::int64_t, std::int64_t> counts { listing.files, listing.folders };
         if (m_listings != nullptr)
             m_listings->Keep(m_path, std::move(listing));
         return counts;
@@ -99,9 +97,9 @@ std::unique_ptr<TextStream> Win32FileSystem::OpenTextStream(const std::string &p
 {
     if (NamesNothing(path) || path.empty())
         throw ErrorFor(ERROR_FILE_NOT_FOUND, path);
-    HANDLE file = CreateFileW(ToWidePath(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file
+        = CreateFileW(ToWidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder cannot be opened as a file; say so rather than "access denied".
@@ -149,6 +147,32 @@ std::unique_ptr<Folder> Win32FileSystem::GetFolderOrExplain(const std::string &p
         return std::make_unique<Win32Folder>(AnsiToWide(path), m_listings);
     why = ExplainNoFolder(path);
     return nullptr;
+}
+
+std::string Win32FileSystem::AbsolutePath(const std::string &path) const
+{
+    // GetFullPathNameW resolves "." and ".." by their text, and "/" becomes "\".
+    const std::wstring wide = AnsiToWide(path);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    size = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (size == 0 || size >= full.size())
+        return path;
+    full.resize(size);
+    return WideToAnsi(full);
+}
+
+bool Win32FileSystem::IsAbsolutePath(std::string_view path) const
+{
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    // C:\dir, \\server\share and \dir (on the current drive) do not
+    // depend on the current folder; C:dir does.
+    if (!path.empty() && separator(path[0]))
+        return true;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return path.size() >= 3 && letter(path[0]) && path[1] == ':' && separator(path[2]);
 }
 
 } // namespace tessarin::win32

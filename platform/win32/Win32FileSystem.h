@@ -12,8 +12,7 @@ class FolderListings;
 // only: files are opened for reading, shared with every writer and deleter,
 // so an installer holding a manifest is never locked out. Given listings, a
 // folder's count keeps its listing for the file probes of the same run.
-class Win32FileSystem final : public FileSystem
-{
+class Win32FileSystem final : public FileSystem {
 public:
     explicit Win32FileSystem(FolderListings *listings = nullptr)
         : m_listings(listings)
@@ -25,6 +24,9 @@ public:
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
     bool FolderExistsOrExplain(const std::string &path, FailureReason &why) override;
     std::unique_ptr<Folder> GetFolderOrExplain(const std::string &path, FailureReason &why) override;
+    std::string AbsolutePath(const std::string &path) const override;
+    bool IsAbsolutePath(std::string_view path) const override;
+    bool PathsIgnoreCase() const override { return true; }
 
 private:
     FolderListings *m_listings;
