@@ -37,8 +37,8 @@ int RunCheckCommand(const CommandLine &line)
             out.Flush();
         Complain(text);
     };
-    const std::unique_ptr<RowSink> writer
-        = MakeWriter(line.format, out, line.format == OutputFormat::Text && ColourWanted(*outChannel), tell);
+    const std::unique_ptr<RowSink> writer =
+        MakeWriter(line.format, out, line.format == OutputFormat::Text && ColourWanted(*outChannel), tell);
     RowSink *sink = writer.get();
     if (errChannel->TakesEscapes()) {
         progress.emplace(*writer, *errChannel, outIsTerminal ? &out : nullptr);
@@ -59,15 +59,15 @@ int RunCheckCommand(const CommandLine &line)
     std::int64_t notes = 0;
     engine.SetNoteHandler([&](const ManifestNote &note) {
         ++notes;
-        tell(TerminalText(line.path) + ": line " + std::to_string(note.lineNumber) + ": " + Describe(note.kind) + ": "
-            + TerminalText(note.lineText, kQuotedLineColumns));
+        tell(TerminalText(line.path) + ": line " + std::to_string(note.lineNumber) + ": " + Describe(note.kind) +
+            ": " + TerminalText(note.lineText, kQuotedLineColumns));
     });
     // Every row below a root that is no folder fails; one line says why first.
     FailureReason rootReason;
     if (!line.root.empty() && !services->fileSystem().FolderExistsOrExplain(line.root, rootReason))
         Complain("root " + TerminalText(line.root) + ": " + TerminalText(DescribeReason(rootReason)));
 
-    sink->Begin({ line.root, line.path, isList });
+    sink->Begin({line.root, line.path, isList});
     RunSummary summary;
     std::string listError;
     if (!isList) {
@@ -110,8 +110,8 @@ int RunCheckCommand(const CommandLine &line)
         return kExitSignalBase + InterruptSignal();
     }
     if (end.ok == 0 && end.errors == 0) {
-        Complain("nothing checked: " + TerminalText(line.path)
-            + (isList ? " holds no path" : " holds no line the reader checks"));
+        Complain("nothing checked: " + TerminalText(line.path) +
+            (isList ? " holds no path" : " holds no line the reader checks"));
         return kExitUsage;
     }
     if (line.strict && notes > 0) {

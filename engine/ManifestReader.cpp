@@ -1,30 +1,32 @@
 #include "ManifestReader.h"
 
-#include "CharText.h"
 #include "LinesAhead.h"
 #include "ListPaths.h"
+
+#include "CharText.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <exception>
 #include <optional>
 #include <system_error>
-#include <vector>
 
 namespace tessarin {
 
 namespace {
 
 // A line that does not fit the format: ends the reading.
-struct FormatError {
+struct FormatError
+{
     StopReason reason;
 };
 
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
-constexpr std::size_t kStopTextBytes = 4096; // of the line kept for diagnostics
+constexpr std::size_t kStopTextBytes = 4096;  // of the line kept for diagnostics
 // Lines read ahead at most; fewer when the stream holds fewer.
 constexpr std::size_t kLinesAhead = 2048;
 
@@ -56,7 +58,7 @@ bool isPlainFileLine(std::string_view line)
 void checkPosition(std::int64_t value)
 {
     if (value > kMaxPosition || value < -kMaxPosition - 1)
-        throw FormatError { StopReason::PositionOverflow };
+        throw FormatError{StopReason::PositionOverflow};
 }
 
 } // namespace
@@ -66,8 +68,7 @@ bool IsBlankLine(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-ManifestReader::ManifestReader(
-    EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
+ManifestReader::ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts)
     : m_checks(checks)
     , m_ledger(ledger)
     , m_fileSystem(fileSystem)
@@ -185,14 +186,13 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
         ++lineNumber;
-        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
+        m_lastStop = ManifestStop{StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {}};
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {} };
+        m_lastStop = ManifestStop{error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {}};
     } catch (const PlatformError &error) {
-        m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
+        m_lastStop = ManifestStop{StopReason::Unreadable, 0, {}, error.what()};
     } catch (const std::exception &error) {
-        m_lastStop
-            = ManifestStop { StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what() };
+        m_lastStop = ManifestStop{StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what()};
     }
     ahead.reset();
     // The end of the manifest leaves every folder still open.
@@ -237,8 +237,8 @@ void ManifestReader::leaveCountedFolder()
         m_ledger.NoteUnlisted(left.miss.row, left.miss.rowText, unlisted);
 }
 
-void ManifestReader::setFilePath(
-    ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name)
+void ManifestReader::setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
+                                 std::string_view name)
 {
     // Files come folder by folder, and a line's strings are used again for
     // the next: most lines only put their own name after the folder's path.
@@ -283,7 +283,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
     // first two quotes, the count between the last single quotes.
     const std::size_t angle = text.find(U'<');
     if (angle == CharText::npos)
-        throw FormatError { StopReason::NoAngleBracket };
+        throw FormatError{StopReason::NoAngleBracket};
     if (text.equalsIgnoringCase(angle, U"<FolerName")) {
         line.used = true;
         std::int64_t q1 = inStr(text, 1, U'\'');
@@ -299,7 +299,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
         const std::int64_t nameLength = q2 - q1 - 1;
         checkPosition(nameLength);
         if (nameLength < 0)
-            throw FormatError { StopReason::NameQuoteMissing };
+            throw FormatError{StopReason::NameQuoteMissing};
         const std::string_view name = text.slice(static_cast<std::size_t>(q1), static_cast<std::size_t>(nameLength));
         if (currentFolder.empty())
             currentFolder.assign(name);
@@ -311,14 +311,13 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
             const std::int32_t c = inStrRev(text, length, U'\'');
             const std::int64_t countLength = static_cast<std::int64_t>(c) - b - 1;
             if (countLength < 0)
-                throw FormatError { StopReason::CountQuoteMissing };
+                throw FormatError{StopReason::CountQuoteMissing};
             std::int16_t expected = 0;
-            switch (
-                ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
+            switch (ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
             case CountParse::NotANumber:
-                throw FormatError { StopReason::CountNotANumber };
+                throw FormatError{StopReason::CountNotANumber};
             case CountParse::OutOfRange:
-                throw FormatError { StopReason::CountOutOfRange };
+                throw FormatError{StopReason::CountOutOfRange};
             case CountParse::Ok:
                 break;
             }
@@ -345,7 +344,7 @@ void ManifestReader::parseAnyLine(ParsedLine &line, std::string &currentFolder, 
     // File line: "fileName" in characters 2 to 9; the name is cut by position.
     if (text.equalsIgnoringCase(1, U"fileName")) {
         if (length < 21)
-            throw FormatError { StopReason::FileLineTooShort };
+            throw FormatError{StopReason::FileLineTooShort};
         const std::string_view name = text.slice(10, static_cast<std::size_t>(length - 21));
         line.used = true;
         line.file = true;

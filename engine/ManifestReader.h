@@ -17,7 +17,8 @@ namespace tessarin {
 
 // Turns a manifest, or a plain list of relative paths, into entry checks, one
 // line at a time, streaming: nothing of the file is kept past its line.
-class ManifestReader {
+class ManifestReader
+{
 public:
     ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts);
 
@@ -56,16 +57,16 @@ private:
     // Reads the line's text into what it asks; throws what ends the reading
     // there, with what it had found of the line kept. Touches nothing but its
     // arguments, so it may run on a thread reading ahead.
-    static void setFilePath(
-        ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name);
+    static void setFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath,
+                            std::string_view name);
     static void parseLine(ParsedLine &line, std::string &currentFolder, const std::string &filePath);
     // The ways of lines other than the usual file line, and of a file line in
     // another folder than the line before; apart, so that the usual line's
     // functions keep a small frame.
-    [[gnu::noinline]] static void setFolderPath(
-        ParsedLine &line, const std::string &currentFolder, const std::string &filePath);
-    [[gnu::noinline]] static void parseAnyLine(
-        ParsedLine &line, std::string &currentFolder, const std::string &filePath);
+    [[gnu::noinline]] static void setFolderPath(ParsedLine &line, const std::string &currentFolder,
+                                                const std::string &filePath);
+    [[gnu::noinline]] static void parseAnyLine(ParsedLine &line, std::string &currentFolder,
+                                               const std::string &filePath);
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);

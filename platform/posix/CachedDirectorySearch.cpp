@@ -66,8 +66,8 @@ bool CachedDirectorySearch::split(const std::string &path)
     // name is new: the bytes before decode as they did, and ASCII after a
     // whole character is each its own character in every character set.
     const std::size_t cut = m_splitPrefix.size();
-    if (cut != 0 && m_cache.InRun() && m_splitRun == m_cache.Runs() && path.size() > cut
-        && std::string_view(path).substr(0, cut) == m_splitPrefix) {
+    if (cut != 0 && m_cache.InRun() && m_splitRun == m_cache.Runs() && path.size() > cut &&
+        std::string_view(path).substr(0, cut) == m_splitPrefix) {
         std::uint8_t kinds = 0;
         for (std::size_t i = cut; i < path.size(); ++i)
             kinds |= kNameByte.kind[static_cast<unsigned char>(path[i])];

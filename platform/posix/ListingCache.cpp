@@ -179,8 +179,8 @@ void ListingCache::forget(FolderRecord &record) const
     record.sized = record.bytes >= 0 && m_policy.bytesPerProbe > 0;
     if (record.sized) {
         const std::int64_t needed = record.bytes / m_policy.bytesPerProbe;
-        record.probesNeeded
-            = static_cast<std::uint32_t>(std::clamp<std::int64_t>(needed, m_policy.probesBeforeListing, UINT32_MAX));
+        record.probesNeeded = static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(needed, m_policy.probesBeforeListing, UINT32_MAX));
     }
 }
 
@@ -335,13 +335,15 @@ std::optional<ListingAhead::Done> ListingCache::TakeAhead(const std::string &nat
     // Older than a listing may be, or from before a wait for input: as if it
     // had never been made. One that could not open the folder is left to the
     // caller, which asks why now.
-    if (!done || done->read.openFailed || done->waitsBefore != InputWaits() || now() - done->askedAt > kMaxListingAgeMs)
+    if (!done || done->read.openFailed || done->waitsBefore != InputWaits()
+        || now() - done->askedAt > kMaxListingAgeMs)
         return std::nullopt;
     return done;
 }
 
 FolderRead ListingCache::readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened,
-    std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore)
+                                      std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt,
+                                      std::uint64_t &waitsBefore)
 {
     ++m_counters.listings;
     if (!ahead && !opened)

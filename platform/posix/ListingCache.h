@@ -156,7 +156,7 @@ public:
     // opened, when given, is the folder opened already for this count; ahead,
     // a listing made ahead that TakeAhead answered with.
     EntryCounts CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened = nullptr,
-        std::optional<ListingAhead::Done> ahead = std::nullopt);
+                            std::optional<ListingAhead::Done> ahead = std::nullopt);
     // True within a run: a count lists the folder on the calling thread
     // unless a listing made ahead is taken, so opening it (or that listing's
     // opening) answers whether a folder is there, with no stat call before.
@@ -204,11 +204,10 @@ private:
     void expire(FolderRecord &record);
     void forget(FolderRecord &record) const;
     // takenAt and waitsBefore, when takenAt is not negative, date a listing made earlier.
-    void hold(
-        FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
+    void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
     // The folder read for a count: made ahead if it was and is young, else now.
     FolderRead readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened,
-        std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore);
+                            std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
     void release(const FolderRecord &record) noexcept;
     void trimFolders();

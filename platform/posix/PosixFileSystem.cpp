@@ -1,8 +1,8 @@
 #include "PosixFileSystem.h"
 
-#include "FolderEntries.h"
 #include "NativePath.h"
 #include "PlatformError.h"
+#include "FolderEntries.h"
 #include "posix/DirectoryListing.h"
 #include "posix/DirectoryStream.h"
 #include "posix/FileMissReason.h"
@@ -30,7 +30,7 @@ PlatformError::Kind kindOf(int errorNumber)
 class PosixFolder final : public Folder {
 public:
     PosixFolder(std::string nativePath, ListingCache *cache, std::unique_ptr<DirectoryStream> opened = nullptr,
-        std::optional<ListingAhead::Done> ahead = std::nullopt)
+                std::optional<ListingAhead::Done> ahead = std::nullopt)
         : m_path(std::move(nativePath))
         , m_cache(cache)
         , m_opened(std::move(opened))
@@ -146,8 +146,8 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
             ::close(fd);
             throw PlatformError(PlatformError::Kind::Unreadable, path, err);
         }
-        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
-            && (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
+        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            (opened.st_mode & S_IFMT) == (named.st_mode & S_IFMT)) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             // While a pipe's writer is behind, the tree may change under the listings.
             std::function<void()> beforeWait;
@@ -159,7 +159,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
         ::close(fd);
         if (attempt == kOpenAttempts - 1)
             throw PlatformError(PlatformError::Kind::Unreadable, path,
-                isTextSource(opened.st_mode) ? EAGAIN : refusalOf(opened.st_mode));
+                                isTextSource(opened.st_mode) ? EAGAIN : refusalOf(opened.st_mode));
     }
 }
 
