@@ -238,9 +238,9 @@ TEST_F(WindowsChecker, ListAsDirWritesIt)
                     "ERROR\t\\Q:\\elsewhere\\x.dll\n"
                     "ERROR\t\\Q:\\elsewhere\\y.dll\n"
                     "共检查文件数为：5\n其中共有2处错误，请仔细检查。\n"));
-    const std::string note = list + ": line 4: the list's paths must be below ROOT";
-    EXPECT_NE(r.err.find(note), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(note), r.err.rfind(": the list's paths must be below ROOT")) << "one note only";
+    const std::string words = ": the list's paths must be below ROOT";
+    EXPECT_NE(r.err.find(list + ": line 4" + words), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(words), r.err.rfind(words)) << "one note only";
 }
 
 // Where Windows differs from Linux: a hidden or system file is not found by a
