@@ -53,6 +53,7 @@ int RunCheckCommand(const CommandLine &line)
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
     engine.SetConfinedToRoot(line.confine);
+    engine.SetListPathForms(true);
     // The signal also ends a wait on a pipe that has gone quiet.
     services->SetInterruptCheck(InterruptRequested);
 

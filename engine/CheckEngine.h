@@ -71,6 +71,9 @@ public:
     void SetNoCheckRow(bool on);
     // See ManifestReader::SetConfinedToRoot.
     void SetConfinedToRoot(bool confined) noexcept { m_reader.SetConfinedToRoot(confined); }
+    // See ManifestReader::SetListPathForms: on for the checker, whose lists
+    // come from find and dir /s /b; the windows read lists as stored.
+    void SetListPathForms(bool on) { m_reader.SetListPathForms(on); }
 
     // The summary of the counters as they stand.
     RunSummary Summary() const;

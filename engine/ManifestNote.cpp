@@ -36,6 +36,9 @@ const char *Describe(NoteKind kind)
         static_assert(ManifestReader::kMaxFolderLevels == 1024 && ManifestReader::kMaxFolderBytes == 32767);
         return "the folder would lie deeper than 1024 levels, or 32767 bytes of path, below the root; it is not "
                "entered, and the lines inside it are passed over until it is closed";
+    case NoteKind::ListOutsideRoot:
+        return "the list's paths must be below ROOT (make one with `cd ROOT && find . -type f`); this line and "
+               "any like it are checked as below ROOT";
     case NoteKind::PassedOver:
         break;
     }

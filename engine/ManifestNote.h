@@ -18,6 +18,7 @@ enum class NoteKind {
     OutsideRoot, // a line a confined reading refuses: its path reaches outside the root
     CountNotRead, // a folder line with a count= that is not between single quotes at its end
     TooDeep, // a folder line past the bound of nesting: it and the lines inside are passed over
+    ListOutsideRoot, // a line of a plain list that is an absolute path not below the root
 };
 
 struct ManifestNote {

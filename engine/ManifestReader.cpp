@@ -2,6 +2,7 @@
 
 #include "CharText.h"
 #include "LinesAhead.h"
+#include "ListPaths.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
 #include "RootConfinement.h"
@@ -422,7 +423,8 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
 {
     // The checks the line asked before what ended the reading come first.
     if (line.outside) [[unlikely]]
-        refuseLine(line.text, line.path, lineNumber, line.outsideFile ? RowSubject::Check::File : RowSubject::Check::Folder);
+        refuseLine(
+            line.text, line.path, lineNumber, line.outsideFile ? RowSubject::Check::File : RowSubject::Check::Folder);
     if (line.tooDeep)
         recordTooDeep(line, lineNumber);
     if (line.count) {
@@ -453,27 +455,135 @@ void ManifestReader::refuseLine(
     m_checks.RecordOutsideRoot(path, check);
 }
 
+namespace {
+
+// A list line read ahead of its check.
+struct ListLine {
+    std::string text;
+    std::string path; // the root prefix and the line's path below the root
+    bool blank = false;
+    bool outside = false; // an absolute path not below the root
+    bool refused = false; // a confined reading refuses it: nothing is probed for it
+    bool startsRun = false; // the first of lines in a row in one folder
+    std::exception_ptr error; // reading this line failed
+};
+
+// The bytes of path before its name.
+std::string_view folderOf(const std::string &path)
+{
+    const std::size_t cut = path.find_last_of("\\/");
+    return std::string_view(path).substr(0, cut == std::string::npos ? 0 : cut);
+}
+
+} // namespace
+
 void ManifestReader::CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
 {
     m_lastStop.reset();
     const std::unique_ptr<TextStream> stream = m_fileSystem.OpenTextStream(CheckFileName);
-    std::string line;
+    std::optional<ListPaths> forms;
+    if (m_listPathForms)
+        forms.emplace(filePath, m_fileSystem);
+    bool outsideNoted = false;
+    // Lines are read ahead of their checks as far as the stream holds them
+    // or never waits for them, so that the file system is told how many
+    // probes in a row go into each folder before the first of them: a list
+    // of a folder's files is then answered from the folder's listing.
+    std::vector<ListLine> ring(kLinesAhead + 1);
+    std::size_t head = 0;
+    std::size_t held = 0;
+    bool readingAhead = true;
+    struct Run {
+        std::string folder;
+        std::size_t lines = 0;
+        std::size_t slot = 0; // its first line's place in the ring
+        bool told = true;
+    } run;
+    const auto tell = [&] {
+        if (!run.told && run.lines > 0)
+            m_fileSystem.ProbesAhead(run.folder, run.lines);
+        run.told = true;
+    };
+    const auto readInto = [&](ListLine &next, std::size_t slot) {
+        next.error = nullptr;
+        next.startsRun = false;
+        next.refused = false;
+        try {
+            if (!stream->ReadLine(next.text))
+                return false;
+        } catch (...) {
+            next.error = std::current_exception();
+            return true;
+        }
+        next.blank = IsBlankLine(next.text);
+        if (next.blank)
+            return true;
+        const std::string_view below = forms ? forms->BelowRoot(next.text, next.outside) : next.text;
+        next.path.assign(filePath).append(below);
+        // Refused before its folder is named to the file system.
+        next.refused = m_confined && ReachesOutside(below);
+        if (next.refused)
+            return true;
+        const std::string_view folder = folderOf(next.path);
+        if (run.lines > 0 && folder == run.folder) {
+            ++run.lines;
+        } else {
+            tell();
+            run.folder.assign(folder);
+            run.lines = 1;
+            run.slot = slot;
+            run.told = false;
+            next.startsRun = true;
+        }
+        return true;
+    };
     std::int64_t lineNumber = 0;
+    const std::string *lineText = nullptr;
     // A list read in part gets a row that says so, as a manifest does, so
     // its rows never pass for the whole list; the error still passes out.
     try {
-        while (!cancelRequested() && stream->ReadLine(line)) {
+        while (!cancelRequested()) {
+            ListLine &line = ring[head];
+            lineText = &line.text;
+            if (held == 0) {
+                if (!readInto(line, head))
+                    break;
+                held = 1;
+            }
+            while (readingAhead && held < ring.size() && !line.error && !ring[(head + held - 1) % ring.size()].error
+                && (stream->LineBuffered() || stream->NeverWaitsForInput())) {
+                const std::size_t slot = (head + held) % ring.size();
+                if (!readInto(ring[slot], slot)) {
+                    readingAhead = false;
+                    break;
+                }
+                ++held;
+            }
+            if (line.error)
+                std::rethrow_exception(line.error);
             ++lineNumber;
-            if (IsBlankLine(line))
-                continue;
-            if (m_confined && ReachesOutside(line))
-                refuseLine(line, filePath + line, lineNumber, RowSubject::Check::ListLine);
-            else
-                m_checks.CheckFile(filePath + line, RowSubject::Check::ListLine);
+            if (!line.blank) {
+                if (line.refused) {
+                    refuseLine(line.text, line.path, lineNumber, RowSubject::Check::ListLine);
+                } else {
+                    if (line.startsRun && run.slot == head)
+                        tell();
+                    if (line.outside && !outsideNoted && m_noteHandler) {
+                        outsideNoted = true;
+                        m_noteHandler(ManifestNote {
+                            NoteKind::ListOutsideRoot, lineNumber, line.text.substr(0, kStopTextBytes) });
+                    }
+                    m_checks.CheckFile(line.path, RowSubject::Check::ListLine);
+                }
+            }
+            if (line.text.capacity() > kStopTextBytes)
+                std::string().swap(line.text);
+            head = (head + 1) % ring.size();
+            --held;
         }
     } catch (const LineTooLongError &) {
         ++lineNumber;
-        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, line.substr(0, kStopTextBytes), {} };
+        m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
         recordStop(CheckFileName, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
         throw;
     } catch (const PlatformError &error) {

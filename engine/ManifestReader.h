@@ -28,6 +28,10 @@ public:
     // caller; one that ends the reading part way (a line too long, a failed
     // read) first records an "ERROR" row for the list, as a manifest's does.
     void CheckFileFromText(const std::string &CheckFileName, const std::string &filePath);
+    // On, the list's lines are taken as find and dir /s /b print them (see
+    // ListPaths), and the first absolute line not below the root draws a
+    // note. Off, each line is put after filePath unchanged.
+    void SetListPathForms(bool on) { m_listPathForms = on; }
 
     // Why the last CheckFileFromXML ended early; empty when it read to the end.
     const std::optional<ManifestStop> &LastStop() const noexcept { return m_lastStop; }
@@ -102,6 +106,7 @@ private:
     std::vector<OpenCount> m_openCounts;
     bool m_confined = false;
     std::string m_manifestPath; // of the reading under way
+    bool m_listPathForms = false;
 };
 
 // True for an empty line or one of blanks and tabs only.

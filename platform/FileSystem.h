@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessarin {
@@ -76,6 +77,20 @@ public:
     // needed (their listings wait for the disk, or the counts for them): the
     // reader then gains by naming them further ahead.
     virtual bool ListAhead(const std::string & /*path*/) { return false; }
+    // The next file checks include probes in a row into this folder, after
+    // those named before: a hint that changes no answer, so that they can be
+    // answered from one listing of the folder. From the checking thread.
+    virtual void ProbesAhead(const std::string & /*folderPath*/, std::size_t /*probes*/) { }
+
+    // How this system writes paths, for a list of files as find or dir /s /b
+    // print them. The path made absolute against the current folder, its "."
+    // and ".." parts resolved by their text; the path itself when it cannot be.
+    virtual std::string AbsolutePath(const std::string &path) const { return path; }
+    // True when the path does not depend on the current folder.
+    virtual bool IsAbsolutePath(std::string_view /*path*/) const { return false; }
+    // True when paths that differ only in letter case name the same file.
+    virtual bool PathsIgnoreCase() const { return false; }
+
     // The same questions, telling why when the answer is no: why is written
     // only then. Never throw.
     virtual bool FolderExistsOrExplain(const std::string &path, FailureReason &why)

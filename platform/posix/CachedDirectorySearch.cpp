@@ -227,6 +227,8 @@ bool CachedDirectorySearch::findName(const SearchTarget &target, const std::stri
 {
     if (!m_cache.InRun() || listingCannotSettle(target, m_namesNothing))
         return !probeLive(nullptr, target, path).empty();
+    if (!m_sameFolder && m_cache.ExpectsProbes()) [[unlikely]]
+        m_cache.TakeExpected(target.folder);
     // The folder of the last probe, found then and not changed since: no
     // need to look it up by its text.
     const bool again = m_sameFolder && m_foundMark == m_cache.LastFoundMark();

@@ -54,6 +54,46 @@ bool ListingCache::ListAhead(const std::string &nativePath)
     return m_ahead && InRun() && m_ahead->Ask(nativePath, now(), InputWaits());
 }
 
+void ListingCache::ExpectProbes(const std::string &nativeFolder, std::size_t probes)
+{
+    // As many as listings made ahead may wait to be taken: the reader tells
+    // of folders no further ahead than it reads.
+    constexpr std::size_t kMostExpected = 256;
+    if (!InRun() || probes == 0 || probes < m_policy.probesBeforeListing || m_expected.size() >= kMostExpected)
+        return;
+    m_expected.push_back(
+        Expected { KeyOf(nativeFolder), static_cast<std::uint32_t>(std::min<std::size_t>(probes, UINT32_MAX)) });
+    if (m_ahead)
+        m_ahead->Ask(nativeFolder, now(), InputWaits());
+}
+
+void ListingCache::TakeExpected(const std::string &nativeFolder)
+{
+    const std::string key = KeyOf(nativeFolder);
+    const auto found = std::find_if(
+        m_expected.begin(), m_expected.end(), [&key](const Expected &expected) { return expected.key == key; });
+    if (found == m_expected.end())
+        return;
+    const std::uint32_t probes = found->probes;
+    m_expected.erase(m_expected.begin(), found + 1);
+    FolderRecord *record = Make(nativeFolder);
+    if (record == nullptr || record->state != FolderState::Unlisted)
+        return;
+    if (std::optional<ListingAhead::Done> ahead = TakeAhead(nativeFolder)) {
+        FolderRead &read = ahead->read;
+        if (read.error == 0 && !read.tooLarge && read.listing) {
+            ++m_counters.listings;
+            m_counters.statCalls += ahead->statCalls;
+            record->searchable = record->searchable || read.reached;
+            hold(*record, std::move(read.listing), ahead->askedAt, ahead->waitsBefore);
+            return;
+        }
+    }
+    // Counted now, as if they had been made: the first of them lists the
+    // folder when the policy would have listed it after as many.
+    record->probes = std::max(record->probes, probes - 1);
+}
+
 void ListingCache::clear()
 {
     m_index.clear();
@@ -66,6 +106,7 @@ void ListingCache::clear()
     m_handle.Close();
     m_handleOwner = nullptr;
     m_counters.namesHeld = 0;
+    m_expected.clear();
     if (m_ahead)
         m_ahead->Clear();
 }

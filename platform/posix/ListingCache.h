@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -173,6 +174,17 @@ public:
     // thread while the run goes on. True once listings made ahead fall behind.
     bool ListAhead(const std::string &nativePath);
 
+    // Told by a reader that knows its next lines: that many probes in a row
+    // are coming into the folder, after those told before. A folder that
+    // many probes would list anyway is listed ahead where listings are, and
+    // else counts them at its first probe, so it is listed then.
+    void ExpectProbes(const std::string &nativeFolder, std::size_t probes);
+    bool ExpectsProbes() const noexcept { return !m_expected.empty(); }
+    // At a probe into another folder than the last: when probes into this
+    // one were expected, its record counted or listed for them (and the
+    // expectations before it dropped: their folders are passed).
+    void TakeExpected(const std::string &nativeFolder);
+
     const Policy &policy() const noexcept { return m_policy; }
     Counters &counters() noexcept { return m_counters; }
     const Counters &counters() const noexcept { return m_counters; }
@@ -226,6 +238,11 @@ private:
     std::uint64_t m_handleAfterWaits = 0;
     Counters m_counters;
     std::unique_ptr<ListingAhead> m_ahead;
+    struct Expected {
+        std::string key;
+        std::uint32_t probes = 0;
+    };
+    std::deque<Expected> m_expected; // in the order told
 };
 
 } // namespace tessarin

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +227,34 @@ bool PosixFileSystem::ListAhead(const std::string &path)
         return false;
     const std::string native = ToNativePath(path);
     return !NamesNothing(native) && m_cache->ListAhead(native);
+}
+
+void PosixFileSystem::ProbesAhead(const std::string &folderPath, std::size_t probes)
+{
+    if (m_cache == nullptr)
+        return;
+    const std::string native = ToNativePath(folderPath);
+    if (!NamesNothing(native))
+        m_cache->ExpectProbes(native, probes);
+}
+
+std::string PosixFileSystem::AbsolutePath(const std::string &path) const
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToNativePath(path), error);
+    if (error)
+        return path;
+    std::string text = absolute.lexically_normal().string();
+    // "/a/b/" and "/a/b" name one folder; only "/" keeps its separator.
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+bool PosixFileSystem::IsAbsolutePath(std::string_view path) const
+{
+    // "\" is a separator in the system's form of a path as "/" is.
+    return !path.empty() && (path.front() == '/' || path.front() == '\\');
 }
 
 bool PosixFileSystem::FolderExistsOrExplain(const std::string &path, FailureReason &why)

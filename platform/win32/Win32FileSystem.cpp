@@ -162,4 +162,30 @@ std::unique_ptr<Folder> Win32FileSystem::GetFolderOrExplain(const std::string &p
     return nullptr;
 }
 
+std::string Win32FileSystem::AbsolutePath(const std::string &path) const
+{
+    // GetFullPathNameW resolves "." and ".." by their text, and "/" becomes "\".
+    const std::wstring wide = AnsiToWide(path);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    size = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (size == 0 || size >= full.size())
+        return path;
+    full.resize(size);
+    return WideToAnsi(full);
+}
+
+bool Win32FileSystem::IsAbsolutePath(std::string_view path) const
+{
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    // C:\dir, \\server\share and \dir (on the current drive) do not
+    // depend on the current folder; C:dir does.
+    if (!path.empty() && separator(path[0]))
+        return true;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return path.size() >= 3 && letter(path[0]) && path[1] == ':' && separator(path[2]);
+}
+
 } // namespace tessarin::win32

@@ -25,6 +25,9 @@ public:
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
     bool FolderExistsOrExplain(const std::string &path, FailureReason &why) override;
     std::unique_ptr<Folder> GetFolderOrExplain(const std::string &path, FailureReason &why) override;
+    std::string AbsolutePath(const std::string &path) const override;
+    bool IsAbsolutePath(std::string_view path) const override;
+    bool PathsIgnoreCase() const override { return true; }
 
 private:
     FolderListings *m_listings;

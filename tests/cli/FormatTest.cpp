@@ -466,7 +466,7 @@ TEST_F(RowSubjects, ListLinesArePathsBelowTheRoot)
         parsed.push_back(subjectOf(row));
     const std::vector<Subject> wanted = {
         { "OK", "\\bin/demo.exe", "list-line", "bin/demo.exe", "" },
-        { "ERROR", "\\./bin/gone.exe", "list-line", "bin/gone.exe", "missing" },
+        { "ERROR", "\\bin/gone.exe", "list-line", "bin/gone.exe", "missing" },
         { "OK", "\\\\bin\\demo.exe", "list-line", "bin/demo.exe", "" },
     };
     EXPECT_EQ(parsed, wanted);

@@ -2,6 +2,7 @@
 #include "RunProcess.h"
 #include "TempTree.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -19,17 +20,81 @@ TEST(ListCommand, ChecksEachListedFile)
     tree.file("中文.txt");
     TempTree lists;
     const std::string list = lists.file("list.txt", "./bin/demo.exe\n\n  \n./中文.txt\n./gone.dll\n").string();
-    const auto r = RunProcess(kChecker, {"--list", tree.rootText(), list});
+    const auto r = RunProcess(kChecker, { "--list", tree.rootText(), list });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "OK\t\\./bin/demo.exe\nOK\t\\./中文.txt\nERROR\t\\./gone.dll\n"
-                     "共检查文件数为：3\n其中共有1处错误，请仔细检查。\n");
-    EXPECT_EQ(r.err, "tessarin-check: ERROR \\./gone.dll: missing\n");
+    EXPECT_EQ(r.out,
+        "OK\t\\bin/demo.exe\nOK\t\\中文.txt\nERROR\t\\gone.dll\n"
+        "共检查文件数为：3\n其中共有1处错误，请仔细检查。\n");
+    EXPECT_EQ(r.err, "tessarin-check: ERROR \\gone.dll: missing\n");
 
-    const auto json = RunProcess(kChecker, {"--format", "json", "--list", tree.rootText(), list});
+    const auto json = RunProcess(kChecker, { "--format", "json", "--list", tree.rootText(), list });
     const nlohmann::json doc = nlohmann::json::parse(json.out);
     EXPECT_EQ(doc.at("list"), list);
     EXPECT_EQ(doc.at("rows").size(), 3u);
     EXPECT_FALSE(doc.contains("manifest"));
+}
+
+// A list as find prints it, run in the root or in its parent, or given the
+// root's absolute path: each line is read as the path below the root, and
+// the rows say that path. An absolute path elsewhere is checked as before,
+// with one note that says how to make the list.
+TEST(ListCommand, TakesTheFormsFindPrints)
+{
+    TempTree tree;
+    tree.file("bin/demo.exe");
+    tree.file("中文.txt");
+    const std::string absolute = tree.rootText();
+    const std::string given = std::filesystem::relative(tree.root()).string();
+    ASSERT_FALSE(given.empty());
+    ASSERT_NE(given.front(), '/');
+    const std::string rows = "OK\t\\bin/demo.exe\nOK\t\\中文.txt\nERROR\t\\gone.dll\n";
+    const std::string missing = "tessarin-check: ERROR \\gone.dll: missing\n";
+    const struct {
+        const char *name;
+        std::string root;
+        std::string list;
+        std::string rows;
+        std::string err;
+    } cases[] = {
+        { "Plain", given, "bin/demo.exe\n中文.txt\ngone.dll\n", rows, missing },
+        { "FindInTheRoot", given, "./bin/demo.exe\n./中文.txt\n.//gone.dll\n", rows, missing },
+        { "FindInTheParent", given, given + "/bin/demo.exe\n" + given + "/中文.txt\n" + given + "/gone.dll\n", rows,
+            missing },
+        { "RootGivenWithASlash", given + "/",
+            given + "/bin/demo.exe\n" + given + "//中文.txt\n" + given + "/gone.dll\n", rows, missing },
+        { "AbsoluteRootPrefix", given,
+            absolute + "/bin/demo.exe\n" + absolute + "/中文.txt\n" + absolute + "/gone.dll\n", rows, missing },
+        { "RootGivenDotted", "./" + given, absolute + "/bin/demo.exe\n./中文.txt\n" + given + "/gone.dll\n",
+            "OK\t\\bin/demo.exe\nOK\t\\中文.txt\nERROR\t\\" + given + "/gone.dll\n",
+            "tessarin-check: ERROR \\" + given + "/gone.dll: missing\n" },
+        // Only the first absolute line outside the root is noted.
+        { "AbsoluteElsewhere", given, "bin/demo.exe\n/elsewhere/中文.txt\n/elsewhere/gone.dll\n",
+            "OK\t\\bin/demo.exe\nERROR\t\\/elsewhere/中文.txt\nERROR\t\\/elsewhere/gone.dll\n",
+            "tessarin-check: LIST: line 2: the list's paths must be below ROOT (make one with `cd ROOT && find . -type "
+            "f`); this line and any like it are checked as below ROOT: /elsewhere/中文.txt\n"
+            "tessarin-check: ERROR \\/elsewhere/中文.txt: missing (the folder it would be in is missing)\n"
+            "tessarin-check: ERROR \\/elsewhere/gone.dll: missing (the folder it would be in is missing)\n" },
+    };
+    TempTree lists;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string list = lists.file(std::string(c.name) + ".txt", c.list).string();
+        const auto r = RunProcess(kChecker, { "--list", c.root, list });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out,
+            c.rows
+                + (c.rows.find("OK\t\\中文") != std::string::npos
+                        ? "共检查文件数为：3\n其中共有1处错误，请仔细检查。\n"
+                        : "共检查文件数为：3\n其中共有2处错误，请仔细检查。\n"));
+        std::string err = c.err;
+        const std::size_t at = err.find("LIST");
+        if (at != std::string::npos)
+            err.replace(at, 4, list);
+        EXPECT_EQ(r.err, err);
+    }
+    // The note counts for --strict, as a manifest's notes do.
+    const std::string elsewhere = lists.file("strict.txt", "bin/demo.exe\n/elsewhere/x\n").string();
+    EXPECT_EQ(RunProcess(kChecker, { "--strict", "--list", given, elsewhere }).exitCode, 2);
 }
 
 TEST(ListCommand, CleanListExitsZero)

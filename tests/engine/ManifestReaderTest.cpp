@@ -4,6 +4,7 @@
 #include "TempTree.h"
 #include "TestPlatform.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tessarin::test {
@@ -256,15 +257,98 @@ TEST(CheckFileFromText, ChecksEachLineBelowThePrefix)
     TempTree tree;
     tree.file("bin/demo.exe");
     TempTree lists;
-    const std::string list = lists.file("list.txt", joinLines({"", "bin\\demo.exe", "  ", "bin\\missing", "bin/demo.exe"}, "\n")).string();
+    // The windows' reader takes each line as it is stored, "./" too.
+    const std::string list
+        = lists
+              .file("list.txt",
+                  joinLines({ "", "bin\\demo.exe", "  ", "bin\\missing", "bin/demo.exe", "./bin/demo.exe" }, "\n"))
+              .string();
     EngineHarness harness;
     harness.engine.Ledger().SetRootPath(tree.rootText());
     harness.engine.CheckFileFromText(list, tree.rootText() + "\\");
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{
-                                  {"OK", R"(\bin\demo.exe)"},
-                                  {"ERROR", R"(\bin\missing)"},
-                                  {"OK", R"(\bin/demo.exe)"},
-                              }));
+    EXPECT_EQ(harness.rows(),
+        (std::vector<ShownRow> {
+            { "OK", R"(\bin\demo.exe)" },
+            { "ERROR", R"(\bin\missing)" },
+            { "OK", R"(\bin/demo.exe)" },
+            { "OK", R"(\./bin/demo.exe)" },
+        }));
+}
+
+// The checker's reader takes paths as find and dir /s /b print them: the root
+// in front, with either separator (and, where paths ignore case, in any
+// case), or "./", is cut off.
+TEST(CheckFileFromText, ListPathFormsCutTheRootOff)
+{
+    TempTree tree;
+    tree.file("bin/demo.exe");
+    const std::string root = tree.rootText();
+    std::string slashed = root;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    std::string upper = root;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+    ASSERT_NE(upper, root);
+    TempTree lists;
+    const std::string list
+        = lists
+              .file("list.txt",
+                  joinLines({ root + "\\bin\\demo.exe", slashed + "/bin/demo.exe", ".\\bin\\demo.exe", "./bin/demo.exe",
+                                upper + "\\bin\\demo.exe", root + "\\bin\\gone.dll" },
+                      "\r\n"))
+              .string();
+    EngineHarness harness;
+    std::vector<ManifestNote> notes;
+    harness.engine.SetNoteHandler([&notes](const ManifestNote &note) { notes.push_back(note); });
+    harness.engine.SetListPathForms(true);
+    harness.engine.RunList(root, list);
+    const bool ignoresCase = harness.services.fileSystem().PathsIgnoreCase();
+    EXPECT_EQ(harness.rows(),
+        (std::vector<ShownRow> {
+            { "OK", R"(\bin\demo.exe)" },
+            { "OK", R"(\bin/demo.exe)" },
+            { "OK", R"(\bin\demo.exe)" },
+            { "OK", R"(\bin/demo.exe)" },
+            ignoresCase ? ShownRow { "OK", R"(\bin\demo.exe)" }
+                        : ShownRow { "ERROR", "\\" + upper + R"(\bin\demo.exe)" },
+            { "ERROR", R"(\bin\gone.dll)" },
+        }));
+    // The root in other letters is elsewhere where case counts: one note.
+    ASSERT_EQ(notes.size(), ignoresCase ? 0u : 1u);
+    if (!notes.empty()) {
+        EXPECT_EQ(notes[0].kind, NoteKind::ListOutsideRoot);
+        EXPECT_EQ(notes[0].lineNumber, 5);
+    }
+}
+
+// A list that names many files of one folder is answered from the folder's
+// listing, and each row keeps the status a probe of its own gives it:
+// files, names missing, a folder, a name in other letters.
+TEST(CheckFileFromText, ListedFolderKeepsEachLinesStatus)
+{
+    TempTree tree;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".dat";
+        if (i % 10 != 3)
+            tree.file("many/" + name);
+        lines.push_back("many/" + name);
+    }
+    tree.folder("many/sub");
+    tree.file("many/Case.dat");
+    tree.file("other/one.dat");
+    for (const std::string extra : { "many/sub", "many/case.dat", "many/Case.dat", "other/one.dat", "many/f1.dat" })
+        lines.push_back(extra);
+    TempTree lists;
+    const std::string list = lists.file("list.txt", joinLines(lines, "\n")).string();
+    EngineHarness live(Backend::OneProbe);
+    live.engine.RunList(tree.rootText(), list);
+    EngineHarness harness;
+    harness.engine.SetListPathForms(true);
+    harness.engine.RunList(tree.rootText(), list);
+    EXPECT_EQ(harness.rows(), live.rows());
+    EXPECT_EQ(harness.reasons(), live.reasons());
+    EXPECT_EQ(
+        harness.engine.Ledger().intErrorCount(), 10 + 2 - (harness.services.fileSystem().PathsIgnoreCase() ? 1 : 0));
 }
 
 TEST(CheckFileFromText, MissingListPassesTheErrorOut)

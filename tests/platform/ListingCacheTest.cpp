@@ -251,6 +251,9 @@ struct ChangeCase {
     std::function<void(const TempTree &)> change;
     std::string probe; // below the root
     std::string answer; // after the change
+    // bin's probes told of ahead (as the list reader does), so that the
+    // first of them lists it
+    bool told = false;
 };
 
 void PrintTo(const ChangeCase &c, std::ostream *out)
@@ -272,6 +275,8 @@ TEST_P(ListingAgeTest, AChangeIsSeenOnceTheListingIsOlderThanTheBound)
     if (c.countFirst) {
         ASSERT_EQ(services.fileSystem().GetFolder(bin())->FilesCount(), 5);
     }
+    if (c.told)
+        services.fileSystem().ProbesAhead(bin(), 100);
     const std::string before = services.search().FindFirstFile(probe);
     ASSERT_NE(before, c.answer);
     c.change(tree);
@@ -296,6 +301,45 @@ public:
     bool NamesAreExact(const std::string &) override { return true; }
     std::atomic<int> seen { 0 };
 };
+
+// Probes told of ahead into a folder that many probes would list anyway are
+// answered from one listing from the first, made on the checking thread or
+// ahead on a worker; too few to list the folder are probed one by one.
+TEST_F(ListingCacheTest, ProbesToldAheadAreAnsweredFromOneListing)
+{
+    TempTree many;
+    for (int i = 0; i < 100; ++i)
+        many.file("d/f" + std::to_string(i));
+    const std::string folder = many.rootText() + "\\d";
+    const struct {
+        const char *name;
+        unsigned threads;
+        std::size_t told;
+        std::uint64_t listings;
+        std::uint64_t mostStatCalls;
+    } cases[] = {
+        { "Here", 0, 100, 1, 3 },
+        { "Ahead", 2, 100, 1, 3 },
+        { "TooFewToList", 0, 10, 0, 10 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedSource watched;
+        PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched);
+        services.cache().SetListAhead(c.threads);
+        const RunMemoryScope run(services.runMemory());
+        services.fileSystem().ProbesAhead(folder, c.told);
+        for (int i = 0; c.threads > 0 && i < 2000 && watched.seen.load() < 100; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.threads > 0 ? 20 : 0));
+        for (std::size_t i = 0; i < c.told; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            ASSERT_EQ(services.search().FindFirstFile(folder + "\\" + name), name);
+        }
+        EXPECT_EQ(services.cache().counters().listings, c.listings);
+        EXPECT_LE(services.cache().counters().statCalls, c.mostStatCalls);
+    }
+}
 
 // Listings made ahead and not yet taken hold no more names than the cache may
 // hold in all: past that the workers begin no folder (its count lists it),
@@ -508,7 +552,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListingAgeTest,
         ChangeCase { "FolderRemoved", true, kEager,
             [](const TempTree &t) { std::filesystem::remove_all(t.root() / "bin"); }, "bin\\demo.exe", "" },
         ChangeCase { "FolderCreatedAfterAMiss", false, kEager, [](const TempTree &t) { t.file("none/x.txt"); },
-            "none\\x.txt", "x.txt" }),
+            "none\\x.txt", "x.txt" },
+        ChangeCase { "FileAddedAfterProbesTold", false, kMeasured, [](const TempTree &t) { t.file("bin/new.dll"); },
+            "bin\\new.dll", "new.dll", true },
+        ChangeCase { "FileRemovedAfterProbesTold", false, kMeasured,
+            [](const TempTree &t) { std::filesystem::remove(t.root() / "bin/core.dll"); }, "bin\\core.dll", "", true }),
     [](const testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
 
 // With the manifest on a pipe, a run lasts as long as its writer takes: no

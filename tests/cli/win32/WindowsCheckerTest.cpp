@@ -9,6 +9,7 @@
 #include "win32/WideText.h"
 #include "win32/WindowsApi.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +289,33 @@ TEST(WindowsCheckerHelp, NamesWhatWindowsHas)
         EXPECT_NE(r.out.find(wanted), std::string::npos) << wanted << "\n" << r.out;
     for (const char *unwanted : { "man tessarin-check", "find .", "SIGTERM", "SIGHUP" })
         EXPECT_EQ(r.out.find(unwanted), std::string::npos) << unwanted << "\n" << r.out;
+}
+
+// A list as dir /s /b writes it: absolute paths below the root, whose
+// letter case and separators need not be the root's as given. An absolute
+// path on another drive is checked below the root, with one note.
+TEST_F(WindowsChecker, ListAsDirWritesIt)
+{
+    std::string upper = tree.rootText();
+    for (char &c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string slashed = tree.rootText();
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::string list = PathText(manifests.file("dir.txt",
+        upper + "\\bin\\demo.exe\r\n" + slashed + ProgramText("/中文/数据.dat\r\n")
+            + ".\\bin\\demo.cfg\r\nQ:\\elsewhere\\x.dll\r\nQ:\\elsewhere\\y.dll\r\n"));
+    const ProcessResult r = RunProcess(kChecker, { "--list", tree.rootText(), list });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+        ProgramText("OK\t\\bin\\demo.exe\n"
+                    "OK\t\\中文/数据.dat\n"
+                    "OK\t\\bin\\demo.cfg\n"
+                    "ERROR\t\\Q:\\elsewhere\\x.dll\n"
+                    "ERROR\t\\Q:\\elsewhere\\y.dll\n"
+                    "共检查文件数为：5\n其中共有2处错误，请仔细检查。\n"));
+    const std::string words = ": the list's paths must be below ROOT";
+    EXPECT_NE(r.err.find(list + ": line 4" + words), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(words), r.err.rfind(words)) << "one note only";
 }
 
 // Where Windows differs from Linux: a hidden or system file is not found by a
