@@ -49,6 +49,11 @@ TEST(ListCommand, TakesTheFormsFindPrints)
     ASSERT_NE(given.front(), '/');
     const std::string rows = "OK\t\\bin/demo.exe\nOK\t\\中文.txt\nERROR\t\\gone.dll\n";
     const std::string missing = "tessarin-check: ERROR \\gone.dll: missing\n";
+    // The dotted root's uncut line names the tree again from within it; how
+    // far its ".." climbs, and so whether that folder is there, depends on
+    // where the tests run.
+    const bool dottedFolderThere = std::filesystem::is_directory((tree.root() / given).lexically_normal());
+    const std::string dottedFolderNote = dottedFolderThere ? "" : " (the folder it would be in is missing)";
     const struct {
         const char *name;
         std::string root;
@@ -66,7 +71,7 @@ TEST(ListCommand, TakesTheFormsFindPrints)
             absolute + "/bin/demo.exe\n" + absolute + "/中文.txt\n" + absolute + "/gone.dll\n", rows, missing },
         { "RootGivenDotted", "./" + given, absolute + "/bin/demo.exe\n./中文.txt\n" + given + "/gone.dll\n",
             "OK\t\\bin/demo.exe\nOK\t\\中文.txt\nERROR\t\\" + given + "/gone.dll\n",
-            "tessarin-check: ERROR \\" + given + "/gone.dll: missing\n" },
+            "tessarin-check: ERROR \\" + given + "/gone.dll: missing" + dottedFolderNote + "\n" },
         // Only the first absolute line outside the root is noted.
         { "AbsoluteElsewhere", given, "bin/demo.exe\n/elsewhere/中文.txt\n/elsewhere/gone.dll\n",
             "OK\t\\bin/demo.exe\nERROR\t\\/elsewhere/中文.txt\nERROR\t\\/elsewhere/gone.dll\n",
