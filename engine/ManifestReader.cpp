@@ -167,15 +167,15 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     FolderDepth depth;
     std::unique_ptr<TextStream> stream;
     std::vector<ParsedLine> ring;
+    // A UTF-8 byte-order mark starts no text in another character set:
+    // it is taken off, and where names are characters the manifest is
+    // read as UTF-8, whatever the locale. Lines are parsed in order on one
+    // thread, so these need no guard.
+    bool firstLine = true;
+    bool fromUtf8 = false;
     std::optional<LinesAhead> ahead;
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
-        // A UTF-8 byte-order mark starts no text in another character set:
-        // it is taken off, and where names are characters the manifest is
-        // read as UTF-8, whatever the locale. Lines are parsed in order on one
-        // thread, so these need no guard.
-        bool firstLine = true;
-        bool fromUtf8 = false;
         const auto parse = [&](ParsedLine &line) {
             if (firstLine) {
                 firstLine = false;

@@ -6,7 +6,6 @@
 #include "RunProcess.h"
 #include "TempTree.h"
 #include "win32/WideText.h"
-#include "win32/WindowsApi.h"
 
 #include <cctype>
 #include <filesystem>
@@ -15,36 +14,35 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include "win32/WindowsApi.h"
 
 namespace tessarin::test {
 namespace {
 
 bool IsUtf8(const std::string &text)
 {
-    return text.empty()
-        || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0)
-        > 0;
+    return text.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                                 static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
 // A tree with Chinese names and a GBK manifest of it with one file missing.
-class WindowsChecker : public testing::Test {
+class WindowsChecker : public testing::Test
+{
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(ProgramText("中"), "\xD6\xD0")
-            << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
+        ASSERT_EQ(ProgramText("中"), "\xD6\xD0") << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
         tree.file("bin/demo.exe");
         tree.file("bin/demo.cfg");
         tree.file("中文/数据.dat");
-        manifest = PathText(manifests.file("清单.xml",
-            ProgramText("<?xml version='1.0'?>\r\n"
-                        "<FolerName name='bin' count='2'>\r\n"
-                        "<fileName>demo.exe</fileName>\r\n"
-                        "</folerName>\r\n"
-                        "<FolerName name='中文' count='1'>\r\n"
-                        "<fileName>数据.dat</fileName>\r\n"
-                        "<fileName>缺少.dll</fileName>\r\n"
-                        "</folerName>\r\n")));
+        manifest = PathText(manifests.file("清单.xml", ProgramText("<?xml version='1.0'?>\r\n"
+                                                  "<FolerName name='bin' count='2'>\r\n"
+                                                  "<fileName>demo.exe</fileName>\r\n"
+                                                  "</folerName>\r\n"
+                                                  "<FolerName name='中文' count='1'>\r\n"
+                                                  "<fileName>数据.dat</fileName>\r\n"
+                                                  "<fileName>缺少.dll</fileName>\r\n"
+                                                  "</folerName>\r\n")));
     }
     ProcessResult run(std::vector<std::string> args)
     {
@@ -63,53 +61,50 @@ TEST_F(WindowsChecker, TextRowsAreInTheAnsiCodePage)
 {
     const ProcessResult r = run({});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out,
-        ProgramText("OK\t\\bin(文件个数)\n"
-                    "OK\t\\bin\\demo.exe\n"
-                    "OK\t\\中文(文件个数)\n"
-                    "OK\t\\中文\\数据.dat\n"
-                    "ERROR\t\\中文\\缺少.dll\n"
-            + summary + "\n"));
+    EXPECT_EQ(r.out, ProgramText("OK\t\\bin(文件个数)\n"
+                          "OK\t\\bin\\demo.exe\n"
+                          "OK\t\\中文(文件个数)\n"
+                          "OK\t\\中文\\数据.dat\n"
+                          "ERROR\t\\中文\\缺少.dll\n" +
+                          summary + "\n"));
     // The missing file's reason only: no progress line and no colour on pipes.
     EXPECT_EQ(r.err, ProgramText("tessarin-check: ERROR \\中文\\缺少.dll: missing\n"));
 }
 
 TEST_F(WindowsChecker, JsonIsUtf8)
 {
-    const ProcessResult r = run({ "--format", "json" });
+    const ProcessResult r = run({"--format", "json"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(IsUtf8(r.out));
-    EXPECT_EQ(r.out,
-        "{\"root\":" + JsonQuoted(tree.rootText()) + ",\"manifest\":" + JsonQuoted(manifest)
-            + ",\"rows\":[\n"
-              "{\"status\":\"OK\",\"text\":\"\\\\bin(文件个数)\"},\n"
-              "{\"status\":\"OK\",\"text\":\"\\\\bin\\\\demo.exe\"},\n"
-              "{\"status\":\"OK\",\"text\":\"\\\\中文(文件个数)\"},\n"
-              "{\"status\":\"OK\",\"text\":\"\\\\中文\\\\数据.dat\"},\n"
-              "{\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\",\"reason\":{\"kind\":\"missing\"}}\n"
-              "],\"ok\":4,\"errors\":1,\"total\":5,"
-              "\"summary\":\"共检查文件数为：5\\n其中共有1处错误，请仔细检查。\","
-              "\"interrupted\":false,\"error\":null}\n");
+    EXPECT_EQ(r.out, "{\"root\":" + JsonQuoted(tree.rootText()) + ",\"manifest\":" + JsonQuoted(manifest) +
+                         ",\"rows\":[\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\bin(文件个数)\"},\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\bin\\\\demo.exe\"},\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\中文(文件个数)\"},\n"
+                         "{\"status\":\"OK\",\"text\":\"\\\\中文\\\\数据.dat\"},\n"
+                         "{\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\",\"reason\":{\"kind\":\"missing\"}}\n"
+                         "],\"ok\":4,\"errors\":1,\"total\":5,"
+                         "\"summary\":\"共检查文件数为：5\\n其中共有1处错误，请仔细检查。\","
+                         "\"interrupted\":false,\"error\":null}\n");
 }
 
 TEST_F(WindowsChecker, JsonLinesAndJunitAreUtf8)
 {
-    const ProcessResult lines = run({ "--format", "jsonl" });
+    const ProcessResult lines = run({"--format", "jsonl"});
     EXPECT_EQ(lines.exitCode, 1);
     EXPECT_TRUE(IsUtf8(lines.out));
     EXPECT_NE(lines.out.find("{\"type\":\"row\",\"status\":\"ERROR\",\"text\":\"\\\\中文\\\\缺少.dll\","
                              "\"reason\":{\"kind\":\"missing\"}}\n"),
-        std::string::npos)
+              std::string::npos)
         << lines.out;
     EXPECT_NE(lines.out.find(",\"manifest\":" + JsonQuoted(manifest) + ","), std::string::npos) << lines.out;
 
-    const ProcessResult junit = run({ "--format", "junit" });
+    const ProcessResult junit = run({"--format", "junit"});
     EXPECT_EQ(junit.exitCode, 1);
     EXPECT_TRUE(IsUtf8(junit.out));
-    EXPECT_NE(
-        junit.out.find("<testcase classname=\"tessarin-check\" name=\"\\中文\\缺少.dll\"><failure type=\"missing\" "
-                       "message=\"\\中文\\缺少.dll: missing\"/></testcase>\n"),
-        std::string::npos)
+    EXPECT_NE(junit.out.find("<testcase classname=\"tessarin-check\" name=\"\\中文\\缺少.dll\"><failure type=\"missing\" "
+                             "message=\"\\中文\\缺少.dll: missing\"/></testcase>\n"),
+              std::string::npos)
         << junit.out;
     EXPECT_NE(junit.out.find("<system-out>" + summary + "</system-out>"), std::string::npos) << junit.out;
 }
@@ -119,10 +114,9 @@ TEST_F(WindowsChecker, JsonLinesAndJunitAreUtf8)
 TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
 {
     const std::string broken = PathText(manifests.file("坏的.xml", ProgramText("<?xml?>\r\n中文中文没有尖括号\r\n")));
-    const ProcessResult r = RunProcess(kChecker, { tree.rootText(), broken });
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), broken});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(
-        r.err, ProgramText("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
+    EXPECT_EQ(r.err, ProgramText("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n"));
     EXPECT_EQ(r.out, ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
 }
 
@@ -171,22 +165,23 @@ TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
     for (int i = 0; i < 20000; ++i)
         lines += "<fileName>a.txt</fileName>\r\n";
     const std::string manifest = PathText(tree.file("m.xml", lines));
-    SECURITY_ATTRIBUTES inherit { sizeof inherit, nullptr, TRUE };
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
     ASSERT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
     ASSERT_TRUE(CreatePipe(&errRead, &errWrite, &inherit, 0));
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
     CloseHandle(outRead); // nobody reads the rows
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     const std::wstring program = ProgramPath(kChecker);
-    std::wstring line = CommandLineText({ program, win32::Utf8ToWide(tree.rootText()), win32::Utf8ToWide(manifest) });
-    PROCESS_INFORMATION process {};
-    ASSERT_TRUE(CreateProcessW(
-        program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process));
+    std::wstring line =
+        CommandLineText({program, win32::Utf8ToWide(tree.rootText()), win32::Utf8ToWide(manifest)});
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &startup, &process));
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     std::string err;
@@ -204,7 +199,8 @@ TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
     EXPECT_EQ(err, "tessarin-check: stdout: Broken pipe\n");
 }
 
-struct ExitCase {
+struct ExitCase
+{
     const char *name;
     std::vector<std::string> args; // ROOT and FILE stand for the tree and a file in it
     int exitCode;
@@ -216,7 +212,9 @@ void PrintTo(const ExitCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class WindowsExitStatus : public testing::TestWithParam<ExitCase> { };
+class WindowsExitStatus : public testing::TestWithParam<ExitCase>
+{
+};
 
 TEST_P(WindowsExitStatus, AsOnLinux)
 {
@@ -227,26 +225,28 @@ TEST_P(WindowsExitStatus, AsOnLinux)
     const std::string list = PathText(tree.file("list.txt", "a.txt\r\n"));
     std::vector<std::string> args;
     for (const std::string &arg : GetParam().args) {
-        args.push_back(arg == "ROOT" ? tree.rootText()
-                : arg == "CLEAN"     ? clean
-                : arg == "MISSING"   ? missing
-                : arg == "LIST"      ? list
-                : arg == "NOLIST"    ? PathText(tree.root() / "none.txt")
-                                     : arg);
+        args.push_back(arg == "ROOT"      ? tree.rootText()
+                       : arg == "CLEAN"   ? clean
+                       : arg == "MISSING" ? missing
+                       : arg == "LIST"    ? list
+                       : arg == "NOLIST"  ? PathText(tree.root() / "none.txt")
+                                          : arg);
     }
     const ProcessResult r = RunProcess(kChecker, args);
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.out << r.err;
     EXPECT_EQ(r.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowsExitStatus,
-    testing::Values(ExitCase { "Clean", { "ROOT", "CLEAN" }, 0, "" },
-        ExitCase { "ErrorsFound", { "ROOT", "MISSING" }, 1, "" },
-        ExitCase { "CleanList", { "--list", "ROOT", "LIST" }, 0, "" }, ExitCase { "Help", { "--help" }, 0, "" },
-        ExitCase { "NoArguments", {}, 2, "tessarin-check: expected ROOT and MANIFEST\nusage: tessarin-check" },
-        ExitCase { "UnknownFormat", { "--format", "xml", "ROOT", "CLEAN" }, 2,
-            "tessarin-check: unknown format xml (text, json, jsonl or junit)\n" },
-        ExitCase { "UnreadableList", { "--list", "ROOT", "NOLIST" }, 2, "tessarin-check: cannot read the list: " }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsExitStatus,
+    testing::Values(ExitCase{"Clean", {"ROOT", "CLEAN"}, 0, ""},
+                    ExitCase{"ErrorsFound", {"ROOT", "MISSING"}, 1, ""},
+                    ExitCase{"CleanList", {"--list", "ROOT", "LIST"}, 0, ""},
+                    ExitCase{"Help", {"--help"}, 0, ""},
+                    ExitCase{"NoArguments", {}, 2, "tessarin-check: expected ROOT and MANIFEST\nusage: tessarin-check"},
+                    ExitCase{"UnknownFormat", {"--format", "xml", "ROOT", "CLEAN"}, 2,
+                             "tessarin-check: unknown format xml (text, json, jsonl or junit)\n"},
+                    ExitCase{"UnreadableList", {"--list", "ROOT", "NOLIST"}, 2, "tessarin-check: cannot read the list: "}),
     [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
 
 // Where Windows differs from Linux: a hidden or system file is not found by a
@@ -260,20 +260,18 @@ TEST(WindowsSemantics, HiddenFilesAndLetterCase)
     tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
     tree.setAttributes("bin/system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     TempTree manifests;
-    const std::string manifest = PathText(manifests.file("m.xml",
-        "<FolerName name='BIN' count='3'>\r\n"
-        "<fileName>DEMO.EXE</fileName>\r\n"
-        "<fileName>secret.dat</fileName>\r\n"
-        "<fileName>system.dat</fileName>\r\n"
-        "</folerName>\r\n"));
-    const ProcessResult r = RunProcess(kChecker, { tree.rootText(), manifest });
+    const std::string manifest = PathText(manifests.file("m.xml", "<FolerName name='BIN' count='3'>\r\n"
+                                                         "<fileName>DEMO.EXE</fileName>\r\n"
+                                                         "<fileName>secret.dat</fileName>\r\n"
+                                                         "<fileName>system.dat</fileName>\r\n"
+                                                         "</folerName>\r\n"));
+    const ProcessResult r = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out,
-        ProgramText("OK\t\\BIN(文件个数)\n"
-                    "OK\t\\BIN\\DEMO.EXE\n"
-                    "ERROR\t\\BIN\\secret.dat\n"
-                    "ERROR\t\\BIN\\system.dat\n"
-                    "共检查文件数为：4\n其中共有2处错误，请仔细检查。\n"));
+    EXPECT_EQ(r.out, ProgramText("OK\t\\BIN(文件个数)\n"
+                          "OK\t\\BIN\\DEMO.EXE\n"
+                          "ERROR\t\\BIN\\secret.dat\n"
+                          "ERROR\t\\BIN\\system.dat\n"
+                          "共检查文件数为：4\n其中共有2处错误，请仔细检查。\n"));
 }
 
 // A failed count names only the files no line found: a line in another
@@ -317,35 +315,32 @@ TEST(WindowsGenerator, GeneratedManifestChecksClean)
     tree.file("system.dat");
     tree.setAttributes("bin/secret.dat", FILE_ATTRIBUTE_HIDDEN);
     tree.setAttributes("system.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    const ProcessResult generated = RunProcess(kChecker, { "--generate", tree.rootText() });
+    const ProcessResult generated = RunProcess(kChecker, {"--generate", tree.rootText()});
     EXPECT_EQ(generated.exitCode, 0) << generated.err;
-    EXPECT_EQ(generated.out,
-        ProgramText("<?xml version='1.0'?>\r\n"
-                    "<FolerName name='bin' count='2'>\r\n"
-                    "<fileName>demo.exe</fileName>\r\n"
-                    "</folerName>\r\n"
-                    "<FolerName name='中文' count='1'>\r\n"
-                    "<fileName>数据.dat</fileName>\r\n"
-                    "</folerName>\r\n"));
+    EXPECT_EQ(generated.out, ProgramText("<?xml version='1.0'?>\r\n"
+                                  "<FolerName name='bin' count='2'>\r\n"
+                                  "<fileName>demo.exe</fileName>\r\n"
+                                  "</folerName>\r\n"
+                                  "<FolerName name='中文' count='1'>\r\n"
+                                  "<fileName>数据.dat</fileName>\r\n"
+                                  "</folerName>\r\n"));
     std::string shownRoot = tree.rootText();
     for (char &c : shownRoot) {
         if (c == '\\')
             c = '/';
     }
-    const std::string hiddenNote
-        = ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its folder's "
-          "file count\n";
-    EXPECT_EQ(generated.err,
-        "tessarin-check: warning: " + shownRoot + "/system.dat" + hiddenNote + "tessarin-check: warning: " + shownRoot
-            + "/bin/secret.dat" + hiddenNote);
+    const std::string hiddenNote =
+        ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its folder's "
+        "file count\n";
+    EXPECT_EQ(generated.err, "tessarin-check: warning: " + shownRoot + "/system.dat" + hiddenNote +
+                                 "tessarin-check: warning: " + shownRoot + "/bin/secret.dat" + hiddenNote);
 
     TempTree manifests;
     const std::string manifest = PathText(manifests.file("generated.xml", generated.out));
-    const ProcessResult checked = RunProcess(kChecker, { tree.rootText(), manifest });
+    const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
     EXPECT_EQ(checked.exitCode, 0) << checked.out;
-    EXPECT_EQ(checked.out,
-        ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
-                    "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
+    EXPECT_EQ(checked.out, ProgramText("OK\t\\bin(文件个数)\nOK\t\\bin\\demo.exe\nOK\t\\中文(文件个数)\n"
+                                "OK\t\\中文\\数据.dat\n共检查文件数为：4\n"));
 }
 
 // --output puts the manifest in place whole (a new file beside it moved over
@@ -390,12 +385,12 @@ TEST(WindowsGenerator, OutputReplacesTheFileWhole)
 // that matches other files: no manifest is written, for a file or a folder.
 TEST(WindowsGenerator, RefusesNamesTheCodePageCannotSpell)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = { { "한글.txt", "??.txt" }, { "폴더/a.txt", "??" } };
+    const std::vector<std::pair<std::string, std::string>> cases = {{"한글.txt", "??.txt"}, {"폴더/a.txt", "??"}};
     for (const auto &[name, shown] : cases) {
         TempTree tree;
         tree.file("fine.txt");
         tree.file(name);
-        const ProcessResult r = RunProcess(kChecker, { "--generate", tree.rootText() });
+        const ProcessResult r = RunProcess(kChecker, {"--generate", tree.rootText()});
         EXPECT_EQ(r.exitCode, 2) << name;
         EXPECT_EQ(r.out, "") << name;
         std::string shownRoot = tree.rootText();
@@ -403,9 +398,8 @@ TEST(WindowsGenerator, RefusesNamesTheCodePageCannotSpell)
             if (c == '\\')
                 c = '/';
         }
-        EXPECT_EQ(r.err,
-            "tessarin-check: " + shownRoot + "/" + shown
-                + ": the name has characters the ANSI code page cannot spell; no manifest written\n")
+        EXPECT_EQ(r.err, "tessarin-check: " + shownRoot + "/" + shown +
+                             ": the name has characters the ANSI code page cannot spell; no manifest written\n")
             << name;
     }
 }
@@ -417,26 +411,7 @@ std::string randomWindowsName(std::mt19937 &rng, bool forFile)
     // No trailing dot or blank: Windows drops them from a name. A single
     // quote, last, only in file names: it would end a folder line's name.
     static const std::vector<std::string> pieces = {
-        "a",
-        "B",
-        "0",
-        "9",
-        " ",
-        ".",
-        "-",
-        "_",
-        "[",
-        "]",
-        "(",
-        ")",
-        "&",
-        "#",
-        "%",
-        "~",
-        "中",
-        "文",
-        "ü",
-        "'",
+        "a", "B", "0", "9", " ", ".", "-", "_", "[", "]", "(", ")", "&", "#", "%", "~", "中", "文", "ü", "'",
     };
     std::string name;
     const int length = std::uniform_int_distribution<int>(1, 8)(rng);
@@ -457,7 +432,7 @@ std::string lowered(const std::string &name)
 }
 
 void fillWindowsFolder(TempTree &tree, const std::string &relative, const std::string &rowPath, int depth,
-    std::mt19937 &rng, std::multiset<std::string> &rows)
+                       std::mt19937 &rng, std::multiset<std::string> &rows)
 {
     std::set<std::string> used; // letter case does not tell names apart
     const int files = std::uniform_int_distribution<int>(0, 6)(rng);
@@ -484,7 +459,9 @@ void fillWindowsFolder(TempTree &tree, const std::string &relative, const std::s
     }
 }
 
-class WindowsGeneratorRoundTrip : public testing::TestWithParam<unsigned> { };
+class WindowsGeneratorRoundTrip : public testing::TestWithParam<unsigned>
+{
+};
 
 TEST_P(WindowsGeneratorRoundTrip, GeneratedManifestChecksEveryRowOk)
 {
@@ -492,11 +469,11 @@ TEST_P(WindowsGeneratorRoundTrip, GeneratedManifestChecksEveryRowOk)
     TempTree tree;
     std::multiset<std::string> expected;
     fillWindowsFolder(tree, "", "", 0, rng, expected);
-    const ProcessResult generated = RunProcess(kChecker, { "--generate", tree.rootText() });
+    const ProcessResult generated = RunProcess(kChecker, {"--generate", tree.rootText()});
     ASSERT_EQ(generated.exitCode, 0) << generated.err;
     TempTree manifests;
     const std::string manifest = PathText(manifests.file("tree.xml", generated.out));
-    const ProcessResult checked = RunProcess(kChecker, { tree.rootText(), manifest });
+    const ProcessResult checked = RunProcess(kChecker, {tree.rootText(), manifest});
     // A tree with nothing in it makes a manifest that checks nothing.
     EXPECT_EQ(checked.exitCode, expected.empty() ? 2 : 0) << checked.out;
     std::multiset<std::string> rows;
