@@ -330,7 +330,7 @@ void ManifestReader::noteLineBytes(const ParsedLine &line, std::int64_t lineNumb
         if (once(NoteKind::NotInCharset))
             m_noteHandler(ManifestNote { NoteKind::NotInCharset, lineNumber, text,
                 "the locale's character set is " + charset
-                    + " (LC_ALL, LC_CTYPE, LANG); check under the locale the manifest was written in, or convert "
+                    + "; check under the locale the manifest was written in, or convert "
                       "it: iconv -f ITS-CHARSET -t "
                     + charset + " " + m_manifestPath + " > " + converted });
         break;

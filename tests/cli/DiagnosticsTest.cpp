@@ -16,7 +16,7 @@ struct StopCase {
     std::string content;
     std::string diagnostic; // after "tessarin-check: MANIFEST: "
     int lineNumber;
-    std::string noteBefore {}; // a note on the line, after "tessarin-check: MANIFEST: line N: "
+    std::string noteBefore {}; // the start of a note on the line, after "tessarin-check: MANIFEST: line N: "
 };
 
 void PrintTo(const StopCase &c, std::ostream *out)
@@ -33,16 +33,18 @@ TEST_P(StopDiagnostics, OneLineNamesManifestLineAndReason)
     const std::string manifest = tree.file("m.xml", ProgramText(c.content)).string();
     const auto r = RunProcess(kChecker, { tree.rootText(), manifest });
     EXPECT_EQ(r.exitCode, 1);
-    const std::string note = c.noteBefore.empty()
-        ? std::string()
-        : "tessarin-check: " + manifest + ": line " + std::to_string(c.lineNumber) + ": " + c.noteBefore + "\n";
-    // MANIFEST in the note's advice stands for the manifest's path without ".xml".
-    std::string expectedNote = note;
-    const std::string stem = manifest.substr(0, manifest.size() - 4);
-    for (std::size_t at = expectedNote.find("MANIFEST"); at != std::string::npos;
-         at = expectedNote.find("MANIFEST", at + stem.size()))
-        expectedNote.replace(at, 8, stem);
-    EXPECT_EQ(r.err, ProgramText(expectedNote + "tessarin-check: " + manifest + ": " + c.diagnostic + "\n"));
+    // A line whose bytes do not decode is noted first; the note's advice
+    // names the platform's character set.
+    const std::string stop = ProgramText("tessarin-check: " + manifest + ": " + c.diagnostic + "\n");
+    if (c.noteBefore.empty()) {
+        EXPECT_EQ(r.err, stop);
+    } else {
+        const std::string note
+            = "tessarin-check: " + manifest + ": line " + std::to_string(c.lineNumber) + ": " + c.noteBefore;
+        EXPECT_EQ(r.err.substr(0, note.size()), note) << r.err;
+        EXPECT_EQ(r.err.find('\n') + 1 + stop.size(), r.err.size()) << r.err;
+        EXPECT_TRUE(r.err.ends_with(stop)) << r.err;
+    }
     const std::string row = ProgramText("ERROR\t" + manifest + "(第" + std::to_string(c.lineNumber) + "行格式错误)\n");
     EXPECT_EQ(r.out.substr(0, row.size()), row);
 }
@@ -77,11 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Reasons, StopDiagnostics,
         StopCase { "LongLineCut", std::string(300, 'x') + "\r\n", "line 1: the line has no \"<\": " + k80, 1 },
         StopCase { "ControlCharactersShownEscaped", "a\x1b[31mred\x07\tb\xff\r\n",
             "line 1: the line has no \"<\": a\\x1B[31mred\\x07\\x09b\\xFF", 1,
-            // The \xFF does not decode in UTF-8, which is told first.
-            "the line's bytes do not decode in the locale's character set, so its names match no file: the "
-            "manifest was saved in another one (the locale's character set is UTF-8 (LC_ALL, LC_CTYPE, LANG); "
-            "check under the locale the manifest was written in, or convert it: iconv -f ITS-CHARSET -t UTF-8 "
-            "MANIFEST.xml > MANIFEST-utf8.xml): a\\x1B[31mred\\x07\\x09b\\xFF" },
+            // The \xFF decodes neither in UTF-8 nor in code page 936.
+            "the line's bytes do not decode in the locale's character set" },
         StopCase { "WideCharactersCountTwoColumns",
             std::string(50, 'a') + "中文中文中文中文中文中文中文中文中文" + "\r\n",
             "line 1: the line has no \"<\": " + std::string(50, 'a') + "中文中文中文中文中文中文中...", 1 }),

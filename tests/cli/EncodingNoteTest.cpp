@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EncodingNotes,
         // Three lines do not decode; one note names the first.
         EncodingCase { "GbkUnderUtf8", "gbk.xml", "zh_CN.UTF-8",
             "line 1: the line's bytes do not decode in the locale's character set, so its names match no file: "
-            "the manifest was saved in another one (the locale's character set is UTF-8 (LC_ALL, LC_CTYPE, LANG); "
+            "the manifest was saved in another one (the locale's character set is UTF-8; "
             "check under the locale the manifest was written in, or convert it: iconv -f ITS-CHARSET -t UTF-8 ",
             "iconv -f ITS-CHARSET -t UTF-8 MANIFEST > CONVERTED): <FolerName name=\"\\xC9\\xEE\\xB2\\xE3\">",
             "gbk-utf8.xml" },
