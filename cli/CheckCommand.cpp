@@ -4,6 +4,7 @@
 #include "Colour.h"
 #include "Complain.h"
 #include "Interrupt.h"
+#include "ManifestNotesSeen.h"
 #include "OutputBuffer.h"
 #include "OutputChannel.h"
 #include "Platform.h"
@@ -16,6 +17,12 @@
 #include <optional>
 
 namespace tessarin {
+
+namespace {
+
+constexpr std::int64_t kNotesShownPerKind = 3;
+
+} // namespace
 
 int RunCheckCommand(const CommandLine &line)
 {
@@ -57,11 +64,20 @@ int RunCheckCommand(const CommandLine &line)
     // The signal also ends a wait on a pipe that has gone quiet.
     services->SetInterruptCheck(InterruptRequested);
 
+    // A manifest spelled alike throughout draws a note per line: a few of
+    // each kind are shown, then how many more there were.
     std::int64_t notes = 0;
+    ManifestNotesSeen notesSeen;
     engine.SetNoteHandler([&](const ManifestNote &note) {
         ++notes;
-        tell(TerminalText(line.path) + ": line " + std::to_string(note.lineNumber) + ": " + Describe(note.kind) + ": "
-            + TerminalText(note.lineText, kQuotedLineColumns));
+        if (notesSeen.Add(note) > kNotesShownPerKind)
+            return;
+        std::string text = TerminalText(line.path) + ": line " + std::to_string(note.lineNumber) + ": ";
+        text += Describe(note.kind);
+        if (!note.advice.empty())
+            text.append(" (").append(TerminalText(note.advice)).append(")");
+        text.append(": ").append(TerminalText(note.lineText, kQuotedLineColumns));
+        tell(text);
     });
     // Every row below a root that is no folder fails; one line says why first.
     FailureReason rootReason;
@@ -109,6 +125,13 @@ int RunCheckCommand(const CommandLine &line)
         return kExitUsage;
     }
 
+    for (const ManifestNotesSeen::KindCount &kind : notesSeen.Counts()) {
+        if (kind.lines <= kNotesShownPerKind)
+            continue;
+        const std::int64_t more = kind.lines - kNotesShownPerKind;
+        Complain(TerminalText(line.path) + ": ... and " + std::to_string(more)
+            + (more == 1 ? " more line like it (" : " more lines like it (") + KindName(kind.kind) + ")");
+    }
     if (!isList && engine.Reader().LastStop())
         Complain(DescribeStop(line.path, *engine.Reader().LastStop()));
     if (!listError.empty()) {

@@ -39,10 +39,51 @@ const char *Describe(NoteKind kind)
     case NoteKind::ListOutsideRoot:
         return "the list's paths must be below ROOT (make one with `cd ROOT && find . -type f`); this line and "
                "any like it are checked as below ROOT";
+    case NoteKind::Utf16:
+        return "the manifest is saved in UTF-16 (\"Unicode\" in Windows editors), which the reader does not "
+               "read: its lines hold NUL bytes";
+    case NoteKind::NotInCharset:
+        return "the line's bytes do not decode in the locale's character set, so its names match no file: the "
+               "manifest was saved in another one";
+    case NoteKind::Utf8NotLocale:
+        return "the manifest looks UTF-8 but is read in the locale's character set, where its bytes stand for "
+               "other characters: its names may match no file";
+    case NoteKind::Utf8ByteOrderMark:
+        return "the manifest starts with a UTF-8 byte-order mark: it is read as UTF-8, its names converted to the "
+               "locale's character set";
     case NoteKind::PassedOver:
         break;
     }
     return "a line with a tag word the reader knows, passed over (a folder-close line is exactly </folerName>)";
+}
+
+const char *KindName(NoteKind kind)
+{
+    switch (kind) {
+    case NoteKind::IndentedFileLine:
+        return "<fileName> not in the first column";
+    case NoteKind::FolderNameSpelling:
+        return "<FolderName spelling";
+    case NoteKind::OutsideRoot:
+        return "outside the root";
+    case NoteKind::ListOutsideRoot:
+        return "list path not below ROOT";
+    case NoteKind::CountNotRead:
+        return "count not read";
+    case NoteKind::TooDeep:
+        return "folder too deep";
+    case NoteKind::Utf16:
+        return "UTF-16";
+    case NoteKind::NotInCharset:
+        return "not in the locale's character set";
+    case NoteKind::Utf8NotLocale:
+        return "UTF-8 under another character set";
+    case NoteKind::Utf8ByteOrderMark:
+        return "UTF-8 byte-order mark";
+    case NoteKind::PassedOver:
+        break;
+    }
+    return "tag word passed over";
 }
 
 bool ClassifyUnusedLine(const std::string &line, NoteKind &kind)

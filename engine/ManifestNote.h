@@ -19,16 +19,25 @@ enum class NoteKind {
     CountNotRead, // a folder line with a count= that is not between single quotes at its end
     TooDeep, // a folder line past the bound of nesting: it and the lines inside are passed over
     ListOutsideRoot, // a line of a plain list that is an absolute path not below the root
+    // What the manifest's bytes say of how it was saved; once per reading each.
+    Utf16, // saved as UTF-16: its lines hold NUL bytes
+    NotInCharset, // bytes that do not decode in the locale's character set
+    Utf8NotLocale, // UTF-8 under a locale that is not: its names read as other characters
+    Utf8ByteOrderMark, // starts with a UTF-8 byte-order mark under such a locale: read as UTF-8
 };
 
 struct ManifestNote {
     NoteKind kind = NoteKind::PassedOver;
     std::int64_t lineNumber = 0; // 1-based, every line counted
     std::string lineText; // its first 4 KiB
+    std::string advice {}; // how to mend it, where that depends on the run (the locale, the manifest)
 };
 
 // A short English sentence saying what the reader made of the line.
 const char *Describe(NoteKind kind);
+
+// A few words naming the kind, for a line that counts the notes of a kind.
+const char *KindName(NoteKind kind);
 
 // The kind of note an unused line deserves, or false when it holds no tag
 // word the reader knows (a comment, the XML declaration, other markup).

@@ -21,15 +21,23 @@ std::string quoted(const std::string &line)
 
 } // namespace
 
-void ManifestNotesSeen::Add(const ManifestNote &note)
+std::int64_t ManifestNotesSeen::Add(const ManifestNote &note)
 {
     const auto found = std::find_if(
         m_kinds.begin(), m_kinds.end(), [&](const KindSeen &seen) { return seen.first.kind == note.kind; });
-    if (found != m_kinds.end()) {
-        ++found->lines;
-        return;
-    }
+    if (found != m_kinds.end())
+        return ++found->lines;
     m_kinds.push_back(KindSeen { ManifestNote { note.kind, note.lineNumber, quoted(note.lineText) }, 1 });
+    return 1;
+}
+
+std::vector<ManifestNotesSeen::KindCount> ManifestNotesSeen::Counts() const
+{
+    std::vector<KindCount> counts;
+    counts.reserve(m_kinds.size());
+    for (const KindSeen &seen : m_kinds)
+        counts.push_back(KindCount { seen.first.kind, seen.lines });
+    return counts;
 }
 
 std::string ManifestNotesSeen::NoCheckReason() const

@@ -13,7 +13,15 @@ namespace tessarin {
 class ManifestNotesSeen {
 public:
     void Clear() { m_kinds.clear(); }
-    void Add(const ManifestNote &note);
+    // Returns how many lines drew a note of this kind so far, this one included.
+    std::int64_t Add(const ManifestNote &note);
+
+    struct KindCount {
+        NoteKind kind;
+        std::int64_t lines;
+    };
+    // Each kind met, in the order met, with how many lines drew it.
+    std::vector<KindCount> Counts() const;
 
     // One line for people: that the manifest holds no line the reader checks,
     // then each kind's first line (its number, what the reader made of it,

@@ -3,6 +3,7 @@
 #include "CharText.h"
 #include "LinesAhead.h"
 #include "ListPaths.h"
+#include "LocaleEncoding.h"
 #include "ManifestCount.h"
 #include "PlatformError.h"
 #include "RootConfinement.h"
@@ -22,6 +23,7 @@ namespace {
 // A line that does not fit the format: ends the reading.
 struct FormatError {
     StopReason reason;
+    std::string detail {}; // the line to write instead, when the fault is plain
 };
 
 constexpr std::int32_t kMaxPosition = 32767; // name quote positions are 16-bit
@@ -80,6 +82,20 @@ bool fitsBound(
         return false;
     levels = entered;
     return true;
+}
+
+// A folder line whose only single quotes hold its name, without a count:
+// they are read as the count's. The same line with the name in double quotes
+// is what was meant.
+FormatError nameAsCount(const CharText &text, std::int64_t q1, std::int64_t q2)
+{
+    const auto open = static_cast<std::size_t>(q1 - 1);
+    const auto close = static_cast<std::size_t>(q2 - 1);
+    std::string mended = "write it as ";
+    mended.append(text.slice(0, open)).append("\"");
+    mended.append(text.slice(open + 1, close - open - 1)).append("\"");
+    mended.append(text.slice(close + 1));
+    return FormatError { StopReason::NameAsCount, std::move(mended) };
 }
 
 } // namespace
@@ -143,6 +159,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     m_lastStop.reset();
     m_openCounts.clear();
     m_manifestPath = strFileXML;
+    m_bytesNoted = 0;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
     const std::string noText;
     const std::string *lineText = &noText; // the line being checked, for the stop
@@ -153,10 +170,26 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     FolderDepth depth;
     std::unique_ptr<TextStream> stream;
     std::vector<ParsedLine> ring;
+    // A UTF-8 byte-order mark starts no text in another character set:
+    // it is taken off, and where names are characters the manifest is
+    // read as UTF-8, whatever the locale. Lines are parsed in order on one
+    // thread, so these need no guard.
+    bool firstLine = true;
+    bool fromUtf8 = false;
     std::optional<LinesAhead> ahead;
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
         const auto parse = [&](ParsedLine &line) {
+            if (firstLine) {
+                firstLine = false;
+                if (line.text.starts_with(kUtf8ByteOrderMark)) {
+                    line.text.erase(0, kUtf8ByteOrderMark.size());
+                    fromUtf8 = !LocaleIsUtf8() && NamesAreLocaleText();
+                    line.utf8Bom = fromUtf8;
+                }
+            }
+            if (fromUtf8 && !IsAscii(line.text))
+                line.text = Utf8ToLocale(line.text);
             if (m_confined)
                 confinement.Before(currentFolder);
             try {
@@ -235,7 +268,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         ++lineNumber;
         m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const FormatError &error) {
-        m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), {} };
+        m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), error.detail };
     } catch (const PlatformError &error) {
         m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
     } catch (const std::exception &error) {
@@ -253,6 +286,69 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         recordStop(strFileXML, m_texts.unreadable);
     else
         recordStop(strFileXML, m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix);
+}
+
+namespace {
+
+// Where iconv may write the manifest converted: beside it, named for the
+// character set ("app.xml" to "app-gbk.xml").
+std::string convertedName(const std::string &manifest, const std::string &charset)
+{
+    std::string tag = "-";
+    for (const char c : charset) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            tag += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    const std::size_t dot = manifest.rfind('.');
+    const std::size_t slash = manifest.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return manifest + tag;
+    return manifest.substr(0, dot) + tag + manifest.substr(dot);
+}
+
+} // namespace
+
+void ManifestReader::noteLineBytes(const ParsedLine &line, std::int64_t lineNumber)
+{
+    const auto once = [this](NoteKind kind) {
+        const unsigned bit = 1U << static_cast<unsigned>(kind);
+        const bool first = (m_bytesNoted & bit) == 0;
+        m_bytesNoted |= bit;
+        return first;
+    };
+    const std::string charset = LocaleCharsetName();
+    const std::string converted = convertedName(m_manifestPath, charset);
+    const std::string text = line.text.substr(0, kStopTextBytes);
+    if (line.utf8Bom && once(NoteKind::Utf8ByteOrderMark))
+        m_noteHandler(
+            ManifestNote { NoteKind::Utf8ByteOrderMark, lineNumber, text, "the locale's character set is " + charset });
+    switch (line.bytes) {
+    case LineBytes::Utf16:
+        if (once(NoteKind::Utf16))
+            m_noteHandler(ManifestNote { NoteKind::Utf16, lineNumber, text,
+                "convert it: iconv -f UTF-16 -t " + charset + " " + m_manifestPath + " > " + converted
+                    + "; on Windows, save it in Notepad with the encoding ANSI" });
+        break;
+    case LineBytes::Undecoded:
+        if (once(NoteKind::NotInCharset))
+            m_noteHandler(ManifestNote { NoteKind::NotInCharset, lineNumber, text,
+                "the locale's character set is " + charset
+                    + "; check under the locale the manifest was written in, or convert "
+                      "it: iconv -f ITS-CHARSET -t "
+                    + charset + " " + m_manifestPath + " > " + converted });
+        break;
+    case LineBytes::Utf8:
+        if (once(NoteKind::Utf8NotLocale))
+            m_noteHandler(ManifestNote { NoteKind::Utf8NotLocale, lineNumber, text,
+                "the character set is " + charset + "; save the manifest in it (iconv -f UTF-8 -t " + charset + " "
+                    + m_manifestPath + " > " + converted
+                    + (NamesAreLocaleText() ? ", or in Notepad with the encoding ANSI), or as UTF-8 with a byte-order "
+                                              "mark (Notepad: \"UTF-8 with BOM\"), which is then read as UTF-8"
+                                            : ")") });
+        break;
+    case LineBytes::Locale:
+        break;
+    }
 }
 
 void ManifestReader::noteUnusedLine(const std::string &line, std::int64_t lineNumber) const
@@ -309,6 +405,7 @@ void ManifestReader::parseLine(
 void ManifestReader::parseAnyLine(
     ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
 {
+    line.bytes = ClassifyLineBytes(line.text);
     line.blank = IsBlankLine(line.text);
     if (line.blank)
         return;
@@ -358,6 +455,8 @@ void ManifestReader::parseAnyLine(
             switch (
                 ParseCount(text.slice(static_cast<std::size_t>(b), static_cast<std::size_t>(countLength)), expected)) {
             case CountParse::NotANumber:
+                if (b == q1 && c == q2)
+                    throw nameAsCount(text, q1, q2);
                 throw FormatError { StopReason::CountNotANumber };
             case CountParse::OutOfRange:
                 throw FormatError { StopReason::CountOutOfRange };
@@ -412,7 +511,7 @@ void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The usual line: a file in a folder whose count, if any, passed.
     if (line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
-        && m_openCounts.empty()) {
+        && !line.utf8Bom && line.bytes == LineBytes::Locale && m_openCounts.empty()) {
         m_checks.CheckFile(line.path);
         return;
     }
@@ -421,6 +520,8 @@ void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 
 void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumber)
 {
+    if ((line.utf8Bom || line.bytes != LineBytes::Locale) && m_noteHandler)
+        noteLineBytes(line, lineNumber);
     // The checks the line asked before what ended the reading come first.
     if (line.outside) [[unlikely]]
         refuseLine(

@@ -88,6 +88,7 @@ private:
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
     void leaveCountedFolder();
+    [[gnu::noinline]] void noteLineBytes(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     [[gnu::noinline]] void refuseLine(
         const std::string &lineText, const std::string &path, std::int64_t lineNumber, RowSubject::Check check);
@@ -107,6 +108,7 @@ private:
     bool m_confined = false;
     std::string m_manifestPath; // of the reading under way
     bool m_listPathForms = false;
+    unsigned m_bytesNoted = 0; // the kinds of note on the manifest's bytes made in this reading, one bit each
 };
 
 // True for an empty line or one of blanks and tabs only.

@@ -17,6 +17,8 @@ const char *Describe(StopReason reason)
         return "the count has no closing quote";
     case StopReason::CountNotANumber:
         return "the count is not a number";
+    case StopReason::NameAsCount:
+        return "a folder line without a count needs its name in double quotes";
     case StopReason::CountOutOfRange:
         return "the count is outside -32768..32767";
     case StopReason::FileLineTooShort:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocaleEncoding.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -21,6 +23,8 @@ struct ParsedLine {
     bool outside = false; // a confined reading refuses the line, naming path: it reaches outside the root
     bool countUnread = false; // a folder line holding a count= that is not read as its count
     bool tooDeep = false; // a folder line past the bound of nesting: it and the lines inside are passed over
+    bool utf8Bom = false; // the first line, its UTF-8 byte-order mark taken off: the manifest is read as UTF-8
+    LineBytes bytes = LineBytes::Locale; // of a line that takes the general way; the usual one is ASCII
     std::int16_t expected = 0;
     std::string folder; // the reader's folder: entered by the count or the file's, or the one being left
     std::string countPath;
@@ -37,7 +41,9 @@ struct ParsedLine {
 
     void Reset()
     {
-        blank = used = count = close = file = outside = outsideFile = countUnread = tooDeep = readFailed = false;
+        blank = used = count = close = file = outside = outsideFile = countUnread = tooDeep = utf8Bom = readFailed
+            = false;
+        bytes = LineBytes::Locale;
         error = nullptr;
     }
     std::string_view name() const { return std::string_view(path).substr(path.size() - nameLength); }

@@ -38,6 +38,19 @@ bool LocaleIsUtf8()
         || isPlainLocale();
 }
 
+bool NamesAreLocaleText()
+{
+    return false;
+}
+
+std::string LocaleCharsetName()
+{
+    if (isPlainLocale())
+        return "UTF-8";
+    const char *codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && *codeset != '\0' ? codeset : "UTF-8";
+}
+
 std::string Utf8ToLocale(std::string_view utf8)
 {
     if (LocaleIsUtf8())
@@ -63,7 +76,7 @@ std::size_t CharDecoder::Next(const unsigned char *p, std::size_t left, char32_t
     wchar_t wc = 0;
     const std::size_t rc = std::mbrtowc(&wc, reinterpret_cast<const char *>(p), left, &m_state);
     if (rc == static_cast<std::size_t>(-1) || rc == static_cast<std::size_t>(-2)) {
-        m_state = std::mbstate_t{};
+        m_state = std::mbstate_t {};
         return 0;
     }
     out = static_cast<char32_t>(wc);

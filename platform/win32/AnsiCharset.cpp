@@ -2,10 +2,10 @@
 // paths and the tool's output on Windows.
 #include "CharDecoder.h"
 #include "LocaleEncoding.h"
+#include "win32/WindowsApi.h"
 
 #include <array>
 #include <clocale>
-#include "win32/WindowsApi.h"
 
 namespace tessarin {
 
@@ -14,8 +14,7 @@ namespace {
 // What one byte is in the code page: a character of its own, the lead byte of
 // a double-byte character, or neither. Asked once per process, since the ANSI
 // code page does not change while it runs.
-struct ByteTable
-{
+struct ByteTable {
     ByteTable()
     {
         codePage = GetACP();
@@ -31,8 +30,8 @@ struct ByteTable
         }
     }
     UINT codePage = 0;
-    std::array<bool, 256> lead{};
-    std::array<char32_t, 256> single{}; // 0: not a character by itself
+    std::array<bool, 256> lead {};
+    std::array<char32_t, 256> single {}; // 0: not a character by itself
 };
 
 const ByteTable &byteTable()
@@ -53,6 +52,16 @@ bool LocaleIsUtf8()
     return byteTable().codePage == CP_UTF8;
 }
 
+bool NamesAreLocaleText()
+{
+    return true;
+}
+
+std::string LocaleCharsetName()
+{
+    return LocaleIsUtf8() ? std::string("UTF-8") : "CP" + std::to_string(byteTable().codePage);
+}
+
 std::string Utf8ToLocale(std::string_view utf8)
 {
     if (LocaleIsUtf8() || utf8.empty() || utf8.size() > 0x7FFFFFFF)
@@ -66,13 +75,12 @@ std::string Utf8ToLocale(std::string_view utf8)
     // As on POSIX: a text the code page cannot spell stays UTF-8 as a whole,
     // rather than show question marks.
     BOOL lossy = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0,
-                                           nullptr, &lossy);
+    const int length
+        = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &lossy);
     if (length <= 0 || lossy)
         return std::string(utf8);
     std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, out.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, out.data(), length, nullptr, nullptr);
     return out;
 }
 
@@ -86,8 +94,8 @@ std::size_t CharDecoder::Next(const unsigned char *p, std::size_t left, char32_t
     if (left < 2)
         return 0;
     wchar_t wide[2] = {};
-    const int length = MultiByteToWideChar(table.codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char *>(p),
-                                           2, wide, 2);
+    const int length
+        = MultiByteToWideChar(table.codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char *>(p), 2, wide, 2);
     if (length != 1)
         return 0;
     out = wide[0];

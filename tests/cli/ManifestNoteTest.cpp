@@ -72,6 +72,34 @@ TEST(ManifestNotes, CountNotReadFailsStrict)
     EXPECT_EQ(strict.err.substr(r.err.size()), "tessarin-check: --strict: 1 manifest note\n");
 }
 
+// A manifest indented throughout: a few notes of the kind, then how many more;
+// --strict counts every one.
+TEST(ManifestNotes, ManyOfAKindToldOnceWithTheirNumber)
+{
+    TempTree tree;
+    tree.file("a.dll");
+    std::string content;
+    for (int i = 0; i < 256; ++i)
+        content += "  <fileName>f" + std::to_string(i) + ".dll</fileName>\n";
+    content += "<fileName>a.dll</fileName>\n<FolerName name=\"x\" count=\"1\">\n";
+    TempTree manifests;
+    const std::string manifest = manifests.file("m.xml", content).string();
+    const auto r = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string indented = ": a <fileName> line is read only from the first column; this one is passed over:   ";
+    EXPECT_EQ(r.err,
+        "tessarin-check: " + manifest + ": line 1" + indented + "<fileName>f0.dll</fileName>\n" + "tessarin-check: "
+            + manifest + ": line 2" + indented + "<fileName>f1.dll</fileName>\n" + "tessarin-check: " + manifest
+            + ": line 3" + indented + "<fileName>f2.dll</fileName>\n" + "tessarin-check: " + manifest
+            + ": line 258: a folder's count is read only between single quotes at the end of the line (count='N'); "
+              "this one is not checked: <FolerName name=\"x\" count=\"1\">\n"
+            + "tessarin-check: " + manifest
+            + ": ... and 253 more lines like it (<fileName> not in the first column)\n");
+    const auto strict = RunProcess(kChecker, { "--strict", tree.rootText(), manifest });
+    EXPECT_EQ(strict.exitCode, 2);
+    EXPECT_EQ(strict.err.substr(r.err.size()), "tessarin-check: --strict: 257 manifest notes\n");
+}
+
 struct EmptyCase {
     const char *name;
     bool list;

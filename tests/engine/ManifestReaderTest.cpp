@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"CountAbove32767", {"<?xml?>", "<FolerName name='bin' count='32768'>"},
                    {{"ERROR", "@(第2行格式错误)"}}},
         ReaderCase{"CountNotANumber", {"<FolerName name='bin' count='2x'>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        // The name read as the count: the rows are those of any count that is no number.
+        ReaderCase{"NameInSingleQuotesWithoutCount", {"<FolerName name='bin'>"}, {{"ERROR", "@(第1行格式错误)"}}},
         ReaderCase{"EmptyCount", {"<FolerName name='bin' count=''>"}, {{"ERROR", "@(第1行格式错误)"}}},
         ReaderCase{"OneQuoteOnly", {"<FolerName name='bin>"}, {{"ERROR", "@(第1行格式错误)"}}},
         ReaderCase{"NoQuotes", {"<FolerName>"}, {{"ERROR", "@(第1行格式错误)"}}},

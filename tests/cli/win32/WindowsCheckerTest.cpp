@@ -182,6 +182,40 @@ TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
     EXPECT_EQ(r.out, ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
 }
 
+// Saved as UTF-8 and read in the ANSI code page (936), a manifest's names
+// stand for other characters: the row stays an ERROR, and one note says why
+// and how to save it. With a UTF-8 byte-order mark it is read as UTF-8.
+TEST(WindowsEncoding, Utf8ManifestUnderCodePage936)
+{
+    ASSERT_EQ(ProgramText("中"), "\xD6\xD0") << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
+    TempTree tree;
+    tree.file("深层文件.dll");
+    TempTree manifests;
+    const std::string plain = PathText(manifests.file("utf8.xml", "<fileName>深层文件.dll</fileName>\r\n"));
+    const ProcessResult r = RunProcess(kChecker, { tree.rootText(), plain });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.substr(0, 6), "ERROR\t");
+    EXPECT_NE(r.err.find(": line 1: the manifest looks UTF-8 but is read in the locale's character set, where its "
+                         "bytes stand for other characters: its names may match no file (the character set is CP936; "
+                         "save the manifest in it (iconv -f UTF-8 -t CP936 "),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(", or in Notepad with the encoding ANSI), or as UTF-8 with a byte-order mark (Notepad: "
+                         "\"UTF-8 with BOM\"), which is then read as UTF-8): "),
+        std::string::npos)
+        << r.err;
+
+    const std::string marked = PathText(manifests.file("bom.xml", "\xEF\xBB\xBF<fileName>深层文件.dll</fileName>\r\n"));
+    const ProcessResult b = RunProcess(kChecker, { tree.rootText(), marked });
+    EXPECT_EQ(b.exitCode, 0);
+    EXPECT_EQ(b.out, ProgramText("OK\t\\\\深层文件.dll\n共检查文件数为：1\n"));
+    EXPECT_EQ(b.err,
+        ProgramText("tessarin-check: " + marked
+            + ": line 1: the manifest starts with a UTF-8 byte-order mark: it is read as UTF-8, its "
+              "names converted to the locale's character set (the locale's character set is CP936): "
+              "<fileName>深层文件.dll</fileName>\n"));
+}
+
 // A reader that went away: Windows has no SIGPIPE to end the checker quietly,
 // so the failed write is told, and the exit status is a failed write's.
 TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
