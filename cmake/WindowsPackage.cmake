@@ -1,8 +1,9 @@
 # The Windows packages: a ZIP of the two programs, the checker's reference,
-# the README and the demo folder with its manifest, and an NSIS installer of
+# the user guide, the manifest guide and the demo folder with its manifest, and an NSIS installer of
 # the same files and a manifest of them for all users under Program Files,
 # with a Start-menu entry and an uninstaller.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+# The users' documentation; the README and the rest of docs/ are for developers.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.md ${PROJECT_SOURCE_DIR}/docs/manifest.md DESTINATION .)
 
 # Windows has no man: the checker's reference goes beside the programs as a
 # page any browser opens, made from the man page, which its --help names.

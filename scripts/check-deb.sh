@@ -45,10 +45,12 @@ for path in usr/bin/tessarin usr/bin/tessarin-check \
     usr/share/applications/tessarin.desktop usr/share/metainfo/org.tessarin.tessarin.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/tessarin.svg usr/share/icons/hicolor/48x48/apps/tessarin.png \
     usr/share/doc/tessarin/copyright usr/share/doc/tessarin/changelog.gz \
-    usr/share/doc/tessarin/README.md usr/share/doc/tessarin/manifest.md \
+    usr/share/doc/tessarin/user-guide.md usr/share/doc/tessarin/manifest.md \
     usr/share/doc/tessarin/examples/demo/Test.xml usr/share/doc/tessarin/examples/ansible/check.yml; do
     [ -e "$contents/$path" ] || fail "the package lacks /$path"
 done
+# The README is the developers'; users get the guide above.
+[ ! -e "$contents/usr/share/doc/tessarin/README.md" ] || fail "the package ships the developers' README"
 for program in "$contents"/usr/bin/*; do
     file "$program" | grep -q ', stripped' || fail "$program is not stripped"
 done

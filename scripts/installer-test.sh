@@ -25,8 +25,8 @@ trap 'stop; rm -rf "$work"' EXIT
 
 # What Windows users use, and only that: no share/ tree for a vendor who
 # copies the ZIP into an install folder.
-shipped="README.md demo/Test.xml demo/bin/demo.cfg demo/bin/demo.exe demo/bin/plugins/core.dll
-tessarin-check.exe tessarin-check.html tessarin.exe"
+shipped="demo/Test.xml demo/bin/demo.cfg demo/bin/demo.exe demo/bin/plugins/core.dll manifest.md
+tessarin-check.exe tessarin-check.html tessarin.exe user-guide.md"
 files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 no_debug_sections() {
   for exe in tessarin.exe tessarin-check.exe; do
