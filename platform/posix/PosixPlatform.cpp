@@ -37,7 +37,7 @@ private:
     // Threads to list ahead once the listings wait for the disk, not for a
     // core: cold, sixteen listings in flight kept ahead of the checks where
     // eight did not, and twenty-four were no faster for more memory
-    // (README, "Folders listed ahead").
+    // (docs/performance.md, "Listing ahead").
     static constexpr unsigned kDiskThreads = 16;
 
     // Eight threads unless the machine has fewer cores to spare (the
