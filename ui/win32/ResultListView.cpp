@@ -2,7 +2,6 @@
 
 #include "CheckError.h"
 #include "FormLayout.h"
-#include "ResultLedger.h"
 #include "Status.h"
 #include "SystemColours.h"
 #include "WindowText.h"
@@ -109,7 +108,7 @@ void ResultListView::SetRows(std::int64_t rows)
     // A run adds its rows one at a time: only a shorter grid drops reasons,
     // or each new row would pass every failed one.
     if (count < m_rows)
-        std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
+        m_results.KeepRows(count);
     m_rowHeights.resize(std::size_t(count), m_design.defaultRowHeight);
     if (count > m_rows)
         std::fill(m_rowHeights.begin() + m_rows, m_rowHeights.end(), m_design.defaultRowHeight);
@@ -524,51 +523,38 @@ void ResultListView::selectAll()
 
 void ResultListView::SetRowReason(std::int64_t row, const FailureReason &reason)
 {
-    m_reasons[checkedRow(row)] = RowReasonText { DescribeReason(reason), IsManifestRow(reason) };
+    m_results.SetReason(checkedRow(row), reason);
 }
 
 void ResultListView::NoteUnlisted(std::int64_t row, const std::string &, const std::vector<std::string> &names)
 {
-    RowReasonText &reason = m_reasons[checkedRow(row)];
-    reason.text += "; not listed in the manifest: ";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        reason.text.append(i > 0 ? ", " : "").append(names[i]);
+    m_results.NoteUnlisted(checkedRow(row), names);
 }
 
 std::wstring ResultListView::RowReason(std::int64_t row) const
 {
-    const auto found = m_reasons.find(int(row));
-    return found == m_reasons.end() ? std::wstring() : ToWindowText(found->second.text);
+    return ToWindowText(m_results.Reason(int(row)));
 }
 
-std::wstring ResultListView::wholePath(int row) const
+ResultRows::CellText ResultListView::cellText() const
 {
-    const std::string &text = cell(row, 0).text;
-    const auto found = m_reasons.find(row);
-    if (found != m_reasons.end() && found->second.wholePath)
-        return ToWindowText(text);
-    return ToWindowText(WholeRowPath(m_copyRoot, text));
+    return [this](int row, int col) -> std::string_view { return cell(row, col).text; };
 }
 
 bool ResultListView::SelectError(bool forward)
 {
-    const int span = m_rows - 1;
-    if (span < 1 || m_cols < 2)
+    if (m_cols < 2)
         return false;
     const int focused = ListView_GetNextItem(m_list, -1, LVNI_FOCUSED);
-    // Items 0..span-1, counted on from the focused one, or from just outside them.
-    const int start = focused >= 0 ? focused : (forward ? -1 : span);
-    for (int step = 1; step <= span; ++step) {
-        const int item = ((start + (forward ? step : -step)) % span + span) % span;
-        if (cell(item + 1, 1).text != "ERROR")
-            continue;
-        ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
-        ListView_SetItemState(m_list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        ListView_EnsureVisible(m_list, item, FALSE);
-        showReasonTip(item);
-        return true;
-    }
-    return false;
+    const int row = ResultRows::FindError(m_rows, focused >= 0 ? focused + 1 : 0, forward, cellText());
+    if (row == 0)
+        return false;
+    const int item = row - 1;
+    ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(m_list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(m_list, item, FALSE);
+    showReasonTip(item);
+    return true;
 }
 
 void ResultListView::showReasonTip(int item)
@@ -608,25 +594,20 @@ void ResultListView::HideReasonTip()
 
 std::wstring ResultListView::SelectedRowsText() const
 {
-    std::wstring text;
+    std::vector<int> rows;
     for (int item = ListView_GetNextItem(m_list, -1, LVNI_SELECTED); item >= 0;
          item = ListView_GetNextItem(m_list, item, LVNI_SELECTED)) {
         const int row = item + 1;
         if (row >= m_rows)
             break;
-        text += ToWindowText(cell(row, 1).text) + L'\t' + wholePath(row) + L"\r\n";
+        rows.push_back(row);
     }
-    return text;
+    return ToWindowText(m_results.RowsText(rows, cellText()));
 }
 
 std::wstring ResultListView::ErrorRowsText() const
 {
-    std::wstring text;
-    for (int row = 1; row < m_rows; ++row) {
-        if (cell(row, 1).text == "ERROR")
-            text += L"ERROR\t" + wholePath(row) + L'\t' + RowReason(row) + L"\r\n";
-    }
-    return text;
+    return ToWindowText(m_results.ErrorRowsText(m_rows, cellText()));
 }
 
 bool ResultListView::CopySelection() const
