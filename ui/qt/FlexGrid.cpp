@@ -193,6 +193,11 @@ void FlexGrid::SetCopyRoot(std::string root)
     m_model->Results().SetCopyRoot(std::move(root));
 }
 
+ResultRows &FlexGrid::Results() noexcept
+{
+    return m_model->Results();
+}
+
 bool FlexGrid::SelectError(bool forward)
 {
     const QModelIndex current = currentIndex();

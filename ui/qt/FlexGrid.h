@@ -60,6 +60,8 @@ public:
     // The folder row texts are relative to, so that copied rows name whole
     // paths; set by the window at each run.
     void SetCopyRoot(std::string root);
+    // The rows' reasons and the rules their copies follow.
+    ResultRows &Results() noexcept;
     // Selects the next (or previous) ERROR row after (before) the current one,
     // wrapping round, scrolls to it, takes the focus (so that Ctrl+C copies
     // that row) and shows its reason; false when none.

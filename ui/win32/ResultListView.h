@@ -56,6 +56,8 @@ public:
     // The folder row texts are relative to, so that copied rows name whole
     // paths; set by the window at each run.
     void SetCopyRoot(std::string root) { m_results.SetCopyRoot(std::move(root)); }
+    // The rows' reasons and the rules their copies follow.
+    ResultRows &Results() noexcept { return m_results; }
     // Selects the next (or previous) ERROR row after (before) the focused
     // one, wrapping round, scrolls to it and shows its reason; false when none.
     bool SelectError(bool forward);
