@@ -4,6 +4,7 @@
 #include "ColourValue.h"
 #include "EngineText.h"
 #include "FlexGridModel.h"
+#include "GridBounds.h"
 #include "ResultLedger.h"
 #include "Status.h"
 #include "Twips.h"
@@ -260,11 +261,7 @@ int FlexGrid::Cols() const
 
 void FlexGrid::SetRows(std::int64_t rows)
 {
-    if (rows < 1)
-        throw InvalidArgumentError("grid row count " + std::to_string(rows) + " leaves no header row");
-    if (rows > std::numeric_limits<int>::max())
-        throw OverflowError("grid row count " + std::to_string(rows) + " is too large");
-    m_model->SetRows(int(rows));
+    m_model->SetRows(CheckedRowCount(rows, std::numeric_limits<int>::max()));
     if (m_row >= rows)
         m_row = int(rows) - 1;
 }
@@ -282,9 +279,7 @@ void FlexGrid::SetCol(std::int32_t col)
 void FlexGrid::SetRowHeight(std::int64_t row, std::int32_t twips)
 {
     const int r = checkedRow(row);
-    if (twips < 0)
-        throw InvalidArgumentError("row height " + std::to_string(twips) + " is negative");
-    m_model->SetRowHeight(r, twips);
+    m_model->SetRowHeight(r, CheckedRowHeight(twips));
     const int pixels = TwipsToPixels(twips);
     if (r == 0) {
         horizontalHeader()->setFixedHeight(pixels);
@@ -302,9 +297,7 @@ void FlexGrid::SetRowHeight(std::int64_t row, std::int32_t twips)
 void FlexGrid::SetColWidth(std::int32_t col, std::int32_t twips)
 {
     const int c = checkedCol(col);
-    if (twips < 0)
-        throw InvalidArgumentError("column width " + std::to_string(twips) + " is negative");
-    m_colWidths[std::size_t(c)] = twips;
+    m_colWidths[std::size_t(c)] = CheckedColWidth(twips);
     horizontalHeader()->resizeSection(c, TwipsToPixels(twips));
 }
 
@@ -360,16 +353,12 @@ std::int32_t FlexGrid::ColWidth(std::int32_t col) const
 
 int FlexGrid::checkedRow(std::int64_t row) const
 {
-    if (row < 0 || row >= m_model->Rows())
-        throw InvalidArgumentError("grid row " + std::to_string(row) + " is outside the grid");
-    return int(row);
+    return CheckedGridRow(row, m_model->Rows());
 }
 
 int FlexGrid::checkedCol(std::int32_t col) const
 {
-    if (col < 0 || col >= m_model->Cols())
-        throw InvalidArgumentError("grid column " + std::to_string(col) + " is outside the grid");
-    return col;
+    return CheckedGridCol(col, m_model->Cols());
 }
 
 void FlexGrid::paintEvent(QPaintEvent *event)

@@ -2,6 +2,7 @@
 
 #include "CheckError.h"
 #include "FormLayout.h"
+#include "GridBounds.h"
 #include "Status.h"
 #include "SystemColours.h"
 #include "WindowText.h"
@@ -92,11 +93,7 @@ ResultListView::~ResultListView()
 
 void ResultListView::SetRows(std::int64_t rows)
 {
-    if (rows < 1)
-        throw InvalidArgumentError("grid row count " + std::to_string(rows) + " leaves no header row");
-    if (rows > std::numeric_limits<int>::max() / m_cols)
-        throw OverflowError("grid row count " + std::to_string(rows) + " is too large");
-    const int count = int(rows);
+    const int count = CheckedRowCount(rows, std::numeric_limits<int>::max() / m_cols);
     // Rows that come back after a smaller count start empty.
     m_cells.resize(std::size_t(count) * std::size_t(m_cols));
     if (count > m_rows) {
@@ -196,9 +193,7 @@ void ResultListView::SetCol(std::int32_t col)
 void ResultListView::SetRowHeight(std::int64_t row, std::int32_t twips)
 {
     const int r = checkedRow(row);
-    if (twips < 0)
-        throw InvalidArgumentError("row height " + std::to_string(twips) + " is negative");
-    m_rowHeights[std::size_t(r)] = twips;
+    m_rowHeights[std::size_t(r)] = CheckedRowHeight(twips);
     if (r == 0 || twips != m_itemHeight) {
         if (r != 0)
             m_itemHeight = twips;
@@ -209,9 +204,7 @@ void ResultListView::SetRowHeight(std::int64_t row, std::int32_t twips)
 void ResultListView::SetColWidth(std::int32_t col, std::int32_t twips)
 {
     const int c = checkedCol(col);
-    if (twips < 0)
-        throw InvalidArgumentError("column width " + std::to_string(twips) + " is negative");
-    m_colWidths[std::size_t(c)] = twips;
+    m_colWidths[std::size_t(c)] = CheckedColWidth(twips);
     ListView_SetColumnWidth(m_list, c, Pixels(twips, m_dpi));
 }
 
@@ -253,16 +246,12 @@ std::int32_t ResultListView::ColWidth(std::int32_t col) const
 
 int ResultListView::checkedRow(std::int64_t row) const
 {
-    if (row < 0 || row >= m_rows)
-        throw InvalidArgumentError("grid row " + std::to_string(row) + " is outside the grid");
-    return int(row);
+    return CheckedGridRow(row, m_rows);
 }
 
 int ResultListView::checkedCol(std::int32_t col) const
 {
-    if (col < 0 || col >= m_cols)
-        throw InvalidArgumentError("grid column " + std::to_string(col) + " is outside the grid");
-    return col;
+    return CheckedGridCol(col, m_cols);
 }
 
 void ResultListView::showHeaderText(int col)
