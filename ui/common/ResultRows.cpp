@@ -23,10 +23,7 @@ void ResultRows::SetReason(int row, const FailureReason &reason)
 
 void ResultRows::NoteUnlisted(int row, const std::vector<std::string> &names)
 {
-    std::string &reason = m_reasons[row].text;
-    reason += "; not listed in the manifest: ";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        reason.append(i > 0 ? ", " : "").append(names[i]);
+    m_reasons[row].text.append("; ").append(UnlistedNote(names));
 }
 
 const std::string &ResultRows::Reason(int row) const
