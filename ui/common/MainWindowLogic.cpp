@@ -2,9 +2,13 @@
 
 #include "MainForm.h"
 
+#include <iterator>
+
 namespace tessarin {
 
 using forms::kMainForm;
+
+static_assert(std::size(kMainForm.grid.columns) == std::size_t(kMainForm.grid.cols), "a column list of every column");
 
 MainWindowLogic::MainWindowLogic(ResultGrid &grid, ResultRows &rows, std::unique_ptr<CheckServices> services)
     : m_grid(grid)
@@ -21,12 +25,14 @@ MainWindowLogic::BoxTexts MainWindowLogic::LoadForm(std::string_view executableF
 {
     const forms::GridDescription &design = kMainForm.grid;
     m_grid.SetRow(0);
-    m_grid.SetCol(0);
-    m_grid.SetText(toEngine(design.headerTexts[0]));
-    m_grid.SetColWidth(0, design.col0Width);
     m_grid.SetRowHeight(0, design.headerRowHeight);
-    m_grid.SetCol(1);
-    m_grid.SetText(toEngine(design.headerTexts[1]));
+    for (int col = 0; col < design.cols; ++col) {
+        const forms::GridColumn &column = design.columns[col];
+        m_grid.SetCol(col);
+        m_grid.SetText(toEngine(column.header));
+        if (column.width != 0)
+            m_grid.SetColWidth(col, column.width);
+    }
     const std::string folder(executableFolder);
     return BoxTexts { folder, folder + toEngine(kMainForm.manifestDefaultName) };
 }
