@@ -96,11 +96,8 @@ void JunitWriter::release(const HeldCount &held, const std::vector<std::string> 
     if (names.empty()) {
         m_scratch += "/></testcase>\n";
     } else {
-        std::string line = "not listed in the manifest: ";
-        for (std::size_t i = 0; i < names.size(); ++i)
-            line.append(i > 0 ? ", " : "").append(names[i]);
         m_scratch += '>';
-        AppendXmlText(m_scratch, line, false);
+        AppendXmlText(m_scratch, UnlistedNote(names), false);
         m_scratch += "</failure></testcase>\n";
     }
     m_out.Write(m_scratch);
@@ -122,11 +119,7 @@ void JunitWriter::Unlisted(std::string_view rowText, const RowSubject &, const s
     }
     if (names.empty())
         return;
-    std::string line(rowText);
-    line += ": not listed in the manifest: ";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        line.append(i > 0 ? ", " : "").append(names[i]);
-    AppendXmlText(m_unlisted, line, false);
+    AppendXmlText(m_unlisted, std::string(rowText) + ": " + UnlistedNote(names), false);
     m_unlisted += '\n';
 }
 

@@ -18,13 +18,7 @@ std::string ReasonLine(std::string_view text, const FailureReason &reason)
 
 std::string UnlistedLine(std::string_view rowText, const std::vector<std::string> &names)
 {
-    std::string line = TerminalText(rowText) + ": not listed in the manifest: ";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            line += ", ";
-        line += TerminalText(names[i]);
-    }
-    return line;
+    return TerminalText(rowText) + ": " + UnlistedNote(names, [](std::string_view name) { return TerminalText(name); });
 }
 
 void TextWriter::Row(

@@ -124,4 +124,19 @@ std::string DescribeReason(const FailureReason &reason)
     return text;
 }
 
+std::string UnlistedNote(
+    const std::vector<std::string> &names, const std::function<std::string(std::string_view)> &shown)
+{
+    std::string note = "not listed in the manifest: ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            note += ", ";
+        if (shown)
+            note += shown(names[i]);
+        else
+            note += names[i];
+    }
+    return note;
+}
+
 } // namespace tessarin

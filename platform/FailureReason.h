@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin {
 
@@ -43,6 +45,12 @@ FailureReason ReasonForError(int errorNumber, std::string_view words = {});
 
 // One line for people: the message, or a sentence made from the kind and its fields.
 std::string DescribeReason(const FailureReason &reason);
+
+// The note of a counted folder's files that no line of the manifest listed:
+// "not listed in the manifest: a, b", each name as shown gives it (as it
+// stands without).
+std::string UnlistedNote(
+    const std::vector<std::string> &names, const std::function<std::string(std::string_view)> &shown = {});
 
 // True for the manifest's own row, whose text names the manifest itself, not
 // a path below the root.

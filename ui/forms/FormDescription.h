@@ -26,14 +26,14 @@ enum class BorderKind {
 
 enum class StartPosition {
     WindowsDefault, // the window system's place for a new top-level window
-    Manual,         // the client area's top-left corner at the stored place
+    Manual, // the client area's top-left corner at the stored place
 };
 
 // A tab index of a control that never takes the focus still orders it.
 struct ControlDescription {
     std::string_view name;
     ControlKind kind;
-    std::string_view caption;   // "&" marks the access key on buttons
+    std::string_view caption; // "&" marks the access key on buttons
     std::string_view container; // empty: the window itself
     std::int32_t left;
     std::int32_t top;
@@ -71,16 +71,22 @@ struct WindowDescription {
     std::int32_t left; // with StartPosition::Manual only
     std::int32_t top;
     std::string_view defaultButton; // empty: none
-    std::string_view cancelButton;  // empty: none
+    std::string_view cancelButton; // empty: none
+};
+
+// A result grid column: its header row text and the width the window gives
+// it when it loads (0: it keeps the grid's default width).
+struct GridColumn {
+    std::string_view header;
+    std::int32_t width;
 };
 
 // The result grid's design values; its row 0 is the fixed header row.
 struct GridDescription {
     int cols;
     int rows; // when the window opens, header row included
-    std::string_view headerTexts[2];
+    GridColumn columns[2]; // the path, then the status
     std::int32_t headerRowHeight;
-    std::int32_t col0Width;
     std::int32_t defaultColWidth;
     std::int32_t defaultRowHeight;
     std::string_view fontFace;

@@ -4,7 +4,7 @@
 #include "ColourValue.h"
 #include "EngineText.h"
 #include "FlexGridModel.h"
-#include "NativePath.h"
+#include "GridBounds.h"
 #include "ResultLedger.h"
 #include "Status.h"
 #include "Twips.h"
@@ -176,54 +176,52 @@ FlexGrid::~FlexGrid() = default;
 
 void FlexGrid::SetRowReason(std::int64_t row, const FailureReason &reason)
 {
-    m_model->SetReason(checkedRow(row), DescribeReason(reason), IsManifestRow(reason));
+    m_model->SetReason(checkedRow(row), reason);
 }
 
 void FlexGrid::NoteUnlisted(std::int64_t row, const std::string &, const std::vector<std::string> &names)
 {
-    const int r = checkedRow(row);
-    std::string reason = m_model->Reason(r);
-    reason += "; not listed in the manifest: ";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        reason.append(i > 0 ? ", " : "").append(names[i]);
-    m_model->SetReason(r, std::move(reason), m_model->TextIsWholePath(r));
+    m_model->NoteUnlisted(checkedRow(row), names);
+}
+
+ResultRows::CellText FlexGrid::cellText() const
+{
+    return [this](int row, int col) { return m_model->Text(row, col); };
+}
+
+void FlexGrid::SetCopyRoot(std::string root)
+{
+    m_model->Results().SetCopyRoot(std::move(root));
+}
+
+ResultRows &FlexGrid::Results() noexcept
+{
+    return m_model->Results();
 }
 
 bool FlexGrid::SelectError(bool forward)
 {
-    const int rows = m_model->Rows();
-    if (rows < 2)
-        return false;
     const QModelIndex current = currentIndex();
-    // Grid rows 1..rows-1, counted on from the current row, or from just
-    // outside the rows when none is current.
-    const int span = rows - 1;
-    const int start = current.isValid() ? current.row() + 1 : (forward ? 0 : rows);
-    for (int step = 1; step <= span; ++step) {
-        const int r = ((start - 1 + (forward ? step : -step)) % span + span) % span + 1;
-        if (m_model->Text(r, 1) != "ERROR")
-            continue;
-        const QModelIndex found = m_model->index(r - 1, 1);
-        // Before the tooltip, which a change of focus hides.
-        setFocus(Qt::ShortcutFocusReason);
-        setCurrentIndex(found);
-        selectRow(r - 1);
-        scrollTo(found);
-        const std::string &reason = m_model->Reason(r);
-        if (!reason.empty())
-            QToolTip::showText(viewport()->mapToGlobal(visualRect(found).bottomLeft()), ToWindowText(reason),
-                viewport(), visualRect(found));
-        return true;
-    }
-    return false;
+    const int r
+        = ResultRows::FindError(m_model->Rows(), current.isValid() ? current.row() + 1 : 0, forward, cellText());
+    if (r == 0)
+        return false;
+    const QModelIndex found = m_model->index(r - 1, 1);
+    // Before the tooltip, which a change of focus hides.
+    setFocus(Qt::ShortcutFocusReason);
+    setCurrentIndex(found);
+    selectRow(r - 1);
+    scrollTo(found);
+    const std::string &reason = m_model->Reason(r);
+    if (!reason.empty())
+        QToolTip::showText(viewport()->mapToGlobal(visualRect(found).bottomLeft()), ToWindowText(reason), viewport(),
+            visualRect(found));
+    return true;
 }
 
 std::string FlexGrid::FullPath(int row) const
 {
-    const std::string_view text = m_model->Text(row, 0);
-    if (m_model->TextIsWholePath(row))
-        return std::string(text);
-    return ToNativePath(WholeRowPath(m_copyRoot, text));
+    return m_model->Results().WholePath(row, m_model->Text(row, 0));
 }
 
 QString FlexGrid::SelectedRowsText() const
@@ -233,22 +231,12 @@ QString FlexGrid::SelectedRowsText() const
         rows.push_back(index.row() + 1);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QString text;
-    for (const int r : rows)
-        text += ToWindowText(m_model->Text(r, 1)) + u'\t' + ToWindowText(FullPath(r)) + u'\n';
-    return text;
+    return ToWindowText(m_model->Results().RowsText(rows, cellText()));
 }
 
 QString FlexGrid::ErrorRowsText() const
 {
-    QString text;
-    for (int r = 1; r < m_model->Rows(); ++r) {
-        if (m_model->Text(r, 1) != "ERROR")
-            continue;
-        text += ToWindowText(m_model->Text(r, 1)) + u'\t' + ToWindowText(FullPath(r)) + u'\t'
-            + ToWindowText(m_model->Reason(r)) + u'\n';
-    }
-    return text;
+    return ToWindowText(m_model->Results().ErrorRowsText(m_model->Rows(), cellText()));
 }
 
 void FlexGrid::copySelectedRows() const
@@ -273,11 +261,7 @@ int FlexGrid::Cols() const
 
 void FlexGrid::SetRows(std::int64_t rows)
 {
-    if (rows < 1)
-        throw InvalidArgumentError("grid row count " + std::to_string(rows) + " leaves no header row");
-    if (rows > std::numeric_limits<int>::max())
-        throw OverflowError("grid row count " + std::to_string(rows) + " is too large");
-    m_model->SetRows(int(rows));
+    m_model->SetRows(CheckedRowCount(rows, std::numeric_limits<int>::max()));
     if (m_row >= rows)
         m_row = int(rows) - 1;
 }
@@ -295,9 +279,7 @@ void FlexGrid::SetCol(std::int32_t col)
 void FlexGrid::SetRowHeight(std::int64_t row, std::int32_t twips)
 {
     const int r = checkedRow(row);
-    if (twips < 0)
-        throw InvalidArgumentError("row height " + std::to_string(twips) + " is negative");
-    m_model->SetRowHeight(r, twips);
+    m_model->SetRowHeight(r, CheckedRowHeight(twips));
     const int pixels = TwipsToPixels(twips);
     if (r == 0) {
         horizontalHeader()->setFixedHeight(pixels);
@@ -315,9 +297,7 @@ void FlexGrid::SetRowHeight(std::int64_t row, std::int32_t twips)
 void FlexGrid::SetColWidth(std::int32_t col, std::int32_t twips)
 {
     const int c = checkedCol(col);
-    if (twips < 0)
-        throw InvalidArgumentError("column width " + std::to_string(twips) + " is negative");
-    m_colWidths[std::size_t(c)] = twips;
+    m_colWidths[std::size_t(c)] = CheckedColWidth(twips);
     horizontalHeader()->resizeSection(c, TwipsToPixels(twips));
 }
 
@@ -373,16 +353,12 @@ std::int32_t FlexGrid::ColWidth(std::int32_t col) const
 
 int FlexGrid::checkedRow(std::int64_t row) const
 {
-    if (row < 0 || row >= m_model->Rows())
-        throw InvalidArgumentError("grid row " + std::to_string(row) + " is outside the grid");
-    return int(row);
+    return CheckedGridRow(row, m_model->Rows());
 }
 
 int FlexGrid::checkedCol(std::int32_t col) const
 {
-    if (col < 0 || col >= m_model->Cols())
-        throw InvalidArgumentError("grid column " + std::to_string(col) + " is outside the grid");
-    return col;
+    return CheckedGridCol(col, m_model->Cols());
 }
 
 void FlexGrid::paintEvent(QPaintEvent *event)

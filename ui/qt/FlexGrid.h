@@ -2,6 +2,7 @@
 
 #include "ResultGrid.h"
 #include "ResultLedger.h"
+#include "ResultRows.h"
 
 #include <QTableView>
 #include <cstdint>
@@ -58,7 +59,9 @@ public:
 
     // The folder row texts are relative to, so that copied rows name whole
     // paths; set by the window at each run.
-    void SetCopyRoot(std::string root) { m_copyRoot = std::move(root); }
+    void SetCopyRoot(std::string root);
+    // The rows' reasons and the rules their copies follow.
+    ResultRows &Results() noexcept;
     // Selects the next (or previous) ERROR row after (before) the current one,
     // wrapping round, scrolls to it, takes the focus (so that Ctrl+C copies
     // that row) and shows its reason; false when none.
@@ -85,11 +88,11 @@ private:
     int checkedRow(std::int64_t row) const;
     int checkedCol(std::int32_t col) const;
 
+    ResultRows::CellText cellText() const;
     void copySelectedRows() const;
     void copyErrorRows() const;
 
     FlexGridModel *m_model;
-    std::string m_copyRoot;
     std::vector<std::int32_t> m_colWidths; // twips
     int m_row = 0;
     int m_col = 0;

@@ -24,10 +24,7 @@ void FlexGridModel::SetRows(int rows)
         const bool told = rows < m_rowsTold;
         if (told)
             beginRemoveRows({}, rows - 1, m_rowsTold - 2);
-        if (rows == 1)
-            m_reasons.clear();
-        else
-            std::erase_if(m_reasons, [rows](const auto &entry) { return entry.first >= rows; });
+        m_results.KeepRows(rows);
         m_cells.Resize(rows);
         if (told) {
             m_rowsTold = rows;
@@ -72,22 +69,20 @@ void FlexGridModel::SetText(int row, int col, std::string_view text)
     cellChanged(row, col, Qt::DisplayRole);
 }
 
-const std::string &FlexGridModel::Reason(int row) const
+void FlexGridModel::SetReason(int row, const FailureReason &reason)
 {
-    static const std::string none;
-    const auto found = m_reasons.find(row);
-    return found == m_reasons.end() ? none : found->second.text;
+    m_results.SetReason(row, reason);
+    reasonChanged(row);
 }
 
-bool FlexGridModel::TextIsWholePath(int row) const
+void FlexGridModel::NoteUnlisted(int row, const std::vector<std::string> &names)
 {
-    const auto found = m_reasons.find(row);
-    return found != m_reasons.end() && found->second.wholePath;
+    m_results.NoteUnlisted(row, names);
+    reasonChanged(row);
 }
 
-void FlexGridModel::SetReason(int row, std::string reason, bool wholePath)
+void FlexGridModel::reasonChanged(int row)
 {
-    m_reasons[row] = RowReason { std::move(reason), wholePath };
     if (row > 0 && tellNow(row))
         Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Cols() - 1), { Qt::ToolTipRole });
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "GridCells.h"
+#include "ResultRows.h"
 
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace tessarin {
 
@@ -35,11 +36,12 @@ public:
     void SetBackColour(int row, int col, std::uint32_t colour);
     // Why a row failed, shown as its tooltip; only failed rows have one, so a
     // grid of passing rows holds nothing for it. "" when the row has none.
-    const std::string &Reason(int row) const;
-    // wholePath: the row's text is a whole path already (the manifest's own
-    // row), not one relative to the root.
-    void SetReason(int row, std::string reason, bool wholePath = false);
-    bool TextIsWholePath(int row) const;
+    const std::string &Reason(int row) const { return m_results.Reason(row); }
+    void SetReason(int row, const FailureReason &reason);
+    void NoteUnlisted(int row, const std::vector<std::string> &names);
+    // The reasons and the copy rules of the rows.
+    ResultRows &Results() noexcept { return m_results; }
+    const ResultRows &Results() const noexcept { return m_results; }
     std::int32_t RowHeight(int row) const { return m_cells.RowHeight(row); }
     void SetRowHeight(int row, std::int32_t twips) { m_cells.SetRowHeight(row, twips); }
     // Rows whose height is not the default, by row.
@@ -75,11 +77,10 @@ private:
     int m_batchDepth = 0;
     int m_changedFirst = 0; // rows the views know of changed in a batch; none when last < first
     int m_changedLast = -1;
-    struct RowReason {
-        std::string text;
-        bool wholePath = false;
-    };
-    std::unordered_map<int, RowReason> m_reasons;
+    void reasonChanged(int row);
+
+    // Copied rows name native paths, a line each, as Qt's clipboard takes them.
+    ResultRows m_results { { .nativePaths = true, .lineEnd = "\n" } };
 };
 
 } // namespace tessarin

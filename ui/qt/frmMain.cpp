@@ -77,16 +77,14 @@ public:
 
 frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_executableFolder(ToWindowText(executableFolder))
+    , m_executableFolder(executableFolder)
     , m_cdl(std::move(cdl))
 {
     createControls();
     if (!m_cdl)
         m_cdl = std::make_unique<QtOpenFileDialog>(this);
-    m_services = MakeCheckServices();
-    m_engine = std::make_unique<CheckEngine>(*m_MSFlexGridResult, m_services->fileSystem(), m_services->search(),
-                                            m_services->runMemory());
-    m_engine->SetNoCheckRow(true);
+    m_logic
+        = std::make_unique<MainWindowLogic>(*m_MSFlexGridResult, m_MSFlexGridResult->Results(), MakeCheckServices());
     Form_Load();
 }
 
@@ -125,7 +123,7 @@ void frmMain::createControls()
     m_Line1->setFrameShadow(QFrame::Plain);
     m_Line1->setLineWidth(line.widthPixels);
     m_Line1->setGeometry(TwipsToPixels(line.x1), TwipsToPixels(line.y1),
-                         TwipsToPixels(line.x2) - TwipsToPixels(line.x1) + 1, line.widthPixels);
+        TwipsToPixels(line.x2) - TwipsToPixels(line.x1) + 1, line.widthPixels);
     m_MSFlexGridResult = new FlexGrid(kMainForm.grid.cols, kMainForm.grid.rows, m_Frame1);
     m_MSFlexGridResult->setObjectName(formText(kMainForm.MSFlexGridResult.name));
     m_MSFlexGridResult->setAccessibleName(formText(kMainForm.MSFlexGridResult.accessibleName));
@@ -155,16 +153,10 @@ void frmMain::createControls()
 
 void frmMain::Form_Load()
 {
-    ResultGrid &grid = *m_MSFlexGridResult;
-    grid.SetRow(0);
-    grid.SetCol(0);
-    grid.SetText(ToEngineText(formText(kMainForm.grid.headerTexts[0])));
-    grid.SetColWidth(0, kMainForm.grid.col0Width);
-    grid.SetRowHeight(0, kMainForm.grid.headerRowHeight);
-    grid.SetCol(1);
-    grid.SetText(ToEngineText(formText(kMainForm.grid.headerTexts[1])));
-    m_txtPath->setText(m_executableFolder);
-    m_txtXML->setText(m_executableFolder + formText(kMainForm.manifestDefaultName));
+    const MainWindowLogic::BoxTexts boxes
+        = m_logic->LoadForm(m_executableFolder, [](std::string_view utf8) { return ToEngineText(formText(utf8)); });
+    m_txtPath->setText(ToWindowText(boxes.txtPath));
+    m_txtXML->setText(ToWindowText(boxes.txtXML));
 }
 
 void frmMain::keyPressEvent(QKeyEvent *event)
@@ -185,11 +177,9 @@ void frmMain::btnOk_Click()
     {
         BusyCursor busy;
         const FlexGrid::Batch batch(*m_MSFlexGridResult);
-        summary = m_engine->Run(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()));
+        summary = m_logic->RunCheck(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()));
     }
-    // Copied rows name whole paths; each run is shown from its first row,
-    // with nothing of the last one selected.
-    m_MSFlexGridResult->SetCopyRoot(m_engine->Ledger().strRootPath());
+    // Each run is shown from its first row, with nothing of the last one selected.
     m_MSFlexGridResult->clearSelection();
     m_MSFlexGridResult->setCurrentIndex({});
     m_MSFlexGridResult->scrollToTop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckEngine.h"
+#include "MainWindowLogic.h"
 #include "OpenFileDialog.h"
 #include "Platform.h"
 
@@ -35,23 +36,23 @@ public:
         std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl = nullptr, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    void CheckFile(const std::string &fileName) { m_engine->CheckFile(fileName); }
-    void CheckFolder(const std::string &FolderName) { m_engine->CheckFolder(FolderName); }
+    void CheckFile(const std::string &fileName) { m_logic->Engine().CheckFile(fileName); }
+    void CheckFolder(const std::string &FolderName) { m_logic->Engine().CheckFolder(FolderName); }
     void CheckFileCount(const std::string &FolerName, std::int16_t ExpectFileCount)
     {
-        m_engine->CheckFileCount(FolerName, ExpectFileCount);
+        m_logic->Engine().CheckFileCount(FolerName, ExpectFileCount);
     }
     void CheckFolderCount(const std::string &FolerName, std::int16_t ExpectFolderCount)
     {
-        m_engine->CheckFolderCount(FolerName, ExpectFolderCount);
+        m_logic->Engine().CheckFolderCount(FolerName, ExpectFolderCount);
     }
     void CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
     {
-        m_engine->CheckFileFromXML(strFileXML, filePath);
+        m_logic->Engine().CheckFileFromXML(strFileXML, filePath);
     }
     void CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
     {
-        m_engine->CheckFileFromText(CheckFileName, filePath);
+        m_logic->Engine().CheckFileFromText(CheckFileName, filePath);
     }
 
 protected:
@@ -67,7 +68,7 @@ private:
     void createControls();
     void Form_Load();
 
-    QString m_executableFolder;
+    std::string m_executableFolder; // in the engine's bytes
     QLabel *m_Label1 = nullptr;
     QLineEdit *m_txtPath = nullptr;
     QLabel *m_Label2 = nullptr;
@@ -82,8 +83,7 @@ private:
     QPushButton *m_btnAbout = nullptr;
     std::unique_ptr<OpenFileDialog> m_cdl;
 
-    std::unique_ptr<CheckServices> m_services;
-    std::unique_ptr<CheckEngine> m_engine;
+    std::unique_ptr<MainWindowLogic> m_logic;
 };
 
 } // namespace tessarin

@@ -2,7 +2,7 @@
 
 #include "CheckError.h"
 #include "FormLayout.h"
-#include "ResultLedger.h"
+#include "GridBounds.h"
 #include "Status.h"
 #include "SystemColours.h"
 #include "WindowText.h"
@@ -93,11 +93,7 @@ ResultListView::~ResultListView()
 
 void ResultListView::SetRows(std::int64_t rows)
 {
-    if (rows < 1)
-        throw InvalidArgumentError("grid row count " + std::to_string(rows) + " leaves no header row");
-    if (rows > std::numeric_limits<int>::max() / m_cols)
-        throw OverflowError("grid row count " + std::to_string(rows) + " is too large");
-    const int count = int(rows);
+    const int count = CheckedRowCount(rows, std::numeric_limits<int>::max() / m_cols);
     // Rows that come back after a smaller count start empty.
     m_cells.resize(std::size_t(count) * std::size_t(m_cols));
     if (count > m_rows) {
@@ -109,7 +105,7 @@ void ResultListView::SetRows(std::int64_t rows)
     // A run adds its rows one at a time: only a shorter grid drops reasons,
     // or each new row would pass every failed one.
     if (count < m_rows)
-        std::erase_if(m_reasons, [count](const auto &entry) { return entry.first >= count; });
+        m_results.KeepRows(count);
     m_rowHeights.resize(std::size_t(count), m_design.defaultRowHeight);
     if (count > m_rows)
         std::fill(m_rowHeights.begin() + m_rows, m_rowHeights.end(), m_design.defaultRowHeight);
@@ -197,9 +193,7 @@ void ResultListView::SetCol(std::int32_t col)
 void ResultListView::SetRowHeight(std::int64_t row, std::int32_t twips)
 {
     const int r = checkedRow(row);
-    if (twips < 0)
-        throw InvalidArgumentError("row height " + std::to_string(twips) + " is negative");
-    m_rowHeights[std::size_t(r)] = twips;
+    m_rowHeights[std::size_t(r)] = CheckedRowHeight(twips);
     if (r == 0 || twips != m_itemHeight) {
         if (r != 0)
             m_itemHeight = twips;
@@ -210,9 +204,7 @@ void ResultListView::SetRowHeight(std::int64_t row, std::int32_t twips)
 void ResultListView::SetColWidth(std::int32_t col, std::int32_t twips)
 {
     const int c = checkedCol(col);
-    if (twips < 0)
-        throw InvalidArgumentError("column width " + std::to_string(twips) + " is negative");
-    m_colWidths[std::size_t(c)] = twips;
+    m_colWidths[std::size_t(c)] = CheckedColWidth(twips);
     ListView_SetColumnWidth(m_list, c, Pixels(twips, m_dpi));
 }
 
@@ -254,16 +246,12 @@ std::int32_t ResultListView::ColWidth(std::int32_t col) const
 
 int ResultListView::checkedRow(std::int64_t row) const
 {
-    if (row < 0 || row >= m_rows)
-        throw InvalidArgumentError("grid row " + std::to_string(row) + " is outside the grid");
-    return int(row);
+    return CheckedGridRow(row, m_rows);
 }
 
 int ResultListView::checkedCol(std::int32_t col) const
 {
-    if (col < 0 || col >= m_cols)
-        throw InvalidArgumentError("grid column " + std::to_string(col) + " is outside the grid");
-    return col;
+    return CheckedGridCol(col, m_cols);
 }
 
 void ResultListView::showHeaderText(int col)
@@ -524,51 +512,38 @@ void ResultListView::selectAll()
 
 void ResultListView::SetRowReason(std::int64_t row, const FailureReason &reason)
 {
-    m_reasons[checkedRow(row)] = RowReasonText { DescribeReason(reason), IsManifestRow(reason) };
+    m_results.SetReason(checkedRow(row), reason);
 }
 
 void ResultListView::NoteUnlisted(std::int64_t row, const std::string &, const std::vector<std::string> &names)
 {
-    RowReasonText &reason = m_reasons[checkedRow(row)];
-    reason.text += "; not listed in the manifest: ";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        reason.text.append(i > 0 ? ", " : "").append(names[i]);
+    m_results.NoteUnlisted(checkedRow(row), names);
 }
 
 std::wstring ResultListView::RowReason(std::int64_t row) const
 {
-    const auto found = m_reasons.find(int(row));
-    return found == m_reasons.end() ? std::wstring() : ToWindowText(found->second.text);
+    return ToWindowText(m_results.Reason(int(row)));
 }
 
-std::wstring ResultListView::wholePath(int row) const
+ResultRows::CellText ResultListView::cellText() const
 {
-    const std::string &text = cell(row, 0).text;
-    const auto found = m_reasons.find(row);
-    if (found != m_reasons.end() && found->second.wholePath)
-        return ToWindowText(text);
-    return ToWindowText(WholeRowPath(m_copyRoot, text));
+    return [this](int row, int col) -> std::string_view { return cell(row, col).text; };
 }
 
 bool ResultListView::SelectError(bool forward)
 {
-    const int span = m_rows - 1;
-    if (span < 1 || m_cols < 2)
+    if (m_cols < 2)
         return false;
     const int focused = ListView_GetNextItem(m_list, -1, LVNI_FOCUSED);
-    // Items 0..span-1, counted on from the focused one, or from just outside them.
-    const int start = focused >= 0 ? focused : (forward ? -1 : span);
-    for (int step = 1; step <= span; ++step) {
-        const int item = ((start + (forward ? step : -step)) % span + span) % span;
-        if (cell(item + 1, 1).text != "ERROR")
-            continue;
-        ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
-        ListView_SetItemState(m_list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        ListView_EnsureVisible(m_list, item, FALSE);
-        showReasonTip(item);
-        return true;
-    }
-    return false;
+    const int row = ResultRows::FindError(m_rows, focused >= 0 ? focused + 1 : 0, forward, cellText());
+    if (row == 0)
+        return false;
+    const int item = row - 1;
+    ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(m_list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(m_list, item, FALSE);
+    showReasonTip(item);
+    return true;
 }
 
 void ResultListView::showReasonTip(int item)
@@ -608,25 +583,20 @@ void ResultListView::HideReasonTip()
 
 std::wstring ResultListView::SelectedRowsText() const
 {
-    std::wstring text;
+    std::vector<int> rows;
     for (int item = ListView_GetNextItem(m_list, -1, LVNI_SELECTED); item >= 0;
          item = ListView_GetNextItem(m_list, item, LVNI_SELECTED)) {
         const int row = item + 1;
         if (row >= m_rows)
             break;
-        text += ToWindowText(cell(row, 1).text) + L'\t' + wholePath(row) + L"\r\n";
+        rows.push_back(row);
     }
-    return text;
+    return ToWindowText(m_results.RowsText(rows, cellText()));
 }
 
 std::wstring ResultListView::ErrorRowsText() const
 {
-    std::wstring text;
-    for (int row = 1; row < m_rows; ++row) {
-        if (cell(row, 1).text == "ERROR")
-            text += L"ERROR\t" + wholePath(row) + L'\t' + RowReason(row) + L"\r\n";
-    }
-    return text;
+    return ToWindowText(m_results.ErrorRowsText(m_rows, cellText()));
 }
 
 bool ResultListView::CopySelection() const

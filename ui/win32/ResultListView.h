@@ -2,11 +2,11 @@
 
 #include "FormDescription.h"
 #include "ResultGrid.h"
+#include "ResultRows.h"
 #include "Win32Api.h"
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace tessarin::win32 {
@@ -55,7 +55,9 @@ public:
     std::wstring RowReason(std::int64_t row) const;
     // The folder row texts are relative to, so that copied rows name whole
     // paths; set by the window at each run.
-    void SetCopyRoot(std::string root) { m_copyRoot = std::move(root); }
+    void SetCopyRoot(std::string root) { m_results.SetCopyRoot(std::move(root)); }
+    // The rows' reasons and the rules their copies follow.
+    ResultRows &Results() noexcept { return m_results; }
     // Selects the next (or previous) ERROR row after (before) the focused
     // one, wrapping round, scrolls to it and shows its reason; false when none.
     bool SelectError(bool forward);
@@ -102,7 +104,7 @@ private:
     void fitHeader();
     LRESULT headerDraw(NMCUSTOMDRAW &draw) const;
     LRESULT customDraw(NMLVCUSTOMDRAW &draw) const;
-    std::wstring wholePath(int row) const;
+    ResultRows::CellText cellText() const;
     void showReasonTip(int item);
     bool putOnClipboard(const std::wstring &text) const;
     void selectAll();
@@ -129,12 +131,8 @@ private:
     bool m_updatePosted = false;
     // Handed to the control for the cell it asked for last; it copies it at once.
     mutable std::wstring m_shownText;
-    struct RowReasonText {
-        std::string text;
-        bool wholePath = false; // the manifest's own row names a whole path already
-    };
-    std::unordered_map<int, RowReasonText> m_reasons; // failed rows only
-    std::string m_copyRoot;
+    // Copied rows name the system's paths, a CR LF line each, as the clipboard's text has them.
+    ResultRows m_results { { .nativePaths = false, .lineEnd = "\r\n" } };
     mutable bool m_highContrast = false; // as the paint under way found it
     HWND m_tip = nullptr; // shows a reason where F8 lands
     std::wstring m_tipText;

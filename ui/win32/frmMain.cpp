@@ -62,16 +62,15 @@ frmMain::frmMain(std::string executableFolder, MainWindowServices services)
         m_services.cdl = std::make_unique<SystemOpenFileDialog>(hwnd());
     if (!m_services.check)
         m_services.check = MakeCheckServices();
-    m_engine = std::make_unique<CheckEngine>(
-        *m_MSFlexGridResult, m_services.check->fileSystem(), m_services.check->search(), m_services.check->runMemory());
-    m_engine->SetNoCheckRow(true);
+    m_logic = std::make_unique<MainWindowLogic>(
+        *m_MSFlexGridResult, m_MSFlexGridResult->Results(), std::move(m_services.check));
     Form_Load();
 }
 
 frmMain::~frmMain()
 {
     // The grid's control goes with the window; its object goes first.
-    m_engine.reset();
+    m_logic.reset();
     m_MSFlexGridResult.reset();
     if (m_summaryBrush != nullptr)
         DeleteObject(m_summaryBrush);
@@ -119,17 +118,10 @@ void frmMain::Show(int showCommand)
 
 void frmMain::Form_Load()
 {
-    ResultGrid &grid = *m_MSFlexGridResult;
-    grid.SetRow(0);
-    grid.SetCol(0);
-    grid.SetText(FromWindowText(FormText(kMainForm.grid.headerTexts[0])));
-    grid.SetColWidth(0, kMainForm.grid.col0Width);
-    grid.SetRowHeight(0, kMainForm.grid.headerRowHeight);
-    grid.SetCol(1);
-    grid.SetText(FromWindowText(FormText(kMainForm.grid.headerTexts[1])));
-    SetWindowTextW(Control("txtPath"), ToWindowText(m_executableFolder).c_str());
-    SetWindowTextW(
-        Control("txtXML"), (ToWindowText(m_executableFolder) + FormText(kMainForm.manifestDefaultName)).c_str());
+    const MainWindowLogic::BoxTexts boxes
+        = m_logic->LoadForm(m_executableFolder, [](std::string_view utf8) { return FromWindowText(FormText(utf8)); });
+    SetWindowTextW(Control("txtPath"), ToWindowText(boxes.txtPath).c_str());
+    SetWindowTextW(Control("txtXML"), ToWindowText(boxes.txtXML).c_str());
 }
 
 forms::TextColours frmMain::SummaryColours() const
@@ -226,12 +218,10 @@ void frmMain::btnOk_Click()
     RunSummary summary;
     {
         BusyCursor busy;
-        summary = m_engine->Run(
+        summary = m_logic->RunCheck(
             FromWindowText(WindowTextOf(Control("txtPath"))), FromWindowText(WindowTextOf(Control("txtXML"))));
     }
-    // Copied rows name whole paths; each run is shown from its first row,
-    // with nothing of the last one selected.
-    m_MSFlexGridResult->SetCopyRoot(m_engine->Ledger().strRootPath());
+    // Each run is shown from its first row, with nothing of the last one selected.
     m_MSFlexGridResult->ClearSelection();
     if (ListView_GetItemCount(m_MSFlexGridResult->hwnd()) > 0)
         ListView_EnsureVisible(m_MSFlexGridResult->hwnd(), 0, FALSE);

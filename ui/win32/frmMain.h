@@ -2,6 +2,7 @@
 
 #include "CheckEngine.h"
 #include "FormWindow.h"
+#include "MainWindowLogic.h"
 #include "OpenFileDialog.h"
 #include "Platform.h"
 #include "ReadableColours.h"
@@ -43,23 +44,23 @@ public:
 
     void Show(int showCommand = SW_SHOWNORMAL);
 
-    void CheckFile(const std::string &fileName) { m_engine->CheckFile(fileName); }
-    void CheckFolder(const std::string &FolderName) { m_engine->CheckFolder(FolderName); }
+    void CheckFile(const std::string &fileName) { m_logic->Engine().CheckFile(fileName); }
+    void CheckFolder(const std::string &FolderName) { m_logic->Engine().CheckFolder(FolderName); }
     void CheckFileCount(const std::string &FolerName, std::int16_t ExpectFileCount)
     {
-        m_engine->CheckFileCount(FolerName, ExpectFileCount);
+        m_logic->Engine().CheckFileCount(FolerName, ExpectFileCount);
     }
     void CheckFolderCount(const std::string &FolerName, std::int16_t ExpectFolderCount)
     {
-        m_engine->CheckFolderCount(FolerName, ExpectFolderCount);
+        m_logic->Engine().CheckFolderCount(FolerName, ExpectFolderCount);
     }
     void CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
     {
-        m_engine->CheckFileFromXML(strFileXML, filePath);
+        m_logic->Engine().CheckFileFromXML(strFileXML, filePath);
     }
     void CheckFileFromText(const std::string &CheckFileName, const std::string &filePath)
     {
-        m_engine->CheckFileFromText(CheckFileName, filePath);
+        m_logic->Engine().CheckFileFromText(CheckFileName, filePath);
     }
 
     ResultListView &Grid() { return *m_MSFlexGridResult; }
@@ -89,7 +90,7 @@ private:
     std::string m_executableFolder;
     MainWindowServices m_services;
     std::unique_ptr<ResultListView> m_MSFlexGridResult;
-    std::unique_ptr<CheckEngine> m_engine;
+    std::unique_ptr<MainWindowLogic> m_logic;
     bool m_summaryRed = false;
     HBRUSH m_summaryBrush = nullptr; // for a background other than the button face
     COLORREF m_summaryBrushColour = 0;

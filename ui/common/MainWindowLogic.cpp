@@ -1,0 +1,47 @@
+#include "MainWindowLogic.h"
+
+#include "MainForm.h"
+
+#include <iterator>
+
+namespace tessarin {
+
+using forms::kMainForm;
+
+static_assert(std::size(kMainForm.grid.columns) == std::size_t(kMainForm.grid.cols), "a column list of every column");
+
+MainWindowLogic::MainWindowLogic(ResultGrid &grid, ResultRows &rows, std::unique_ptr<CheckServices> services)
+    : m_grid(grid)
+    , m_rows(rows)
+    , m_services(std::move(services))
+    , m_engine(
+          std::make_unique<CheckEngine>(grid, m_services->fileSystem(), m_services->search(), m_services->runMemory()))
+{
+    // A manifest with nothing to check says so in its own row.
+    m_engine->SetNoCheckRow(true);
+}
+
+MainWindowLogic::BoxTexts MainWindowLogic::LoadForm(std::string_view executableFolder, const FormTextToEngine &toEngine)
+{
+    const forms::GridDescription &design = kMainForm.grid;
+    m_grid.SetRow(0);
+    m_grid.SetRowHeight(0, design.headerRowHeight);
+    for (int col = 0; col < design.cols; ++col) {
+        const forms::GridColumn &column = design.columns[col];
+        m_grid.SetCol(col);
+        m_grid.SetText(toEngine(column.header));
+        if (column.width != 0)
+            m_grid.SetColWidth(col, column.width);
+    }
+    const std::string folder(executableFolder);
+    return BoxTexts { folder, folder + toEngine(kMainForm.manifestDefaultName) };
+}
+
+RunSummary MainWindowLogic::RunCheck(const std::string &txtPath, const std::string &txtXML)
+{
+    RunSummary summary = m_engine->Run(txtPath, txtXML);
+    m_rows.SetCopyRoot(m_engine->Ledger().strRootPath());
+    return summary;
+}
+
+} // namespace tessarin
