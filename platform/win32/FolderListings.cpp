@@ -82,7 +82,8 @@ std::int64_t FolderListings::now() const
     return m_clock != nullptr ? m_clock->NowMilliseconds() : static_cast<std::int64_t>(::GetTickCount64());
 }
 
-// No wait for input dates a listing here: the manifest's reader does not tell of one.
+// No wait for input dates a listing here: a manifest is a file on a disk,
+// never a pipe, so its reader never waits for a writer.
 bool FolderListings::young(const Record &record) const
 {
     return ListingPolicy::Young(record.listedAt, 0, now(), 0);
