@@ -200,9 +200,9 @@ std::string CachedDirectorySearch::probeLive(
 bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const SearchTarget &target)
 {
     ++record.probes;
-    if (record.probes < record.probesNeeded)
+    const ListingPolicy &policy = m_cache.policy();
+    if (!policy.ListNow(record.probes, record.probesNeeded))
         return false;
-    const ListingCache::Policy &policy = m_cache.policy();
     if (!record.sized && policy.bytesPerProbe > 0) {
         record.sized = true;
         // Anything but a folder is listed at once, for the answer the listing
@@ -212,11 +212,9 @@ bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const
         struct stat st { };
         if (StatPath(target.folder, st) == 0 && S_ISDIR(st.st_mode)) {
             record.bytes = static_cast<std::int64_t>(st.st_size);
-            const std::int64_t needed = record.bytes / policy.bytesPerProbe;
-            if (needed > record.probes) {
-                record.probesNeeded = static_cast<std::uint32_t>(std::min<std::int64_t>(needed, UINT32_MAX));
+            record.probesNeeded = policy.ProbesNeeded(record.bytes);
+            if (!policy.ListNow(record.probes, record.probesNeeded))
                 return false;
-            }
         }
     }
     m_cache.ListForProbes(record, target.folder);
@@ -236,7 +234,8 @@ bool CachedDirectorySearch::findName(const SearchTarget &target, const std::stri
     m_foundMark = record != nullptr ? m_cache.LastFoundMark() : kNoMark;
     if (record == nullptr) {
         ListingCache::Streak &streak = m_cache.CountStreak(target.folder);
-        if (streak.probes < m_cache.policy().probesBeforeListing) {
+        const ListingPolicy &policy = m_cache.policy();
+        if (!policy.ListNow(streak.probes, policy.ProbesNeeded(-1))) {
             int err = 0;
             const bool found = !probeLive(nullptr, target, path, &err).empty();
             streak.searchable = streak.searchable || err == 0;

@@ -1,28 +1,20 @@
 #include "posix/DirectoryListing.h"
 
 #include "PlatformError.h"
-#include "posix/DirectoryStream.h"
-#include "posix/EntryType.h"
+#include "posix/FolderRead.h"
 
 namespace tessarin {
 
 EntryCounts ListDirectory(const std::string &nativePath)
 {
-    DirectoryStream folder(nativePath);
-    EntryCounts counts;
-    bool reached = false;
-    while (const dirent *entry = folder.Next()) {
-        EntryType type = EntryType::Other;
-        if (const int err = TypeReachedEntry(folder.fd(), entry->d_name, entry->d_type, reached, type))
-            throw PlatformError(PlatformError::Kind::Unreadable, nativePath, err);
-        if (type == EntryType::Folder)
-            ++counts.folders;
-        else
-            ++counts.files;
-    }
-    if (folder.error() != 0)
-        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, folder.error());
-    return counts;
+    // The count's pass of a listing, holding no names: the same loop a
+    // listing for the run is read by, so the two count alike.
+    ListingSource source;
+    std::uint64_t statCalls = 0;
+    const FolderRead read = ReadFolder(nativePath, source, true, 0, statCalls);
+    if (read.error != 0)
+        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
+    return read.counts;
 }
 
 } // namespace tessarin

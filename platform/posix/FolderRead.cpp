@@ -47,8 +47,10 @@ FolderRead ReadFolder(
     constexpr std::size_t kMostBytesReserved = std::size_t { 32 } * 1024;
     thread_local std::size_t namesBefore = 0;
     thread_local std::size_t bytesBefore = 0;
-    read.listing->Reserve(
-        std::min({ namesBefore, maxNames, kMostNamesReserved }), std::min(bytesBefore, kMostBytesReserved));
+    // A pass that may hold no names (a count alone) takes no room.
+    if (maxNames > 0)
+        read.listing->Reserve(
+            std::min({ namesBefore, maxNames, kMostNamesReserved }), std::min(bytesBefore, kMostBytesReserved));
     const int fd = folder.fd();
     while (const dirent *entry = folder.Next()) {
         const unsigned char reported = source.ReportedType(*entry);

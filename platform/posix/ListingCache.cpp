@@ -11,14 +11,14 @@
 
 namespace tessarin {
 
-ListingCache::Policy ListingCache::Policy::Measured()
+ListingPolicy ListingPolicy::Measured()
 {
-    return Policy { 64, 2048, 1u << 17, 4096 };
+    return ListingPolicy { 64, 2048, 1u << 17, 4096 };
 }
 
-ListingCache::Policy ListingCache::Policy::Eager()
+ListingPolicy ListingPolicy::Eager()
 {
-    return Policy { 0, 0, 1u << 17, 4096 };
+    return ListingPolicy { 0, 0, 1u << 17, 4096 };
 }
 
 ListingCache::ListingCache(Policy policy, ListingSource *source, ListingClock *clock)
@@ -59,7 +59,10 @@ void ListingCache::ExpectProbes(const std::string &nativeFolder, std::size_t pro
     // As many as listings made ahead may wait to be taken: the reader tells
     // of folders no further ahead than it reads.
     constexpr std::size_t kMostExpected = 256;
-    if (!InRun() || probes == 0 || probes < m_policy.probesBeforeListing || m_expected.size() >= kMostExpected)
+    if (!InRun() || probes == 0
+        || !m_policy.ListNow(
+            static_cast<std::uint32_t>(std::min<std::size_t>(probes, UINT32_MAX)), m_policy.ProbesNeeded(-1))
+        || m_expected.size() >= kMostExpected)
         return;
     m_expected.push_back(
         Expected { KeyOf(nativeFolder), static_cast<std::uint32_t>(std::min<std::size_t>(probes, UINT32_MAX)) });
@@ -174,14 +177,9 @@ void ListingCache::forget(FolderRecord &record) const
 {
     record.state = FolderState::Unlisted;
     record.probes = 0;
-    record.probesNeeded = m_policy.probesBeforeListing;
     // A size already asked stands: the folder is not asked again.
     record.sized = record.bytes >= 0 && m_policy.bytesPerProbe > 0;
-    if (record.sized) {
-        const std::int64_t needed = record.bytes / m_policy.bytesPerProbe;
-        record.probesNeeded = static_cast<std::uint32_t>(
-            std::clamp<std::int64_t>(needed, m_policy.probesBeforeListing, UINT32_MAX));
-    }
+    record.probesNeeded = m_policy.ProbesNeeded(record.bytes);
 }
 
 ListingCache::FolderRecord *ListingCache::Make(const std::string &nativeFolder)
@@ -193,7 +191,7 @@ ListingCache::FolderRecord *ListingCache::Make(const std::string &nativeFolder)
     m_records.emplace_front();
     FolderRecord &record = m_records.front();
     record.key = KeyOf(nativeFolder);
-    record.probesNeeded = m_policy.probesBeforeListing;
+    record.probesNeeded = m_policy.ProbesNeeded(-1);
     m_index.emplace(record.key, m_records.begin());
     m_last = &record;
     m_lastFolder = nativeFolder;
@@ -215,7 +213,7 @@ ListingCache::Streak &ListingCache::CountStreak(const std::string &nativeFolder)
 
 void ListingCache::trimFolders()
 {
-    while (m_records.size() > std::max<std::size_t>(1, m_policy.maxFoldersTracked)) {
+    while (m_policy.TooManyFolders(m_records.size())) {
         FolderRecord &oldest = m_records.back();
         drop(oldest);
         release(oldest);
@@ -245,7 +243,7 @@ const FolderHandle *ListingCache::HandleFor(const FolderRecord &record, const st
 {
     // Held as long as a listing may answer, for the same reason: the path may
     // name another folder by then.
-    if (m_handleOwner == &record && m_handleAfterWaits == InputWaits() && now() - m_handleAt <= kMaxListingAgeMs)
+    if (m_handleOwner == &record && ListingPolicy::Young(m_handleAt, m_handleAfterWaits, now(), InputWaits()))
         return m_handle.IsOpen() ? &m_handle : nullptr;
     ++m_counters.statCalls;
     m_handleOwner = &record;
@@ -257,7 +255,7 @@ const FolderHandle *ListingCache::HandleFor(const FolderRecord &record, const st
 void ListingCache::trimNames(const FolderRecord &keep)
 {
     // Oldest first; a dropped listing leaves its folder to be counted again.
-    while (m_counters.namesHeld > m_policy.maxNamesHeld && !m_held.empty() && m_held.back() != &keep) {
+    while (m_policy.TooManyNames(m_counters.namesHeld) && !m_held.empty() && m_held.back() != &keep) {
         FolderRecord &oldest = *m_held.back();
         drop(oldest);
         forget(oldest);
@@ -335,15 +333,13 @@ std::optional<ListingAhead::Done> ListingCache::TakeAhead(const std::string &nat
     // Older than a listing may be, or from before a wait for input: as if it
     // had never been made. One that could not open the folder is left to the
     // caller, which asks why now.
-    if (!done || done->read.openFailed || done->waitsBefore != InputWaits()
-        || now() - done->askedAt > kMaxListingAgeMs)
+    if (!done || done->read.openFailed || !ListingPolicy::Young(done->askedAt, done->waitsBefore, now(), InputWaits()))
         return std::nullopt;
     return done;
 }
 
 FolderRead ListingCache::readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened,
-                                      std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt,
-                                      std::uint64_t &waitsBefore)
+    std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore)
 {
     ++m_counters.listings;
     if (!ahead && !opened)

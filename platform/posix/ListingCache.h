@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ListingClock.h"
+#include "ListingPolicy.h"
 #include "RunMemory.h"
 #include "posix/DirectoryListing.h"
 #include "posix/DirectoryStream.h"
 #include "posix/FolderHandle.h"
 #include "posix/FolderListing.h"
 #include "posix/ListingAhead.h"
-#include "posix/ListingClock.h"
 #include "posix/ListingSource.h"
+#include "posix/MonotonicClock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,42 +27,26 @@ namespace tessarin {
 // folder already listed need no stat call each. Outside a run it holds nothing
 // and answers nothing. It holds the folders used last, within a bound on the
 // names held, so its memory follows the folders still being probed, not the tree.
-// A listing answers only while it is young: taken less than kMaxListingAgeMs
-// ago and since the last wait for manifest input, so a file removed during a
-// run is seen missing at the latest a second later, however slowly the
+// A listing answers only while its policy finds it young: within the age
+// bound and since the last wait for manifest input, so a file removed during
+// a run is seen missing at the latest a second later, however slowly the
 // manifest arrives.
 class ListingCache final : public RunMemory {
 public:
-    static constexpr std::int64_t kMaxListingAgeMs = 1000;
+    static constexpr std::int64_t kMaxListingAgeMs = ListingPolicy::kMaxListingAgeMs;
 
-    struct Policy {
-        // Plain probes in a row into a folder that no count listed before
-        // listing it is considered; 0 lists at the first probe. Listing a
-        // folder of one block costs about five stat calls and one more for
-        // every seven names, so a folder probed fewer times than this is left
-        // to its probes, and one probed exactly this often pays a third more
-        // with 108 names (at most 1.9x with the 340 names a block can hold).
-        std::uint32_t probesBeforeListing;
-        // Then the folder is listed once its probes reach one for this many
-        // bytes of its size (asked once, one stat call). A listing costs about
-        // the same per byte of a folder on ext4 and tmpfs alike (12 to 17 ns
-        // here, building it included) and a probe about 2 us, so at 100 bytes
-        // the probes so far would have paid for the listing. Listing at a
-        // twentieth of that keeps what a folder probed name by name costs
-        // close to its listing alone, while a big folder probed a few times
-        // (a folder of 100,000 names fewer than about 1,400) is never listed.
-        // 0 lists without asking.
-        std::uint32_t bytesPerProbe;
-        // The most names held at once over all listings; a folder with more is never kept.
-        std::size_t maxNamesHeld;
-        // The most folders known at once (listed or only counted probes).
-        std::size_t maxFoldersTracked;
-
-        // The figures chosen from the benchmark.
-        static Policy Measured();
-        // Every probe answered from a listing: for the comparison with the one-probe path.
-        static Policy Eager();
-    };
+    // Listing a folder of one block costs about five stat calls and one more
+    // for every seven names, so a folder probed fewer than probesBeforeListing
+    // times is left to its probes, and one probed exactly this often pays a
+    // third more with 108 names (at most 1.9x with the 340 names a block can
+    // hold). A listing costs about the same per byte of a folder on ext4 and
+    // tmpfs alike (12 to 17 ns here, building it included) and a probe about
+    // 2 us, so at 100 bytes per probe the probes so far would have paid for
+    // the listing. Listing at a twentieth of that (bytesPerProbe) keeps what a
+    // folder probed name by name costs close to its listing alone, while a big
+    // folder probed a few times (a folder of 100,000 names fewer than about
+    // 1,400) is never listed.
+    using Policy = ListingPolicy;
 
     enum class FolderState : std::uint8_t {
         Unlisted, // probes are counted and asked live
@@ -156,7 +142,7 @@ public:
     // opened, when given, is the folder opened already for this count; ahead,
     // a listing made ahead that TakeAhead answered with.
     EntryCounts CountFolder(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened = nullptr,
-                            std::optional<ListingAhead::Done> ahead = std::nullopt);
+        std::optional<ListingAhead::Done> ahead = std::nullopt);
     // True within a run: a count lists the folder on the calling thread
     // unless a listing made ahead is taken, so opening it (or that listing's
     // opening) answers whether a folder is there, with no stat call before.
@@ -199,15 +185,16 @@ private:
     bool young(const FolderRecord &record) const
     {
         return (record.state != FolderState::Listed && record.state != FolderState::Absent)
-            || (record.listedAfterWaits == InputWaits() && now() - record.listedAt <= kMaxListingAgeMs);
+            || ListingPolicy::Young(record.listedAt, record.listedAfterWaits, now(), InputWaits());
     }
     void expire(FolderRecord &record);
     void forget(FolderRecord &record) const;
     // takenAt and waitsBefore, when takenAt is not negative, date a listing made earlier.
-    void hold(FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
+    void hold(
+        FolderRecord &record, std::unique_ptr<FolderListing> listing, std::int64_t takenAt, std::uint64_t waitsBefore);
     // The folder read for a count: made ahead if it was and is young, else now.
     FolderRead readForCount(const std::string &nativePath, std::unique_ptr<DirectoryStream> opened,
-                            std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore);
+        std::optional<ListingAhead::Done> ahead, std::int64_t &takenAt, std::uint64_t &waitsBefore);
     void drop(FolderRecord &record);
     void release(const FolderRecord &record) noexcept;
     void trimFolders();

@@ -3,6 +3,26 @@
 #include "win32/FindStream.h"
 #include "win32/WidePath.h"
 
+namespace tessarin {
+
+// Only the counts' listings answer probes: they are read anyway. Listing a
+// folder for its probes alone pays only where the probes outnumber about a
+// thirtieth of its entries (under Wine a search of one name costs 0.2 to 0.3
+// ms, a listing 6.5 us per entry), and nothing tells a folder's size before
+// it is listed: two probes into a folder of 20,000 files would cost 170 ms
+// instead of 1.
+ListingPolicy ListingPolicy::Measured()
+{
+    return { kNeverForProbes, 0, std::size_t { 1 } << 18, 4096 };
+}
+
+ListingPolicy ListingPolicy::Eager()
+{
+    return { 0, 0, std::size_t { 1 } << 22, 1u << 16 };
+}
+
+} // namespace tessarin
+
 namespace tessarin::win32 {
 
 std::uint32_t FolderListing::Read(const std::wstring &folder)
@@ -22,7 +42,7 @@ std::uint32_t FolderListing::Read(const std::wstring &folder)
             ++folders;
         else
             ++files;
-        entries.push_back({entry->cFileName, entry->dwFileAttributes});
+        entries.push_back({ entry->cFileName, entry->dwFileAttributes });
     }
     // A folder's "*" always matches "." at least, except at a drive's root:
     // there nothing matched means an empty folder.
@@ -49,25 +69,33 @@ const ListedEntry *FolderListing::FindExact(const std::wstring &name) const
     return found == index.end() ? nullptr : &entries[found->second];
 }
 
-// Only the counts' listings answer probes: they are read anyway. Listing a
-// folder for its probes alone pays only where the probes outnumber about a
-// thirtieth of its entries (under Wine a search of one name costs 0.2 to 0.3
-// ms, a listing 6.5 us per entry), and nothing tells a folder's size before
-// it is listed: two probes into a folder of 20,000 files would cost 170 ms
-// instead of 1.
-FolderListings::Policy FolderListings::Policy::Measured()
-{
-    return {0, std::size_t{1} << 18, 4096};
-}
-
-FolderListings::Policy FolderListings::Policy::Eager()
-{
-    return {1, std::size_t{1} << 22, 1u << 16};
-}
-
-FolderListings::FolderListings(Policy policy)
+FolderListings::FolderListings(Policy policy, ListingClock *clock)
     : m_policy(policy)
+    , m_clock(clock)
 {
+}
+
+// The tick count reads the system's shared page, no call into the kernel; its
+// 10 to 16 ms resolution is plenty for a bound of a second.
+std::int64_t FolderListings::now() const
+{
+    return m_clock != nullptr ? m_clock->NowMilliseconds() : static_cast<std::int64_t>(::GetTickCount64());
+}
+
+// No wait for input dates a listing here: a manifest is a file on a disk,
+// never a pipe, so its reader never waits for a writer.
+bool FolderListings::young(const Record &record) const
+{
+    return ListingPolicy::Young(record.listedAt, 0, now(), 0);
+}
+
+void FolderListings::expire(Record &record)
+{
+    ++m_counters.expired;
+    m_namesHeld -= record.listing.entries.size();
+    record.listing = {};
+    record.listed = false;
+    record.probes = 0;
 }
 
 void FolderListings::BeginRun()
@@ -113,7 +141,7 @@ FolderListings::Record &FolderListings::touch(const std::wstring &key)
         m_records.splice(m_records.begin(), m_records, found->second);
         return m_records.front();
     }
-    m_records.push_front(Record{key, 0, false, false, {}});
+    m_records.push_front(Record { key, 0, false, false, 0, {} });
     m_index.emplace(key, m_records.begin());
     return m_records.front();
 }
@@ -122,7 +150,7 @@ void FolderListings::hold(Record &record, FolderListing listing)
 {
     if (record.listed)
         m_namesHeld -= record.listing.entries.size();
-    if (listing.entries.size() > m_policy.maxNamesHeld) {
+    if (!m_policy.Holds(listing.entries.size())) {
         record.live = true;
         record.listed = false;
         record.listing = {};
@@ -131,13 +159,14 @@ void FolderListings::hold(Record &record, FolderListing listing)
     record.listing = std::move(listing);
     record.listing.Index();
     record.listed = true;
+    record.listedAt = now();
     m_namesHeld += record.listing.entries.size();
     trim(record);
 }
 
 void FolderListings::trim(const Record &keep)
 {
-    while (!m_records.empty() && (m_namesHeld > m_policy.maxNamesHeld || m_records.size() > m_policy.maxFoldersTracked)) {
+    while (!m_records.empty() && (m_policy.TooManyNames(m_namesHeld) || m_policy.TooManyFolders(m_records.size()))) {
         if (&m_records.back() == &keep)
             break;
         if (m_records.back().listed)
@@ -151,17 +180,24 @@ const FolderListing *FolderListings::ForProbe(const std::wstring &folder)
 {
     if (!InRun())
         return nullptr;
-    if (m_policy.probesBeforeListing == 0) {
+    if (!m_policy.ListsForProbes()) {
         const auto found = m_index.find(KeyOf(folder));
         if (found == m_index.end() || !found->second->listed)
             return nullptr;
         m_records.splice(m_records.begin(), m_records, found->second);
-        return &m_records.front().listing;
+        Record &record = m_records.front();
+        if (!young(record)) {
+            expire(record);
+            return nullptr;
+        }
+        return &record.listing;
     }
     Record &record = touch(KeyOf(folder));
+    if (record.listed && !young(record))
+        expire(record);
     if (record.listed)
         return &record.listing;
-    if (record.live || ++record.probes < m_policy.probesBeforeListing) {
+    if (record.live || !m_policy.ListNow(++record.probes, m_policy.ProbesNeeded(-1))) {
         trim(record);
         return nullptr;
     }
@@ -189,7 +225,9 @@ const FolderListing *FolderListings::Held(const std::wstring &folder) const
     if (!InRun())
         return nullptr;
     const auto found = m_index.find(KeyOf(folder));
-    return found == m_index.end() || !found->second->listed ? nullptr : &found->second->listing;
+    if (found == m_index.end() || !found->second->listed || !young(*found->second))
+        return nullptr;
+    return &found->second->listing;
 }
 
 } // namespace tessarin::win32

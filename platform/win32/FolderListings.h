@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListingClock.h"
+#include "ListingPolicy.h"
 #include "RunMemory.h"
 
 #include <cstdint>
@@ -12,14 +14,12 @@ namespace tessarin::win32 {
 
 // One folder as one FindFirstFileExW listing read it: each entry's name and
 // attributes, "." and ".." left out.
-struct ListedEntry
-{
+struct ListedEntry {
     std::wstring name;
     std::uint32_t attributes;
 };
 
-struct FolderListing
-{
+struct FolderListing {
     std::vector<ListedEntry> entries; // in listing order
     std::unordered_map<std::wstring, std::uint32_t> index; // entry position by exact name, once kept
 
@@ -36,33 +36,23 @@ struct FolderListing
 // The listings of the folders a run has read, kept for the length of that run
 // only, so that file probes in a folder already listed need no search each.
 // Outside a run it holds nothing and answers nothing. It keeps the folders
-// used last, within a bound on the names held.
-class FolderListings final : public RunMemory
-{
+// used last, within a bound on the names held, and a listing answers only
+// while its policy finds it young, so a file removed during a run is seen
+// missing at the latest a second later.
+class FolderListings final : public RunMemory {
 public:
-    struct Policy
-    {
-        // Plain probes into a folder that no count has listed before it is
-        // listed for the probes to come; 1 lists at the first probe, 0 never
-        // lists for probes (only a count's listing answers them).
-        std::uint32_t probesBeforeListing;
-        std::size_t maxNamesHeld;
-        std::size_t maxFoldersTracked;
-
-        static Policy Measured();
-        // Every probe answered from a listing: for the comparison with the live search.
-        static Policy Eager();
-    };
+    using Policy = ListingPolicy;
 
     // The searches made and saved, for the tests and the benchmark.
-    struct Counters
-    {
+    struct Counters {
         std::uint64_t listings = 0;
         std::uint64_t liveProbes = 0;
         std::uint64_t fromListing = 0;
+        std::uint64_t expired = 0; // listings dropped for their age
     };
 
-    explicit FolderListings(Policy policy = Policy::Measured());
+    // clock, when given, stands in for the system's tick count.
+    explicit FolderListings(Policy policy = Policy::Measured(), ListingClock *clock = nullptr);
 
     void BeginRun() override;
     void EndRun() override;
@@ -85,22 +75,27 @@ public:
     Counters &counters() noexcept { return m_counters; }
 
 private:
-    struct Record
-    {
+    struct Record {
         std::wstring key;
         std::uint32_t probes = 0;
         bool listed = false;
         bool live = false; // cannot be listed or is too big to hold: every probe asked live
+        std::int64_t listedAt = 0; // when the listing was taken
         FolderListing listing;
     };
     using RecordList = std::list<Record>;
 
     Record &touch(const std::wstring &key);
+    std::int64_t now() const;
+    bool young(const Record &record) const;
+    // Drops a listing grown too old, leaving the folder to be counted again.
+    void expire(Record &record);
     void hold(Record &record, FolderListing listing);
     void trim(const Record &keep);
     void clear();
 
     Policy m_policy;
+    ListingClock *m_clock; // nullptr: the system's tick count
     int m_depth = 0;
     RecordList m_records; // most recently used first
     std::unordered_map<std::wstring, RecordList::iterator> m_index;

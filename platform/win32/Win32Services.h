@@ -18,13 +18,12 @@ enum class ProbeMode {
 // The Windows services one engine needs, wired together: the file-system
 // service, the directory search and, from listings, the listings they share
 // and the run memory the engine opens and closes around each run.
-class Win32Services
-{
+class Win32Services {
 public:
     explicit Win32Services(ProbeMode mode = ProbeMode::FromListings,
-                           FolderListings::Policy policy = FolderListings::Policy::Measured())
+        FolderListings::Policy policy = FolderListings::Policy::Measured(), ListingClock *clock = nullptr)
         : m_mode(mode)
-        , m_listings(policy)
+        , m_listings(policy, clock)
         , m_fileSystem(mode == ProbeMode::FromListings ? &m_listings : nullptr)
         , m_listedSearch(m_listings)
     {

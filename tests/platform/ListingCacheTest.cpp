@@ -8,11 +8,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -194,8 +194,7 @@ TEST_F(ListingCacheTest, ManyProbesListAFolderNoCountLists)
     EXPECT_EQ(counters.listings, 2u);
     struct stat st { };
     ASSERT_EQ(::stat((tree.root() / "many").c_str(), &st), 0);
-    const auto needed = std::max<std::int64_t>(policy.probesBeforeListing, st.st_size / policy.bytesPerProbe);
-    EXPECT_EQ(again, needed);
+    EXPECT_EQ(again, static_cast<int>(policy.ProbesNeeded(st.st_size)));
 }
 
 TEST_F(ListingCacheTest, AMissingFolderAnswersWithoutCalls)
@@ -403,7 +402,8 @@ TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
         std::int64_t files; // bin's count afterwards
     } cases[] = {
         { "WithinTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs; }, 5 },
-        { "PastTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs + 1; }, 6 },
+        { "PastTheBound", [](HandClock &clock, ListingCache &) { clock.now += ListingCache::kMaxListingAgeMs + 1; },
+            6 },
         { "AfterAnInputWait", [](HandClock &, ListingCache &cache) { cache.NoteInputWait(); }, 6 },
     };
     for (const auto &c : cases) {
@@ -440,31 +440,21 @@ TEST_F(ListingCacheTest, AListingMadeAheadFindsItsFolderOnlyWhileYoung)
         FailureReason::Kind kind; // when not
     } cases[] = {
         { "YoungListingAnswers", "", [](HandClock &, ListingCache &) {}, true, 5, {} },
-        { "AbsentWhenListedThenMade",
-          "late",
-          [this](HandClock &, ListingCache &) { tree.file("bin/late/one.dll"); },
-          true,
-          1,
-          {} },
-        { "ReplacedPastTheBound",
-          "sub",
-          [this](HandClock &clock, ListingCache &) {
-              std::filesystem::remove(tree.root() / "bin/sub");
-              tree.file("bin/sub");
-              clock.now += ListingCache::kMaxListingAgeMs + 1;
-          },
-          false,
-          0,
-          FailureReason::Kind::NotAFolder },
-        { "RemovedAfterAnInputWait",
-          "sub",
-          [this](HandClock &, ListingCache &cache) {
-              std::filesystem::remove(tree.root() / "bin/sub");
-              cache.NoteInputWait();
-          },
-          false,
-          0,
-          FailureReason::Kind::Missing },
+        { "AbsentWhenListedThenMade", "late", [this](HandClock &, ListingCache &) { tree.file("bin/late/one.dll"); },
+            true, 1, {} },
+        { "ReplacedPastTheBound", "sub",
+            [this](HandClock &clock, ListingCache &) {
+                std::filesystem::remove(tree.root() / "bin/sub");
+                tree.file("bin/sub");
+                clock.now += ListingCache::kMaxListingAgeMs + 1;
+            },
+            false, 0, FailureReason::Kind::NotAFolder },
+        { "RemovedAfterAnInputWait", "sub",
+            [this](HandClock &, ListingCache &cache) {
+                std::filesystem::remove(tree.root() / "bin/sub");
+                cache.NoteInputWait();
+            },
+            false, 0, FailureReason::Kind::Missing },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -545,8 +535,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListingAgeTest,
                 t.folder("bin/core.dll");
             },
             "bin\\core.dll", "" },
-        ChangeCase { "FileAdded", true, kEager, [](const TempTree &t) { t.file("bin/new.dll"); }, "bin\\new.dll",
-            "new.dll" },
+        ChangeCase {
+            "FileAdded", true, kEager, [](const TempTree &t) { t.file("bin/new.dll"); }, "bin\\new.dll", "new.dll" },
         ChangeCase { "PatternAfterRemoval", true, kEager,
             [](const TempTree &t) { std::filesystem::remove(t.root() / "bin/core.dll"); }, "bin\\c*.dll", "" },
         ChangeCase { "FolderRemoved", true, kEager,

@@ -4,7 +4,6 @@
 #include "LocaleEncoding.h"
 #include "PlatformError.h"
 #include "TempTree.h"
-
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Services.h"
@@ -26,8 +25,7 @@ constexpr int kTrees = 10;
 constexpr int kProbesPerTree = 400;
 
 // A small generator with results that do not depend on the library's distributions.
-class Random
-{
+class Random {
 public:
     explicit Random(std::uint64_t seed)
         : m_state(seed * 0x9E3779B97F4A7C15ull + 1)
@@ -50,22 +48,21 @@ private:
 
 // Names in UTF-8: letter case, dot names, names that look like patterns or
 // 8.3 short names, Chinese, and a name past the short form.
-const std::vector<std::string> kNames = {"a.txt", "A.TXT", "core.dll", "Core.DLL", ".hidden", "x.dll", "readme",
-                                         "[ab].txt", "name", "a b.cfg", "中文.txt", "说明", "PROGRA~1",
-                                         "a long file name.text"};
-const std::vector<std::string> kFolders = {"bin", "BIN", "lib", "x.dll", ".cfg", "plugins", "中文",
-                                           std::string(120, 'L')};
+const std::vector<std::string> kNames = { "a.txt", "A.TXT", "core.dll", "Core.DLL", ".hidden", "x.dll", "readme",
+    "[ab].txt", "name", "a b.cfg", "中文.txt", "说明", "PROGRA~1", "a long file name.text" };
+const std::vector<std::string> kFolders
+    = { "bin", "BIN", "lib", "x.dll", ".cfg", "plugins", "中文", std::string(120, 'L') };
 
-struct GeneratedTree
-{
+struct GeneratedTree {
     std::vector<std::string> folders; // below the root, "/"-separated, "" the root
     std::vector<std::string> names; // every entry name made, for probes
 };
 
 bool exists(const TempTree &tree, const std::string &relative)
 {
-    return GetFileAttributesW(win32::LongFormOf((tree.root() / std::filesystem::path(win32::Utf8ToWide(relative))).wstring()).c_str())
-           != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(
+               win32::LongFormOf((tree.root() / std::filesystem::path(win32::Utf8ToWide(relative))).wstring()).c_str())
+        != INVALID_FILE_ATTRIBUTES;
 }
 
 GeneratedTree generateTree(TempTree &tree, Random &random)
@@ -119,9 +116,10 @@ GeneratedTree generateTree(TempTree &tree, Random &random)
     dotted += dotted.empty() ? "readme." : "/readme.";
     std::replace(dotted.begin(), dotted.end(), '/', '\\');
     {
-        const std::wstring path = L"\\\\?\\" + (tree.root() / std::filesystem::path(win32::Utf8ToWide(dotted))).wstring();
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                        nullptr);
+        const std::wstring path
+            = L"\\\\?\\" + (tree.root() / std::filesystem::path(win32::Utf8ToWide(dotted))).wstring();
+        const HANDLE file
+            = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
             made.names.push_back("readme.");
@@ -150,7 +148,7 @@ std::string folderText(Random &random, const GeneratedTree &made)
     std::string folder = random.of(made.folders);
     if (random.chance(10))
         std::transform(folder.begin(), folder.end(), folder.begin(),
-                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+            [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     std::string text;
     std::size_t start = 0;
     while (start <= folder.size() && !folder.empty()) {
@@ -168,7 +166,8 @@ std::string folderText(Random &random, const GeneratedTree &made)
 
 std::string nameText(Random &random, const GeneratedTree &made)
 {
-    std::string name = Utf8ToLocale(made.names.empty() || random.chance(25) ? random.of(kNames) : random.of(made.names));
+    std::string name
+        = Utf8ToLocale(made.names.empty() || random.chance(25) ? random.of(kNames) : random.of(made.names));
     switch (random.below(16)) {
     case 0:
         return name.substr(0, random.below(name.size() + 1)) + "*";
@@ -187,7 +186,7 @@ std::string nameText(Random &random, const GeneratedTree &made)
         return name + (random.chance(50) ? "." : " "); // the system drops these
     case 7:
         std::transform(name.begin(), name.end(), name.begin(),
-                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+            [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
         return name;
     case 8:
         return name + "\\" + Utf8ToLocale(random.of(kNames));
@@ -218,17 +217,16 @@ std::string countsOf(FileSystem &fileSystem, const std::string &path)
     }
 }
 
-struct Contender
-{
+struct Contender {
     const char *name;
     FolderListings::Policy policy;
 };
 
 const std::vector<Contender> kContenders = {
-    {"eager", FolderListings::Policy::Eager()},
-    {"measured", FolderListings::Policy::Measured()},
-    {"third-probe", {3, std::size_t{1} << 18, 4096}},
-    {"tiny-memory", {1, 6, 3}},
+    { "eager", FolderListings::Policy::Eager() },
+    { "measured", FolderListings::Policy::Measured() },
+    { "third-probe", { 3, 0, std::size_t { 1 } << 18, 4096 } },
+    { "tiny-memory", { 1, 0, 6, 3 } },
 };
 
 TEST(ListedSearchIdentity, ListingsAnswerAsOneSearchPerFile)
@@ -280,7 +278,7 @@ TEST(ListedSearchIdentity, RunsOverGeneratedManifestsShowTheSameRows)
         TempTree tree;
         TempTree manifests;
         const GeneratedTree made = generateTree(tree, random);
-        std::vector<std::string> lines = {"<?xml version='1.0' encoding='gb2312'?>"};
+        std::vector<std::string> lines = { "<?xml version='1.0' encoding='gb2312'?>" };
         for (int folder = 0; folder < 8; ++folder) {
             std::string name = Utf8ToLocale(random.of(made.folders));
             std::replace(name.begin(), name.end(), '/', '\\');
