@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick dbus-x11
   nlohmann-json3-dev libxml2-dev
-  clang-14 libclang-rt-14-dev clang-tidy
+  clang-14 libclang-rt-14-dev clang-tidy clang-format-14
   hyperfine mtree-netbsd time strace
   dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
