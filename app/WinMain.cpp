@@ -15,7 +15,7 @@ int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, PWSTR 
     std::setlocale(LC_ALL, "");
     // The file dialog and the accessibility annotations are COM objects.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls { sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
     int status = 0;
     try {
@@ -25,7 +25,7 @@ int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, PWSTR 
         tessarin::win32::RunMessagesUntilClosed(window.hwnd());
     } catch (const std::exception &error) {
         MessageBoxW(nullptr, tessarin::win32::FormText(error.what()).c_str(), tessarin::win32::kApplicationTitle,
-                    MB_OK | MB_ICONERROR);
+            MB_OK | MB_ICONERROR);
         status = 1;
     }
     if (SUCCEEDED(com))

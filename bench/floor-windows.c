@@ -71,7 +71,8 @@ static long listFolder(void)
     const size_t saved = pathLength;
     wcscpy(path + pathLength, L"\\*");
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW(path, FindExInfoBasic, &data, FindExSearchNameMatch, NULL, FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find
+        = FindFirstFileExW(path, FindExInfoBasic, &data, FindExSearchNameMatch, NULL, FIND_FIRST_EX_LARGE_FETCH);
     path[saved] = L'\0';
     if (find == INVALID_HANDLE_VALUE)
         return -1;
@@ -176,7 +177,8 @@ int main(int argc, char **argv)
     }
     fclose(manifest);
     char summary[64];
-    put(summary, (size_t)snprintf(summary, sizeof summary, "%ld checks, %ld errors\n", okCount + errorCount, errorCount));
+    put(summary,
+        (size_t)snprintf(summary, sizeof summary, "%ld checks, %ld errors\n", okCount + errorCount, errorCount));
     flushOut();
     return errorCount > 0 ? 1 : 0;
 }

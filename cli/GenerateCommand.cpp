@@ -77,17 +77,17 @@ int RunGenerateCommand(const CommandLine &line)
     for (const std::string &pattern : manifest.unusedExcludes)
         Complain("warning: --exclude " + TerminalText(pattern) + " matches nothing in the tree");
     for (const std::string &path : manifest.wildcardFiles)
-        Complain("warning: " + TerminalText(path) +
-                 ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
+        Complain("warning: " + TerminalText(path)
+            + ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
     for (const std::string &path : manifest.hiddenFiles)
-        Complain("warning: " + TerminalText(path) +
-                 ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its"
-                 " folder's file count");
+        Complain("warning: " + TerminalText(path)
+            + ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its"
+              " folder's file count");
     if (manifest.otherEntries > 0)
-        Complain("warning: " + std::to_string(manifest.otherEntries) +
-                 (manifest.otherEntries == 1 ? " entry that is" : " entries that are") +
-                 " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
-                 " each still counts in its folder's file count");
+        Complain("warning: " + std::to_string(manifest.otherEntries)
+            + (manifest.otherEntries == 1 ? " entry that is" : " entries that are")
+            + " neither a file nor a folder (socket, device, FIFO, broken link) left out of the file lines;"
+              " each still counts in its folder's file count");
     // Left-out files would still count, so these folders are not counted.
     const std::vector<std::string> &uncounted = manifest.uncountedFolders;
     if (uncounted.size() == 1)

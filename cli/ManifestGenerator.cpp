@@ -13,8 +13,7 @@ namespace tessarin {
 
 namespace {
 
-struct FolderId
-{
+struct FolderId {
     std::uint64_t device;
     std::uint64_t inode;
     bool operator==(const FolderId &) const = default;

@@ -14,12 +14,11 @@ namespace tessarin {
 // The lines are held as their names and counts alone, in chunks, and made
 // into text as they are written out: a tree of a million files then needs
 // about a tenth of its manifest's size, and never twice that while growing.
-class GeneratedManifest
-{
+class GeneratedManifest {
 public:
     std::vector<std::string> wildcardFiles; // paths of files whose names hold "*" or "?"
-    std::int64_t otherEntries = 0;          // neither file nor folder: no file line, but counted
-    std::vector<std::string> hiddenFiles;   // paths of files no file line finds: no line, but counted
+    std::int64_t otherEntries = 0; // neither file nor folder: no file line, but counted
+    std::vector<std::string> hiddenFiles; // paths of files no file line finds: no line, but counted
     // Paths of folders (the root among them, when counted) whose line carries
     // no count because an excluded file would count in it.
     std::vector<std::string> uncountedFolders;

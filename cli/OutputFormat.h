@@ -19,7 +19,7 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
 // The writer for a format; colour applies to the text format only, the
 // others being read by programs. reasonLine receives the text format's
 // lines for standard error (the others carry reasons in their records).
-std::unique_ptr<RowSink> MakeWriter(OutputFormat format, OutputBuffer &out, bool colour,
-    std::function<void(const std::string &)> reasonLine = nullptr);
+std::unique_ptr<RowSink> MakeWriter(
+    OutputFormat format, OutputBuffer &out, bool colour, std::function<void(const std::string &)> reasonLine = nullptr);
 
 } // namespace tessarin

@@ -12,8 +12,7 @@ namespace {
 
 constexpr std::string_view kEllipsis = "...";
 
-struct Piece
-{
+struct Piece {
     std::string_view bytes; // the character as it stands, or empty for an escape
     std::string escape;
     std::size_t width = 0;

@@ -79,9 +79,9 @@ const char *FolderNameProblem(std::string_view name, std::int64_t count)
     // inside is harmless because single quotes take precedence.
     if (text.find(U'\'') != CharText::npos)
         return "a \"'\" in a folder name ends the name early";
-    const auto length = static_cast<std::int64_t>(kFolderHead.size() + text.size() + kFolderMiddle.size() +
-                                                  kFolderTail.size()) +
-                        digits(count);
+    const auto length
+        = static_cast<std::int64_t>(kFolderHead.size() + text.size() + kFolderMiddle.size() + kFolderTail.size())
+        + digits(count);
     if (length > kMaxLineLength)
         return "its manifest line would be longer than 32767 characters";
     return nullptr;

@@ -33,8 +33,8 @@ std::string dwordText(const std::array<std::uint8_t, SystemInfoLauncher::kValueB
 
 } // namespace
 
-SystemInfoLauncher::SystemInfoLauncher(Registry &registry, ProgramLauncher &launcher, DirectorySearch &search,
-                                       MessageBox &messageBox)
+SystemInfoLauncher::SystemInfoLauncher(
+    Registry &registry, ProgramLauncher &launcher, DirectorySearch &search, MessageBox &messageBox)
     : m_registry(registry)
     , m_launcher(launcher)
     , m_search(search)
@@ -70,8 +70,8 @@ bool SystemInfoLauncher::LaunchViewer()
     return true;
 }
 
-Status SystemInfoLauncher::GetKeyValue(const RegistryKey &KeyRoot, const std::string &KeyName,
-                                       const std::string &SubKeyRef, std::string &KeyVal)
+Status SystemInfoLauncher::GetKeyValue(
+    const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef, std::string &KeyVal)
 {
     // Reading asks for the read right only: any right to change the key would
     // be refused to every user who may only read it.
@@ -82,7 +82,7 @@ Status SystemInfoLauncher::GetKeyValue(const RegistryKey &KeyRoot, const std::st
         return kStatusFalse;
     }
 
-    std::array<std::uint8_t, kValueBufferSize> buffer{};
+    std::array<std::uint8_t, kValueBufferSize> buffer {};
     std::uint32_t type = kRegNone;
     std::uint32_t size = kValueBufferSize;
     if (m_registry.QueryValue(hKey, SubKeyRef, type, buffer, size) != kErrorSuccess) {

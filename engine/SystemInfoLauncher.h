@@ -12,8 +12,7 @@ namespace tessarin {
 
 // The About window's procedures: finding the system-information viewer
 // through the registry and starting it, or telling the user it is unavailable.
-class SystemInfoLauncher
-{
+class SystemInfoLauncher {
 public:
     // The value buffer's size: a larger value cannot be read.
     static constexpr std::uint32_t kValueBufferSize = 1024;
@@ -32,8 +31,8 @@ public:
     // the value was read; false (0) with KeyVal empty when the key or the value
     // is missing, refused or too large. Throws EmptyValueError for a value that
     // holds no bytes at all.
-    Status GetKeyValue(const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef,
-                       std::string &KeyVal);
+    Status GetKeyValue(
+        const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef, std::string &KeyVal);
 
 private:
     // The steps of StartSysInfo before the message: false when the viewer is not to be found.

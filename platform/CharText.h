@@ -13,8 +13,7 @@ namespace tessarin {
 // A byte that does not decode is one character of its own (an escape code that
 // equals no real character) and its byte is kept unchanged in every slice.
 // Views the bytes it was made from: they must outlive it.
-class CharText
-{
+class CharText {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr char32_t kUndecodedBase = 0xDC00; // + the byte, as in surrogate escapes

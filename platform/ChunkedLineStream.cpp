@@ -5,7 +5,7 @@
 namespace tessarin {
 
 namespace {
-constexpr std::size_t kChunk = std::size_t{64} * 1024;
+constexpr std::size_t kChunk = std::size_t { 64 } * 1024;
 }
 
 ChunkedLineStream::ChunkedLineStream(std::string pathForErrors)

@@ -10,8 +10,7 @@ namespace tessarin {
 // Cuts lines out of a byte source read in fixed-size chunks, so a manifest of
 // any length costs the same memory. Lines end at CR LF, LF or CR. Each
 // platform's reader supplies the chunks.
-class ChunkedLineStream : public TextStream
-{
+class ChunkedLineStream : public TextStream {
 public:
     bool ReadLine(std::string &line) final;
     bool LineBuffered() const final;

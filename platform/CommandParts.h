@@ -8,8 +8,7 @@
 namespace tessarin {
 
 // A command text taken apart into the program to start and its arguments.
-struct CommandParts
-{
+struct CommandParts {
     std::string program;
     std::vector<std::string> arguments;
 };

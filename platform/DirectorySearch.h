@@ -13,8 +13,7 @@ namespace tessarin {
 // the platform's own rules: case-sensitively on POSIX; on Windows with the
 // system's name matching (letter case ignored), passing over hidden and
 // system files. Folders never match.
-class DirectorySearch
-{
+class DirectorySearch {
 public:
     virtual ~DirectorySearch() = default;
     // The name of the first matching file, or "" when none matches.

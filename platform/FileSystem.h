@@ -14,17 +14,15 @@ namespace tessarin {
 
 // No manifest or list line comes near this length (a path is at most a few
 // KiB), so reading stops at a longer one rather than hold a line of any length.
-inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxLineBytes = std::size_t { 1 } << 20;
 
-class LineTooLongError : public std::runtime_error
-{
+class LineTooLongError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A manifest or list opened for reading, line by line.
-class TextStream
-{
+class TextStream {
 public:
     virtual ~TextStream() = default;
     // Reads the next line without its line end (CR LF, LF or a CR alone).
@@ -41,8 +39,7 @@ public:
 };
 
 // A folder that exists; counting lists it.
-class Folder
-{
+class Folder {
 public:
     virtual ~Folder() = default;
     // Entries directly inside that are not folders after following links.
@@ -57,8 +54,7 @@ public:
 // The file-system service the checks and readers use. Paths are in the
 // system's form ("\" separates components); implementations map them.
 // Nothing here ever changes the file system.
-class FileSystem
-{
+class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // Throws PlatformError when no file is at the path or it cannot be opened.

@@ -13,8 +13,7 @@ enum class EntryType {
     Other, // devices, sockets, FIFOs, broken or looping links
 };
 
-struct FolderEntry
-{
+struct FolderEntry {
     std::string name;
     EntryType type; // as the checks see it: after following links
     // A file the directory search never returns, though the folder's count
@@ -28,8 +27,7 @@ struct FolderEntry
     bool link = false;
 };
 
-struct FolderContents
-{
+struct FolderContents {
     // Together they tell a folder reached twice (through links) from two
     // folders: device and inode, or volume and file index.
     std::uint64_t device = 0;

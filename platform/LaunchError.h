@@ -6,8 +6,7 @@
 namespace tessarin {
 
 // A program that could not be started: the stand-in for the error a failed launch raises.
-class LaunchError : public std::runtime_error
-{
+class LaunchError : public std::runtime_error {
 public:
     // words: the system's own message, where it has one; else the C library's.
     LaunchError(std::string command, int errorNumber, const std::string &words = {});

@@ -5,8 +5,7 @@
 namespace tessarin {
 
 // Tells the user something and waits until they have read it.
-class MessageBox
-{
+class MessageBox {
 public:
     virtual ~MessageBox() = default;
     // Shows the prompt (in the locale's character set) with an OK button only

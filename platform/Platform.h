@@ -15,8 +15,7 @@ namespace tessarin {
 // What one check engine needs from the platform: the file-system service, the
 // directory search and the run memory the engine opens and closes around each
 // run, wired to share what they learn.
-class CheckServices
-{
+class CheckServices {
 public:
     virtual ~CheckServices() = default;
     virtual FileSystem &fileSystem() noexcept = 0;

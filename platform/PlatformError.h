@@ -7,11 +7,10 @@ namespace tessarin {
 
 // An error the platform raises instead of answering: the stand-in for a raised
 // run-time error of the file-system service or the directory search.
-class PlatformError : public std::runtime_error
-{
+class PlatformError : public std::runtime_error {
 public:
     enum class Kind {
-        NotFound,   // nothing of the asked kind at the path
+        NotFound, // nothing of the asked kind at the path
         Unreadable, // it exists but cannot be opened, listed or read
     };
 

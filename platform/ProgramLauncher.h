@@ -5,8 +5,7 @@
 namespace tessarin {
 
 // Starts programs from a command text and never waits for them.
-class ProgramLauncher
-{
+class ProgramLauncher {
 public:
     virtual ~ProgramLauncher() = default;
     // Starts the command (a program and its arguments) detached, in a normal

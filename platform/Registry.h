@@ -44,8 +44,7 @@ inline constexpr RegistryResult kErrorMoreData = 234;
 // The registry: keys opened under a root, named values read from them. Key
 // and value names compare without regard to ASCII case. Texts are bytes in
 // the locale's character set (the ANSI code page on Windows).
-class Registry
-{
+class Registry {
 public:
     virtual ~Registry() = default;
     // Opens subKey under root with the access rights asked for. On success the
@@ -56,7 +55,7 @@ public:
     // of bytes stored. A value larger than buffer is kErrorMoreData: size then
     // holds the count needed and buffer is left as it was.
     virtual RegistryResult QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
-                                      std::span<std::uint8_t> buffer, std::uint32_t &size)
+        std::span<std::uint8_t> buffer, std::uint32_t &size)
         = 0;
     // Releases a handle from OpenKey; 0 or an unknown handle is kErrorInvalidHandle.
     virtual RegistryResult CloseKey(RegistryKey key) = 0;

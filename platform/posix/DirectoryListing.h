@@ -5,9 +5,8 @@
 
 namespace tessarin {
 
-struct EntryCounts
-{
-    std::int64_t files = 0;   // everything that is not a folder after following links
+struct EntryCounts {
+    std::int64_t files = 0; // everything that is not a folder after following links
     std::int64_t folders = 0; // folders after following links
 };
 

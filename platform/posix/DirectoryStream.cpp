@@ -50,8 +50,8 @@ const dirent *DirectoryStream::Next()
             // Linux a dirent is laid out as the kernel's dirent64.
             static_assert(sizeof(dirent) == sizeof(dirent64) && alignof(dirent) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
             if (!m_buffer)
-                m_buffer = t_spareBuffer ? std::move(t_spareBuffer)
-                                         : std::make_unique_for_overwrite<char[]>(kBufferBytes);
+                m_buffer
+                    = t_spareBuffer ? std::move(t_spareBuffer) : std::make_unique_for_overwrite<char[]>(kBufferBytes);
             const ssize_t got = ::getdents64(m_fd, m_buffer.get(), kBufferBytes);
             if (got <= 0) {
                 m_ended = true;

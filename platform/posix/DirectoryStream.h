@@ -8,8 +8,7 @@ namespace tessarin {
 
 // An open folder, read entry by entry; the one place that opens and walks
 // folders. "." and ".." are passed over.
-class DirectoryStream
-{
+class DirectoryStream {
 public:
     // Opens the folder; when it cannot, isOpen() is false and error() says why.
     explicit DirectoryStream(const std::string &nativePath);

@@ -16,11 +16,11 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     DirectoryStream folder(nativePath);
     if (!folder.isOpen()) {
         const int err = folder.error();
-        throw PlatformError(err == ENOENT || err == ENOTDIR ? PlatformError::Kind::NotFound
-                                                            : PlatformError::Kind::Unreadable,
-                            nativePath, err);
+        throw PlatformError(
+            err == ENOENT || err == ENOTDIR ? PlatformError::Kind::NotFound : PlatformError::Kind::Unreadable,
+            nativePath, err);
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(folder.fd(), &st) != 0)
         throw PlatformError(PlatformError::Kind::Unreadable, nativePath, errno);
     FolderContents contents;

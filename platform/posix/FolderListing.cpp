@@ -75,8 +75,7 @@ void FolderListing::Seal()
         fillSlots(m_wideSlots);
 }
 
-template <typename Slot>
-std::size_t FolderListing::findIn(const std::vector<Slot> &slots, std::string_view name) const
+template <typename Slot> std::size_t FolderListing::findIn(const std::vector<Slot> &slots, std::string_view name) const
 {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t slot = hashName(name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {

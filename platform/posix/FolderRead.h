@@ -1,9 +1,9 @@
 #pragma once
 
-#include "posix/FolderListing.h"
-#include "posix/ListingSource.h"
 #include "posix/DirectoryListing.h"
 #include "posix/DirectoryStream.h"
+#include "posix/FolderListing.h"
+#include "posix/ListingSource.h"
 
 #include <cstdint>
 #include <memory>

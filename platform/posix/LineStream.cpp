@@ -10,9 +10,8 @@
 
 namespace tessarin {
 
-LineStream::LineStream(
-    int fd, std::string pathForErrors, std::function<bool()> interrupted, std::function<void()> beforeWait,
-    bool regularFile)
+LineStream::LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted,
+    std::function<void()> beforeWait, bool regularFile)
     : ChunkedLineStream(std::move(pathForErrors))
     , m_fd(fd)
     , m_interrupted(std::move(interrupted))

@@ -8,8 +8,7 @@
 namespace tessarin {
 
 // Reads lines from a file descriptor it owns.
-class LineStream final : public ChunkedLineStream
-{
+class LineStream final : public ChunkedLineStream {
 public:
     // interrupted, when given, is asked when a read is interrupted by a signal:
     // true ends the stream there. beforeWait, when given, is called before a

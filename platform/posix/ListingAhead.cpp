@@ -260,7 +260,8 @@ void ListingAhead::work()
             // a folder not begun is listed by its count instead. Told before
             // the names are looked at again, as the taker looks at this.
             m_workersHeld.fetch_add(1);
-            m_room.wait(lock, [&] { return m_stopping || m_namesWaiting.load() < static_cast<std::int64_t>(m_maxNames); });
+            m_room.wait(
+                lock, [&] { return m_stopping || m_namesWaiting.load() < static_cast<std::int64_t>(m_maxNames); });
             m_workersHeld.fetch_sub(1);
             continue;
         }

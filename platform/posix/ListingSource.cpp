@@ -82,4 +82,3 @@ bool ListingSource::NamesAreExact(const std::string &)
 #endif
 
 } // namespace tessarin
-

@@ -8,7 +8,7 @@ namespace tessarin {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
 volatile std::sig_atomic_t g_signal = 0;
 // The ending signals this process answers: not those it was started with
@@ -46,7 +46,7 @@ sigset_t EndingSignals()
 
 void InstallInterruptHandler()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     for (const int ending : kEndingSignals)

@@ -26,7 +26,7 @@ bool namesFile(const std::string &systemPath)
     const std::string native = ToNativePath(systemPath);
     if (native.find('/') == std::string::npos)
         return false;
-    struct stat st {};
+    struct stat st { };
     return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -39,7 +39,7 @@ bool namesFile(const std::string &systemPath)
 
 void resetSignals()
 {
-    struct sigaction byDefault {};
+    struct sigaction byDefault { };
     byDefault.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) {
         if (sig != SIGKILL && sig != SIGSTOP)
@@ -139,8 +139,7 @@ void PosixProgramLauncher::Launch(const std::string &command)
 
     ::close(report[1]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     int childError = 0;
     ssize_t got;
     do {

@@ -47,7 +47,7 @@ bool isRoot(RegistryKey key)
 
 std::vector<std::string> PosixRegistry::DefaultViewers()
 {
-    return {"hardinfo", "kinfocenter", "gnome-system-monitor"};
+    return { "hardinfo", "kinfocenter", "gnome-system-monitor" };
 }
 
 std::string PosixRegistry::EnvironmentPath()
@@ -61,8 +61,8 @@ PosixRegistry::PosixRegistry(std::string searchPath, std::vector<std::string> vi
 {
 }
 
-RegistryResult PosixRegistry::OpenKey(RegistryKey root, const std::string &subKey, std::uint32_t access,
-                                      RegistryKey &key)
+RegistryResult PosixRegistry::OpenKey(
+    RegistryKey root, const std::string &subKey, std::uint32_t access, RegistryKey &key)
 {
     key = 0;
     if (!isRoot(root))
@@ -71,8 +71,8 @@ RegistryResult PosixRegistry::OpenKey(RegistryKey root, const std::string &subKe
         return kErrorAccessDenied;
     if (root != kHkeyLocalMachine)
         return kErrorFileNotFound;
-    const auto known = std::find_if(kKeys.begin(), kKeys.end(),
-                                    [&](const char *path) { return equalsIgnoringAsciiCase(subKey, path); });
+    const auto known = std::find_if(
+        kKeys.begin(), kKeys.end(), [&](const char *path) { return equalsIgnoringAsciiCase(subKey, path); });
     if (known == kKeys.end())
         return kErrorFileNotFound;
     key = m_nextHandle;
@@ -82,7 +82,7 @@ RegistryResult PosixRegistry::OpenKey(RegistryKey root, const std::string &subKe
 }
 
 RegistryResult PosixRegistry::QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
-                                         std::span<std::uint8_t> buffer, std::uint32_t &size)
+    std::span<std::uint8_t> buffer, std::uint32_t &size)
 {
     const auto open = m_open.find(key);
     if (open == m_open.end())

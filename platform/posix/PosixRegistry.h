@@ -14,20 +14,19 @@ namespace tessarin {
 // first system-information viewer of a short list found on the search path,
 // and has no such value when none is installed; nothing else holds values.
 // Being read-only, it refuses every open that asks for a right to change it.
-class PosixRegistry final : public Registry
-{
+class PosixRegistry final : public Registry {
 public:
     // The viewers tried, most specific first.
     static std::vector<std::string> DefaultViewers();
 
     // searchPath is read like PATH; the viewer is looked for at each query.
-    explicit PosixRegistry(std::string searchPath = EnvironmentPath(),
-                           std::vector<std::string> viewers = DefaultViewers());
+    explicit PosixRegistry(
+        std::string searchPath = EnvironmentPath(), std::vector<std::string> viewers = DefaultViewers());
 
-    RegistryResult OpenKey(RegistryKey root, const std::string &subKey, std::uint32_t access,
-                           RegistryKey &key) override;
+    RegistryResult OpenKey(
+        RegistryKey root, const std::string &subKey, std::uint32_t access, RegistryKey &key) override;
     RegistryResult QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
-                              std::span<std::uint8_t> buffer, std::uint32_t &size) override;
+        std::span<std::uint8_t> buffer, std::uint32_t &size) override;
     RegistryResult CloseKey(RegistryKey key) override;
 
 private:

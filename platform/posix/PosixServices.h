@@ -28,7 +28,10 @@ public:
 
     FileSystem &fileSystem() noexcept { return m_fileSystem; }
     // See PosixFileSystem::SetInterruptCheck.
-    void SetInterruptCheck(std::function<bool()> interrupted) { m_fileSystem.SetInterruptCheck(std::move(interrupted)); }
+    void SetInterruptCheck(std::function<bool()> interrupted)
+    {
+        m_fileSystem.SetInterruptCheck(std::move(interrupted));
+    }
     DirectorySearch &search() noexcept;
     // nullptr for one probe per file: nothing to open or close.
     RunMemory *runMemory() noexcept;

@@ -11,7 +11,7 @@ namespace tessarin {
 namespace {
 
 // Older consoles refuse single writes much over 64 KiB.
-constexpr std::size_t kWideChunk = std::size_t{16} * 1024;
+constexpr std::size_t kWideChunk = std::size_t { 16 } * 1024;
 
 } // namespace
 
@@ -19,8 +19,8 @@ ConsoleOutput::ConsoleOutput(HANDLE console, DWORD mode)
     : m_console(console)
     , m_originalMode(mode)
 {
-    m_escapes = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-                ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    m_escapes = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0
+        || ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 ConsoleOutput::~ConsoleOutput()
@@ -37,7 +37,7 @@ void ConsoleOutput::SetEncoding(TextEncoding encoding)
 
 int ConsoleOutput::Columns() const
 {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
+    CONSOLE_SCREEN_BUFFER_INFO info {};
     if (::GetConsoleScreenBufferInfo(m_console, &info) && info.srWindow.Right > info.srWindow.Left)
         return info.srWindow.Right - info.srWindow.Left + 1;
     return 80;
@@ -106,7 +106,7 @@ std::size_t CompleteCharacters(std::string_view text, UINT codePage)
         }
         return text.size();
     }
-    CPINFO info{};
+    CPINFO info {};
     if (!::GetCPInfo(codePage, &info) || info.MaxCharSize != 2)
         return text.size();
     // In a double-byte code page a trail byte can look like a lead byte, so

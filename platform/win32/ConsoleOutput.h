@@ -1,9 +1,9 @@
 #pragma once
 
 #include "OutputChannel.h"
+#include "WindowsApi.h"
 
 #include <string>
-#include "WindowsApi.h"
 
 namespace tessarin {
 
@@ -12,8 +12,7 @@ namespace tessarin {
 // reads right whatever the console's own code page. Escape sequences are
 // switched on where the console has them, and the console's mode is put back
 // at the end.
-class ConsoleOutput final : public OutputChannel
-{
+class ConsoleOutput final : public OutputChannel {
 public:
     ConsoleOutput(HANDLE console, DWORD mode);
     ~ConsoleOutput() override;

@@ -4,8 +4,8 @@ namespace tessarin::win32 {
 
 FindStream::FindStream(const std::wstring &pattern)
 {
-    m_handle = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &m_data, FindExSearchNameMatch, nullptr,
-                                FIND_FIRST_EX_LARGE_FETCH);
+    m_handle = FindFirstFileExW(
+        pattern.c_str(), FindExInfoBasic, &m_data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (m_handle == INVALID_HANDLE_VALUE) {
         m_done = true;
         const DWORD error = GetLastError();

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "win32/WindowsApi.h"
+
 #include <cstdint>
 #include <string>
-
-#include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {
 
 // One FindFirstFileExW search, entry by entry, closed at the end of its life.
 // Basic information (no 8.3 names to fill in) and large fetches: the fastest
 // form the system offers for reading a folder.
-class FindStream
-{
+class FindStream {
 public:
     explicit FindStream(const std::wstring &pattern);
     ~FindStream();
@@ -26,7 +25,7 @@ public:
 
 private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW m_data{};
+    WIN32_FIND_DATAW m_data {};
     bool m_first = true;
     bool m_done = false;
     std::uint32_t m_error = 0;

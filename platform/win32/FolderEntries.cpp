@@ -25,12 +25,12 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     // The volume and the file index tell a folder reached twice (through a
     // junction or a link) from two folders.
     FolderContents contents;
-    HANDLE handle = CreateFileW(longFolder.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle
+        = CreateFileW(longFolder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw win32::ErrorFor(GetLastError(), nativePath);
-    BY_HANDLE_FILE_INFORMATION information{};
+    BY_HANDLE_FILE_INFORMATION information {};
     const BOOL known = GetFileInformationByHandle(handle, &information);
     const DWORD error = GetLastError();
     CloseHandle(handle);
@@ -48,7 +48,8 @@ FolderContents ListFolderEntries(const std::string &nativePath)
         if (win32::IsDotEntry(*entry))
             continue;
         const bool isFolder = (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const bool hidden = !isFolder && (entry->dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+        const bool hidden
+            = !isFolder && (entry->dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
         std::string name = win32::WideToAnsi(entry->cFileName);
         const bool exact = win32::AnsiToWide(name) == entry->cFileName;
         // Symbolic links and junctions stand for another path; other reparse

@@ -44,9 +44,10 @@ std::string ListedDirectorySearch::FindFirstFile(const std::string &path)
             if (const FolderListing *listing = m_listings.ForProbe(wide.substr(0, root ? separator + 1 : separator))) {
                 if (const ListedEntry *entry = listing->FindExact(name)) {
                     ++m_listings.counters().fromListing;
-                    const bool normal = (entry->attributes
-                                         & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-                                        == 0;
+                    const bool normal
+                        = (entry->attributes
+                              & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+                        == 0;
                     return normal ? WideToAnsi(entry->name) : std::string();
                 }
             }

@@ -12,8 +12,7 @@ namespace tessarin::win32 {
 // the system would is asked live: patterns, names the listing lacks or holds
 // only in another letter case (the system may still match them, by case or
 // by a short 8.3 name), and names the system rewrites (a trailing dot or space).
-class ListedDirectorySearch final : public DirectorySearch
-{
+class ListedDirectorySearch final : public DirectorySearch {
 public:
     explicit ListedDirectorySearch(FolderListings &listings)
         : m_listings(listings)

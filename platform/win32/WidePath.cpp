@@ -1,7 +1,6 @@
 #include "win32/WidePath.h"
 
 #include "win32/WideText.h"
-
 #include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {

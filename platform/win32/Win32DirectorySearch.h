@@ -12,8 +12,7 @@ std::u32string FoldedNameKey(std::string_view name);
 // The directory search on Windows: FindFirstFileExW with the system's own
 // name matching (letter case ignored, its wildcard rules), skipping folders,
 // hidden files and system files.
-class Win32DirectorySearch final : public DirectorySearch
-{
+class Win32DirectorySearch final : public DirectorySearch {
 public:
     std::string FindFirstFile(const std::string &path) override;
     FailureReason ExplainMiss(const std::string &path) override;

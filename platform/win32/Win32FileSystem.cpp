@@ -7,18 +7,17 @@
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"
 #include "win32/Win32MissReason.h"
+#include "win32/WindowsApi.h"
 
 #include <cerrno>
 #include <climits>
 #include <utility>
-#include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {
 
 namespace {
 
-class FileLineStream final : public ChunkedLineStream
-{
+class FileLineStream final : public ChunkedLineStream {
 public:
     FileLineStream(HANDLE file, std::string pathForErrors)
         : ChunkedLineStream(std::move(pathForErrors))
@@ -42,8 +41,7 @@ private:
     HANDLE m_file;
 };
 
-class Win32Folder final : public Folder
-{
+class Win32Folder final : public Folder {
 public:
     Win32Folder(std::wstring path, FolderListings *listings)
         : m_path(std::move(path))
@@ -84,7 +82,7 @@ private:
         FolderListing listing;
         if (const std::uint32_t error = listing.Read(m_path); error != 0)
             throw ErrorFor(error, WideToAnsi(m_path));
-        const std::pair<std::int64_t, std::int64_t> counts{listing.files, listing.folders};
+        const std::pair<std::int64_t, std::int64_t> counts { listing.files, listing.folders };
         if (m_listings != nullptr)
             m_listings->Keep(m_path, std::move(listing));
         return counts;
@@ -110,9 +108,9 @@ std::unique_ptr<TextStream> Win32FileSystem::OpenTextStream(const std::string &p
 {
     if (NamesNothing(path) || path.empty())
         throw ErrorFor(ERROR_FILE_NOT_FOUND, path);
-    HANDLE file = CreateFileW(ToWidePath(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file
+        = CreateFileW(ToWidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder cannot be opened as a file; say so rather than "access denied".

@@ -12,8 +12,7 @@ class FolderListings;
 // only: files are opened for reading, shared with every writer and deleter,
 // so an installer holding a manifest is never locked out. Given listings, a
 // folder's count keeps its listing for the file probes of the same run.
-class Win32FileSystem final : public FileSystem
-{
+class Win32FileSystem final : public FileSystem {
 public:
     explicit Win32FileSystem(FolderListings *listings = nullptr)
         : m_listings(listings)

@@ -1,5 +1,4 @@
 #include "Interrupt.h"
-
 #include "WindowsApi.h"
 
 #include <atomic>
@@ -8,7 +7,7 @@ namespace tessarin {
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+std::atomic<bool> g_interrupted { false };
 HANDLE g_mainThread = nullptr;
 bool g_installed = false;
 std::atomic<DWORD> g_heldEvent { 0 }; // + 1: 0 while none came during a hold
@@ -42,7 +41,7 @@ void InstallInterruptHandler()
 {
     if (g_mainThread == nullptr)
         ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_mainThread, 0, FALSE,
-                          DUPLICATE_SAME_ACCESS);
+            DUPLICATE_SAME_ACCESS);
     // A parent that ignores Ctrl-C passes that on; the run still answers it,
     // as a SIGINT handler would.
     ::SetConsoleCtrlHandler(nullptr, FALSE);

@@ -5,11 +5,11 @@
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"
+#include "win32/WindowsApi.h"
 
 #include <cerrno>
 #include <initializer_list>
 #include <vector>
-#include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {
 
@@ -40,7 +40,7 @@ std::wstring resolve(const std::string &program)
     if (wide.empty())
         return {};
     if (hasFolder(wide)) {
-        for (const std::wstring &candidate : {wide, wide + L".exe"}) {
+        for (const std::wstring &candidate : { wide, wide + L".exe" }) {
             if ((candidate == wide || !hasExtension(wide)) && isFile(LongFormOf(candidate)))
                 return candidate;
         }
@@ -50,8 +50,8 @@ std::wstring resolve(const std::string &program)
     // folders and PATH, as CreateProcessW itself looks.
     std::vector<wchar_t> found(MAX_PATH);
     for (;;) {
-        const DWORD length = SearchPathW(nullptr, wide.c_str(), L".exe", static_cast<DWORD>(found.size()),
-                                         found.data(), nullptr);
+        const DWORD length
+            = SearchPathW(nullptr, wide.c_str(), L".exe", static_cast<DWORD>(found.size()), found.data(), nullptr);
         if (length == 0)
             return {};
         if (length < found.size()) {
@@ -80,9 +80,8 @@ void Win32ProgramLauncher::Launch(const std::string &command)
 {
     if (command.find('\0') != std::string::npos)
         throw LaunchError(command, EINVAL, SystemMessage(ERROR_INVALID_PARAMETER));
-    const CommandParts parts = SplitCommandLine(command, [](const std::string &words) {
-        return hasFolder(AnsiToWide(words)) && !resolve(words).empty();
-    });
+    const CommandParts parts = SplitCommandLine(
+        command, [](const std::string &words) { return hasFolder(AnsiToWide(words)) && !resolve(words).empty(); });
     if (parts.program.empty())
         throw LaunchError(command, ENOENT, SystemMessage(ERROR_FILE_NOT_FOUND));
     const std::wstring application = resolve(parts.program);
@@ -91,12 +90,13 @@ void Win32ProgramLauncher::Launch(const std::string &command)
 
     // The program sees its own name in quotes, then the arguments as written,
     // to take apart by its own rules.
-    std::wstring line = L"\"" + AnsiToWide(parts.program) + L"\"" + AnsiToWide(command.substr(argumentsStart(command, parts)));
-    STARTUPINFOW startup{};
+    std::wstring line
+        = L"\"" + AnsiToWide(parts.program) + L"\"" + AnsiToWide(command.substr(argumentsStart(command, parts)));
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION started{};
+    PROCESS_INFORMATION started {};
     if (!CreateProcessW(
             application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
         const DWORD error = GetLastError();

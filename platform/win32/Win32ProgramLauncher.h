@@ -10,8 +10,7 @@ namespace tessarin::win32 {
 // when it has no extension) and named to CreateProcessW as the application,
 // so the system never guesses where a path with spaces ends. It opens in a
 // normal window that takes the focus; nothing waits for it.
-class Win32ProgramLauncher final : public ProgramLauncher
-{
+class Win32ProgramLauncher final : public ProgramLauncher {
 public:
     void Launch(const std::string &command) override;
 };

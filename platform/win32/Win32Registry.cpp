@@ -41,8 +41,8 @@ HKEY Win32Registry::systemKey(RegistryKey key) const
     return open == m_open.end() ? nullptr : open->second;
 }
 
-RegistryResult Win32Registry::OpenKey(RegistryKey root, const std::string &subKey, std::uint32_t access,
-                                      RegistryKey &key)
+RegistryResult Win32Registry::OpenKey(
+    RegistryKey root, const std::string &subKey, std::uint32_t access, RegistryKey &key)
 {
     key = 0;
     HKEY parent = systemKey(root);
@@ -59,7 +59,7 @@ RegistryResult Win32Registry::OpenKey(RegistryKey root, const std::string &subKe
 }
 
 RegistryResult Win32Registry::QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
-                                         std::span<std::uint8_t> buffer, std::uint32_t &size)
+    std::span<std::uint8_t> buffer, std::uint32_t &size)
 {
     HKEY system = systemKey(key);
     if (system == nullptr)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Registry.h"
+#include "win32/WindowsApi.h"
 
 #include <map>
-
-#include "win32/WindowsApi.h"
 
 namespace tessarin::win32 {
 
@@ -12,18 +11,17 @@ namespace tessarin::win32 {
 // value names and string values in the ANSI code page, as the ANSI functions
 // give them: a string value's size counts its ANSI bytes. Handles are small
 // numbers of our own, each standing for one open key.
-class Win32Registry final : public Registry
-{
+class Win32Registry final : public Registry {
 public:
     Win32Registry() = default;
     ~Win32Registry() override;
     Win32Registry(const Win32Registry &) = delete;
     Win32Registry &operator=(const Win32Registry &) = delete;
 
-    RegistryResult OpenKey(RegistryKey root, const std::string &subKey, std::uint32_t access,
-                           RegistryKey &key) override;
+    RegistryResult OpenKey(
+        RegistryKey root, const std::string &subKey, std::uint32_t access, RegistryKey &key) override;
     RegistryResult QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
-                              std::span<std::uint8_t> buffer, std::uint32_t &size) override;
+        std::span<std::uint8_t> buffer, std::uint32_t &size) override;
     RegistryResult CloseKey(RegistryKey key) override;
 
 private:

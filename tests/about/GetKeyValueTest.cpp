@@ -3,8 +3,8 @@
 #include "EmptyValueError.h"
 #include "FakeRegistry.h"
 #include "FakeServices.h"
-#include "SystemInfoLauncher.h"
 #include "Platform.h"
+#include "SystemInfoLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ enum class Outcome { Read, NotRead, Throws };
 // Where the store keeps the value, against where GetKeyValue looks.
 enum class Place { AsAsked, OtherKey, OtherRoot, OtherValueName };
 
-struct GetKeyValueCase
-{
+struct GetKeyValueCase {
     const char *name;
     FakeRegistry::Value stored;
     std::string keyValIn;
@@ -42,48 +41,47 @@ FakeRegistry::Value text(const std::string &bytes, bool withNul = true)
 
 FakeRegistry::Value raw(std::uint32_t type, const std::string &bytes)
 {
-    return FakeRegistry::Raw(type, {bytes.begin(), bytes.end()});
+    return FakeRegistry::Raw(type, { bytes.begin(), bytes.end() });
 }
 
 const GetKeyValueCase kCases[] = {
-    {"StringWithNul", text("C:\\Tools\\view.exe"), "", Outcome::Read, "C:\\Tools\\view.exe"},
-    {"StringWithoutNul", text("abc", false), "", Outcome::Read, "abc"},
-    {"OnlyOneNulDropped", raw(kRegSz, std::string("ab\0\0", 4)), "", Outcome::Read, std::string("ab\0", 3)},
-    {"NulAloneIsEmptyText", text(""), "old", Outcome::Read, ""},
-    {"ExactlyFillsBuffer", text(std::string(1023, 'x')), "", Outcome::Read, std::string(1023, 'x')},
-    {"OverBufferIsAbsent", text(std::string(1024, 'x')), "old", Outcome::NotRead, ""},
-    {"Dword", FakeRegistry::Dword(0x12AB00CD), "", Outcome::Read, "&h12AB00CD"},
+    { "StringWithNul", text("C:\\Tools\\view.exe"), "", Outcome::Read, "C:\\Tools\\view.exe" },
+    { "StringWithoutNul", text("abc", false), "", Outcome::Read, "abc" },
+    { "OnlyOneNulDropped", raw(kRegSz, std::string("ab\0\0", 4)), "", Outcome::Read, std::string("ab\0", 3) },
+    { "NulAloneIsEmptyText", text(""), "old", Outcome::Read, "" },
+    { "ExactlyFillsBuffer", text(std::string(1023, 'x')), "", Outcome::Read, std::string(1023, 'x') },
+    { "OverBufferIsAbsent", text(std::string(1024, 'x')), "old", Outcome::NotRead, "" },
+    { "Dword", FakeRegistry::Dword(0x12AB00CD), "", Outcome::Read, "&h12AB00CD" },
     // Its high bytes are 0, so the stored bytes end in NUL: the value keeps them.
-    {"DwordEndingInZeroBytes", FakeRegistry::Dword(0x00000A0B), "", Outcome::Read, "&h00000A0B"},
-    {"ExpandableStringLeavesKeyVal", raw(kRegExpandSz, std::string("%WINDIR%\0", 9)), "as it came", Outcome::Read,
-     "as it came"},
-    {"BinaryLeavesEmptyKeyValEmpty", raw(kRegBinary, "\x01\x02\x03"), "", Outcome::Read, ""},
-    {"SizeZeroRaises", raw(kRegSz, ""), "old", Outcome::Throws, "old"},
-    {"MissingKey", text("x"), "old", Outcome::NotRead, "", Place::OtherKey},
-    {"KeyUnderAnotherRoot", text("x"), "old", Outcome::NotRead, "", Place::OtherRoot},
-    {"MissingValue", text("x"), "old", Outcome::NotRead, "", Place::OtherValueName},
-    {"OpenRefusedForItsRights", text("x"), "old", Outcome::NotRead, "", Place::AsAsked, 0},
+    { "DwordEndingInZeroBytes", FakeRegistry::Dword(0x00000A0B), "", Outcome::Read, "&h00000A0B" },
+    { "ExpandableStringLeavesKeyVal", raw(kRegExpandSz, std::string("%WINDIR%\0", 9)), "as it came", Outcome::Read,
+        "as it came" },
+    { "BinaryLeavesEmptyKeyValEmpty", raw(kRegBinary, "\x01\x02\x03"), "", Outcome::Read, "" },
+    { "SizeZeroRaises", raw(kRegSz, ""), "old", Outcome::Throws, "old" },
+    { "MissingKey", text("x"), "old", Outcome::NotRead, "", Place::OtherKey },
+    { "KeyUnderAnotherRoot", text("x"), "old", Outcome::NotRead, "", Place::OtherRoot },
+    { "MissingValue", text("x"), "old", Outcome::NotRead, "", Place::OtherValueName },
+    { "OpenRefusedForItsRights", text("x"), "old", Outcome::NotRead, "", Place::AsAsked, 0 },
     // A user who may only read still reads it: nothing more than the read right is asked for.
-    {"ReadOnlyKeyIsRead", text("x"), "", Outcome::Read, "x", Place::AsAsked, kKeyRead},
+    { "ReadOnlyKeyIsRead", text("x"), "", Outcome::Read, "x", Place::AsAsked, kKeyRead },
 };
 
-class GetKeyValueTest : public ::testing::TestWithParam<GetKeyValueCase>
-{
+class GetKeyValueTest : public ::testing::TestWithParam<GetKeyValueCase> {
 protected:
     FakeRegistry registry;
     FakeProgramLauncher launcher;
     const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
     DirectorySearch &search = *searchService;
     FakeMessageBox messageBox;
-    SystemInfoLauncher about{registry, launcher, search, messageBox};
+    SystemInfoLauncher about { registry, launcher, search, messageBox };
 };
 
 TEST_P(GetKeyValueTest, ReadsOrRefuses)
 {
     const GetKeyValueCase &c = GetParam();
     registry.SetValue(c.place == Place::OtherRoot ? kHkeyCurrentUser : kHkeyLocalMachine,
-                      c.place == Place::OtherKey ? kKey + " Other" : kKey,
-                      c.place == Place::OtherValueName ? "Other" : kValue, c.stored);
+        c.place == Place::OtherKey ? kKey + " Other" : kKey, c.place == Place::OtherValueName ? "Other" : kValue,
+        c.stored);
     if (c.place != Place::OtherKey && c.place != Place::OtherRoot)
         registry.SetKey(kHkeyLocalMachine, kKey, c.grantedRights);
     const bool keyOpens
@@ -110,7 +108,7 @@ TEST_P(GetKeyValueTest, ReadsOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, GetKeyValueTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GetKeyValueCase> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<GetKeyValueCase> &info) { return info.param.name; });
 
 } // namespace
 } // namespace tessarin

@@ -1,7 +1,8 @@
 // The registry on this system: the viewer found on the search path, the
 // second lookup absent, and every open that asks to change refused.
-#include "TempTree.h"
 #include "posix/PosixRegistry.h"
+
+#include "TempTree.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ namespace fs = std::filesystem;
 const std::string kViewerKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 constexpr fs::perms kExecutable = fs::perms::owner_all;
 
-struct ReadResult
-{
+struct ReadResult {
     RegistryResult result;
     std::uint32_t type = kRegNone;
     std::string data;
@@ -26,8 +26,8 @@ ReadResult readViewer(PosixRegistry &registry, const std::string &valueName = "P
     RegistryKey key = 0;
     const RegistryResult opened = registry.OpenKey(kHkeyLocalMachine, kViewerKey, kKeyRead, key);
     EXPECT_EQ(opened, kErrorSuccess);
-    std::array<std::uint8_t, 1024> buffer{};
-    ReadResult read{};
+    std::array<std::uint8_t, 1024> buffer {};
+    ReadResult read {};
     std::uint32_t size = buffer.size();
     read.result = registry.QueryValue(key, valueName, read.type, buffer, size);
     if (read.result == kErrorSuccess)
@@ -36,8 +36,7 @@ ReadResult readViewer(PosixRegistry &registry, const std::string &valueName = "P
     return read;
 }
 
-class PosixRegistryViewer : public ::testing::Test
-{
+class PosixRegistryViewer : public ::testing::Test {
 protected:
     test::TempTree scratch;
     std::string first = scratch.folder("first").string();
@@ -49,7 +48,7 @@ TEST_F(PosixRegistryViewer, FirstOfTheListFoundOnPathWithItsNul)
 {
     scratch.file("first/kinfocenter", "#!/bin/sh\n", kExecutable);
     scratch.file("second/hardinfo", "#!/bin/sh\n", kExecutable);
-    PosixRegistry registry("relative/bin::" + first + ":" + second + "/", {"hardinfo", "kinfocenter"});
+    PosixRegistry registry("relative/bin::" + first + ":" + second + "/", { "hardinfo", "kinfocenter" });
 
     const ReadResult read = readViewer(registry, "path");
     EXPECT_EQ(read.result, kErrorSuccess);
@@ -77,7 +76,7 @@ TEST_F(PosixRegistryViewer, AbsentWhenNoneInstalled)
 // The viewer is looked for at each query, so one installed later is found.
 TEST_F(PosixRegistryViewer, LooksAgainAtEachQuery)
 {
-    PosixRegistry registry(first, {"hardinfo"});
+    PosixRegistry registry(first, { "hardinfo" });
     EXPECT_EQ(readViewer(registry).result, kErrorFileNotFound);
     scratch.file("first/hardinfo", "#!/bin/sh\n", kExecutable);
     EXPECT_EQ(readViewer(registry).result, kErrorSuccess);
@@ -86,21 +85,20 @@ TEST_F(PosixRegistryViewer, LooksAgainAtEachQuery)
 TEST_F(PosixRegistryViewer, TooSmallBufferIsMoreData)
 {
     scratch.file("first/hardinfo", "#!/bin/sh\n", kExecutable);
-    PosixRegistry registry(first, {"hardinfo"});
+    PosixRegistry registry(first, { "hardinfo" });
     RegistryKey key = 0;
     ASSERT_EQ(registry.OpenKey(kHkeyLocalMachine, kViewerKey, kKeyRead, key), kErrorSuccess);
-    std::array<std::uint8_t, 4> buffer{9, 9, 9, 9};
+    std::array<std::uint8_t, 4> buffer { 9, 9, 9, 9 };
     std::uint32_t type = kRegNone;
     std::uint32_t size = buffer.size();
 
     EXPECT_EQ(registry.QueryValue(key, "PATH", type, buffer, size), kErrorMoreData);
     EXPECT_EQ(size, first.size() + sizeof("/hardinfo"));
-    EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{9, 9, 9, 9}));
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 4> { 9, 9, 9, 9 }));
     registry.CloseKey(key);
 }
 
-struct OpenCase
-{
+struct OpenCase {
     const char *name;
     RegistryKey root;
     std::string key;
@@ -114,24 +112,23 @@ void PrintTo(const OpenCase &c, std::ostream *os)
 }
 
 const OpenCase kOpenCases[] = {
-    {"ViewerKeyToRead", kHkeyLocalMachine, kViewerKey, kKeyRead, kErrorSuccess},
-    {"ViewerKeyAnyCase", kHkeyLocalMachine, "software\\MICROSOFT\\shared tools\\msinfo", kKeyQueryValue, kErrorSuccess},
-    {"KeyAbove", kHkeyLocalMachine, "SOFTWARE\\Microsoft", kKeyRead, kErrorSuccess},
-    {"ReadAndWriteRights", kHkeyLocalMachine, kViewerKey, kKeyReadWrite, kErrorAccessDenied},
-    {"SetValue", kHkeyLocalMachine, kViewerKey, kKeyQueryValue | kKeySetValue, kErrorAccessDenied},
-    {"CreateSubKey", kHkeyLocalMachine, kViewerKey, kKeyCreateSubKey, kErrorAccessDenied},
-    {"CreateLink", kHkeyLocalMachine, kViewerKey, kKeyCreateLink, kErrorAccessDenied},
-    {"Delete", kHkeyLocalMachine, kViewerKey, 0x00010000, kErrorAccessDenied},
-    {"WriteRightsOnMissingKey", kHkeyLocalMachine, "SOFTWARE\\Nothing", kKeyReadWrite, kErrorAccessDenied},
-    {"SharedToolsLocationAbsent", kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools Location", kKeyRead,
-     kErrorFileNotFound},
-    {"OtherRoot", kHkeyCurrentUser, kViewerKey, kKeyRead, kErrorFileNotFound},
-    {"NoRoot", 0, kViewerKey, kKeyRead, kErrorInvalidHandle},
+    { "ViewerKeyToRead", kHkeyLocalMachine, kViewerKey, kKeyRead, kErrorSuccess },
+    { "ViewerKeyAnyCase", kHkeyLocalMachine, "software\\MICROSOFT\\shared tools\\msinfo", kKeyQueryValue,
+        kErrorSuccess },
+    { "KeyAbove", kHkeyLocalMachine, "SOFTWARE\\Microsoft", kKeyRead, kErrorSuccess },
+    { "ReadAndWriteRights", kHkeyLocalMachine, kViewerKey, kKeyReadWrite, kErrorAccessDenied },
+    { "SetValue", kHkeyLocalMachine, kViewerKey, kKeyQueryValue | kKeySetValue, kErrorAccessDenied },
+    { "CreateSubKey", kHkeyLocalMachine, kViewerKey, kKeyCreateSubKey, kErrorAccessDenied },
+    { "CreateLink", kHkeyLocalMachine, kViewerKey, kKeyCreateLink, kErrorAccessDenied },
+    { "Delete", kHkeyLocalMachine, kViewerKey, 0x00010000, kErrorAccessDenied },
+    { "WriteRightsOnMissingKey", kHkeyLocalMachine, "SOFTWARE\\Nothing", kKeyReadWrite, kErrorAccessDenied },
+    { "SharedToolsLocationAbsent", kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools Location", kKeyRead,
+        kErrorFileNotFound },
+    { "OtherRoot", kHkeyCurrentUser, kViewerKey, kKeyRead, kErrorFileNotFound },
+    { "NoRoot", 0, kViewerKey, kKeyRead, kErrorInvalidHandle },
 };
 
-class PosixRegistryOpen : public ::testing::TestWithParam<OpenCase>
-{
-};
+class PosixRegistryOpen : public ::testing::TestWithParam<OpenCase> { };
 
 TEST_P(PosixRegistryOpen, OpensOnlyToRead)
 {
@@ -151,7 +148,7 @@ TEST_P(PosixRegistryOpen, OpensOnlyToRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, PosixRegistryOpen, ::testing::ValuesIn(kOpenCases),
-                         [](const ::testing::TestParamInfo<OpenCase> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<OpenCase> &info) { return info.param.name; });
 
 } // namespace
 } // namespace tessarin

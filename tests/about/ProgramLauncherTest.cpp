@@ -23,8 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SplitCase
-{
+struct SplitCase {
     const char *name;
     std::string command;
     std::set<std::string> programs; // what namesProgram accepts
@@ -38,29 +37,27 @@ void PrintTo(const SplitCase &c, std::ostream *os)
 }
 
 const SplitCase kSplitCases[] = {
-    {"ProgramAlone", "/usr/bin/hardinfo", {}, "/usr/bin/hardinfo", {}},
-    {"BlanksAround", " \t/usr/bin/hardinfo  -r\t--x  ", {}, "/usr/bin/hardinfo", {"-r", "--x"}},
-    {"QuotedProgram", "\"C:\\Program Files\\MSInfo\\msinfo32.exe\" /report x", {},
-     "C:\\Program Files\\MSInfo\\msinfo32.exe", {"/report", "x"}},
-    {"UnclosedQuote", "\"C:\\Program Files\\x", {}, "C:\\Program Files\\x", {}},
-    {"UnquotedProgramWithSpaces", "C:\\Program Files\\Common Files\\MSINFO32.EXE",
-     {"C:\\Program Files\\Common Files\\MSINFO32.EXE"}, "C:\\Program Files\\Common Files\\MSINFO32.EXE", {}},
-    {"UnquotedProgramWithSpacesAndArguments", "/opt/my tools\\MSINFO32.EXE /s", {"/opt/my tools\\MSINFO32.EXE"},
-     "/opt/my tools\\MSINFO32.EXE", {"/s"}},
-    {"LongestProgramWins", "/opt/a b c", {"/opt/a", "/opt/a b"}, "/opt/a b", {"c"}},
-    {"NoProgramFileTakesFirstWord", "/opt/my tools/x", {}, "/opt/my", {"tools/x"}},
-    {"QuotedArguments", "viewer \"two words\" \"\" end", {}, "viewer", {"two words", "", "end"}},
-    {"QuotesInsideAWord", "viewer a\"b c\"d", {}, "viewer", {"ab cd"}},
-    {"BackslashIsNoEscape", "viewer C:\\dir\\ a\\\"b c\"", {}, "viewer", {"C:\\dir\\", "a\\b c"}},
-    {"ShellCharactersAreText", "viewer $HOME;ls|wc *", {}, "viewer", {"$HOME;ls|wc", "*"}},
-    {"WideCharacters", "/opt/工具 箱/查看器 参数", {"/opt/工具 箱/查看器"}, "/opt/工具 箱/查看器", {"参数"}},
-    {"Empty", "", {}, "", {}},
-    {"Blank", " \t ", {}, "", {}},
+    { "ProgramAlone", "/usr/bin/hardinfo", {}, "/usr/bin/hardinfo", {} },
+    { "BlanksAround", " \t/usr/bin/hardinfo  -r\t--x  ", {}, "/usr/bin/hardinfo", { "-r", "--x" } },
+    { "QuotedProgram", "\"C:\\Program Files\\MSInfo\\msinfo32.exe\" /report x", {},
+        "C:\\Program Files\\MSInfo\\msinfo32.exe", { "/report", "x" } },
+    { "UnclosedQuote", "\"C:\\Program Files\\x", {}, "C:\\Program Files\\x", {} },
+    { "UnquotedProgramWithSpaces", "C:\\Program Files\\Common Files\\MSINFO32.EXE",
+        { "C:\\Program Files\\Common Files\\MSINFO32.EXE" }, "C:\\Program Files\\Common Files\\MSINFO32.EXE", {} },
+    { "UnquotedProgramWithSpacesAndArguments", "/opt/my tools\\MSINFO32.EXE /s", { "/opt/my tools\\MSINFO32.EXE" },
+        "/opt/my tools\\MSINFO32.EXE", { "/s" } },
+    { "LongestProgramWins", "/opt/a b c", { "/opt/a", "/opt/a b" }, "/opt/a b", { "c" } },
+    { "NoProgramFileTakesFirstWord", "/opt/my tools/x", {}, "/opt/my", { "tools/x" } },
+    { "QuotedArguments", "viewer \"two words\" \"\" end", {}, "viewer", { "two words", "", "end" } },
+    { "QuotesInsideAWord", "viewer a\"b c\"d", {}, "viewer", { "ab cd" } },
+    { "BackslashIsNoEscape", "viewer C:\\dir\\ a\\\"b c\"", {}, "viewer", { "C:\\dir\\", "a\\b c" } },
+    { "ShellCharactersAreText", "viewer $HOME;ls|wc *", {}, "viewer", { "$HOME;ls|wc", "*" } },
+    { "WideCharacters", "/opt/工具 箱/查看器 参数", { "/opt/工具 箱/查看器" }, "/opt/工具 箱/查看器", { "参数" } },
+    { "Empty", "", {}, "", {} },
+    { "Blank", " \t ", {}, "", {} },
 };
 
-class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase>
-{
-};
+class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> { };
 
 TEST_P(SplitCommandLineTest, Splits)
 {
@@ -72,7 +69,7 @@ TEST_P(SplitCommandLineTest, Splits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
-                         [](const ::testing::TestParamInfo<SplitCase> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SplitCase> &info) { return info.param.name; });
 
 // A program that writes its session, its parent and its arguments beside itself.
 const char kReporter[] = "#!/bin/sh\n"
@@ -101,8 +98,7 @@ bool noChildLeft()
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
-class PosixProgramLauncherTest : public ::testing::Test
-{
+class PosixProgramLauncherTest : public ::testing::Test {
 protected:
     test::TempTree scratch;
     PosixProgramLauncher launcher;
@@ -122,7 +118,7 @@ TEST_F(PosixProgramLauncherTest, StartsDetachedWithArgumentsAsText)
     EXPECT_NE(std::stol(report[0]), static_cast<long>(::getsid(0))) << "runs in our session";
     EXPECT_NE(std::stol(report[1]), static_cast<long>(::getpid())) << "is our child";
     EXPECT_EQ(std::vector<std::string>(report.begin() + 2, report.end()),
-              (std::vector<std::string>{"first", "two words", "'$HOME;x'", "*"}));
+        (std::vector<std::string> { "first", "two words", "'$HOME;x'", "*" }));
 }
 
 TEST_F(PosixProgramLauncherTest, FindsABareNameOnThePath)
@@ -153,10 +149,10 @@ TEST_F(PosixProgramLauncherTest, PassesOnNoStrayDescriptors)
     const fs::path program = scratch.file("viewer", kDescriptorLister, fs::perms::owner_all);
     const fs::path strayFile = scratch.file("stray.txt", "x");
     const int file = ::open(strayFile.c_str(), O_RDONLY);
-    int pipe[2] = {-1, -1};
+    int pipe[2] = { -1, -1 };
     ASSERT_GE(file, 0);
     ASSERT_EQ(::pipe(pipe), 0);
-    struct stat pipeStat {};
+    struct stat pipeStat { };
     ASSERT_EQ(::fstat(pipe[0], &pipeStat), 0);
     // One far above the exec-error pipe the launcher opens, so both sides of it count.
     const int high = ::fcntl(file, F_DUPFD, 200);
@@ -164,7 +160,7 @@ TEST_F(PosixProgramLauncherTest, PassesOnNoStrayDescriptors)
 
     launcher.Launch(program.string());
     const std::vector<std::string> targets = waitForReport(program.parent_path() / "descriptors");
-    for (const int fd : {file, pipe[0], pipe[1], high})
+    for (const int fd : { file, pipe[0], pipe[1], high })
         ::close(fd);
 
     ASSERT_FALSE(targets.empty()) << "no report from the started program";
@@ -177,8 +173,7 @@ TEST_F(PosixProgramLauncherTest, PassesOnNoStrayDescriptors)
     EXPECT_GE(targets.size(), 4u);
 }
 
-struct FailureCase
-{
+struct FailureCase {
     const char *name;
     std::string command; // "@" stands for the scratch folder
     int errorNumber;
@@ -190,18 +185,17 @@ void PrintTo(const FailureCase &c, std::ostream *os)
 }
 
 const FailureCase kFailures[] = {
-    {"Empty", "", ENOENT},
-    {"Blank", "   ", ENOENT},
-    {"MissingFile", "@/missing/viewer --x", ENOENT},
-    {"NotExecutable", "@/plain", EACCES},
-    {"Folder", "@/folder", EACCES},
-    {"BareNameNotOnPath", "tessarin-no-such-viewer", ENOENT},
-    {"NulInside", std::string("@/plain\0x", 9), EINVAL},
+    { "Empty", "", ENOENT },
+    { "Blank", "   ", ENOENT },
+    { "MissingFile", "@/missing/viewer --x", ENOENT },
+    { "NotExecutable", "@/plain", EACCES },
+    { "Folder", "@/folder", EACCES },
+    { "BareNameNotOnPath", "tessarin-no-such-viewer", ENOENT },
+    { "NulInside", std::string("@/plain\0x", 9), EINVAL },
 };
 
-class PosixProgramLauncherFailure : public PosixProgramLauncherTest, public ::testing::WithParamInterface<FailureCase>
-{
-};
+class PosixProgramLauncherFailure : public PosixProgramLauncherTest,
+                                    public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(PosixProgramLauncherFailure, RaisesLaunchError)
 {
@@ -222,7 +216,7 @@ TEST_P(PosixProgramLauncherFailure, RaisesLaunchError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PosixProgramLauncherFailure, ::testing::ValuesIn(kFailures),
-                         [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
 
 } // namespace
 } // namespace tessarin

@@ -2,10 +2,10 @@
 // in-memory registry, a real folder for the viewer file and a recording launcher.
 #include "FakeRegistry.h"
 #include "FakeServices.h"
+#include "Platform.h"
 #include "SystemInfoLauncher.h"
 #include "TempTree.h"
 #include "TestPlatform.h"
-#include "Platform.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,16 +19,14 @@ const std::string kViewerCommand = "/opt/viewer/bin/sysinfo --summary";
 const std::string kUnavailable = "System Information Is Unavailable At This Time";
 
 // Folders the second lookup may name.
-struct Folders
-{
-    std::string withViewer;    // holds the file MSINFO32.EXE
+struct Folders {
+    std::string withViewer; // holds the file MSINFO32.EXE
     std::string withoutViewer; // holds other files only
-    std::string otherLetters;  // holds msinfo32.exe: the name in other letters
+    std::string otherLetters; // holds msinfo32.exe: the name in other letters
     std::string viewerIsFolder; // holds a folder called MSINFO32.EXE
 };
 
-struct StartCase
-{
+struct StartCase {
     const char *name;
     std::function<void(FakeRegistry &, const Folders &)> store;
     std::function<std::vector<std::string>(const Folders &)> launched;
@@ -61,69 +59,70 @@ std::string viewerIn(const std::string &folder)
 }
 
 const StartCase kCases[] = {
-    {"FirstLookupLaunchedUnaltered",
-     [](FakeRegistry &r, const Folders &f) {
-         setViewer(r, FakeRegistry::String(kViewerCommand));
-         setLocation(r, FakeRegistry::String(f.withViewer));
-     },
-     [](const Folders &) { return std::vector<std::string>{kViewerCommand}; }, false},
+    { "FirstLookupLaunchedUnaltered",
+        [](FakeRegistry &r, const Folders &f) {
+            setViewer(r, FakeRegistry::String(kViewerCommand));
+            setLocation(r, FakeRegistry::String(f.withViewer));
+        },
+        [](const Folders &) { return std::vector<std::string> { kViewerCommand }; }, false },
     // A launch that fails ends in the message; the second lookup is not tried.
-    {"FirstLookupNamingNothingStartable",
-     [](FakeRegistry &r, const Folders &f) {
-         setViewer(r, FakeRegistry::String("/nowhere/msinfo32.exe"));
-         setLocation(r, FakeRegistry::String(f.withViewer));
-     },
-     [](const Folders &) { return std::vector<std::string>{"/nowhere/msinfo32.exe"}; }, true},
+    { "FirstLookupNamingNothingStartable",
+        [](FakeRegistry &r, const Folders &f) {
+            setViewer(r, FakeRegistry::String("/nowhere/msinfo32.exe"));
+            setLocation(r, FakeRegistry::String(f.withViewer));
+        },
+        [](const Folders &) { return std::vector<std::string> { "/nowhere/msinfo32.exe" }; }, true },
     // Read, but not as text: the empty command cannot start.
-    {"FirstLookupOfAnotherType",
-     [](FakeRegistry &r, const Folders &) { setViewer(r, FakeRegistry::Raw(kRegExpandSz, {'x', 0})); },
-     [](const Folders &) { return std::vector<std::string>{""}; }, true},
-    {"FirstLookupWithNoData",
-     [](FakeRegistry &r, const Folders &f) {
-         setViewer(r, FakeRegistry::Raw(kRegSz, {}));
-         setLocation(r, FakeRegistry::String(f.withViewer));
-     },
-     none, true},
-    {"FirstLookupTooLargeFallsBack",
-     [](FakeRegistry &r, const Folders &f) {
-         setViewer(r, FakeRegistry::String(std::string(1100, 'v')));
-         setLocation(r, FakeRegistry::String(f.withViewer));
-     },
-     [](const Folders &f) { return std::vector<std::string>{viewerIn(f.withViewer)}; }, false},
-    {"SecondLookupWithViewerFile",
-     [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.withViewer)); },
-     [](const Folders &f) { return std::vector<std::string>{viewerIn(f.withViewer)}; }, false},
-    {"SecondLookupWithoutViewerFile",
-     [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.withoutViewer)); }, none, true},
+    { "FirstLookupOfAnotherType",
+        [](FakeRegistry &r, const Folders &) {
+            setViewer(r, FakeRegistry::Raw(kRegExpandSz, { 'x', 0 }));
+        },
+        [](const Folders &) { return std::vector<std::string> { "" }; }, true },
+    { "FirstLookupWithNoData",
+        [](FakeRegistry &r, const Folders &f) {
+            setViewer(r, FakeRegistry::Raw(kRegSz, {}));
+            setLocation(r, FakeRegistry::String(f.withViewer));
+        },
+        none, true },
+    { "FirstLookupTooLargeFallsBack",
+        [](FakeRegistry &r, const Folders &f) {
+            setViewer(r, FakeRegistry::String(std::string(1100, 'v')));
+            setLocation(r, FakeRegistry::String(f.withViewer));
+        },
+        [](const Folders &f) { return std::vector<std::string> { viewerIn(f.withViewer) }; }, false },
+    { "SecondLookupWithViewerFile",
+        [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.withViewer)); },
+        [](const Folders &f) { return std::vector<std::string> { viewerIn(f.withViewer) }; }, false },
+    { "SecondLookupWithoutViewerFile",
+        [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.withoutViewer)); }, none, true },
     // Found where names ignore letter case (Windows), not where they do not.
-    {"SecondLookupViewerInOtherLetters",
-     [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.otherLetters)); },
-     [](const Folders &f) {
-         return test::NamesIgnoreCase() ? std::vector<std::string>{viewerIn(f.otherLetters)} : std::vector<std::string>{};
-     },
-     !test::NamesIgnoreCase()},
-    {"SecondLookupViewerIsAFolder",
-     [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.viewerIsFolder)); }, none,
-     true},
+    { "SecondLookupViewerInOtherLetters",
+        [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.otherLetters)); },
+        [](const Folders &f) {
+            return test::NamesIgnoreCase() ? std::vector<std::string> { viewerIn(f.otherLetters) }
+                                           : std::vector<std::string> {};
+        },
+        !test::NamesIgnoreCase() },
+    { "SecondLookupViewerIsAFolder",
+        [](FakeRegistry &r, const Folders &f) { setLocation(r, FakeRegistry::String(f.viewerIsFolder)); }, none, true },
     // Read, but not as text: the search is made for "\MSINFO32.EXE" alone.
-    {"SecondLookupOfAnotherType",
-     [](FakeRegistry &r, const Folders &f) {
-         std::string folder = f.withViewer;
-         folder.push_back('\0');
-         setLocation(r, FakeRegistry::Raw(kRegExpandSz, {folder.begin(), folder.end()}));
-     },
-     none, true},
-    {"BothAbsent", [](FakeRegistry &, const Folders &) {}, none, true},
-    {"BothKeysPresentWithoutValues",
-     [](FakeRegistry &r, const Folders &) {
-         r.SetKey(kHkeyLocalMachine, kViewerKey);
-         r.SetKey(kHkeyLocalMachine, kLocationKey);
-     },
-     none, true},
+    { "SecondLookupOfAnotherType",
+        [](FakeRegistry &r, const Folders &f) {
+            std::string folder = f.withViewer;
+            folder.push_back('\0');
+            setLocation(r, FakeRegistry::Raw(kRegExpandSz, { folder.begin(), folder.end() }));
+        },
+        none, true },
+    { "BothAbsent", [](FakeRegistry &, const Folders &) {}, none, true },
+    { "BothKeysPresentWithoutValues",
+        [](FakeRegistry &r, const Folders &) {
+            r.SetKey(kHkeyLocalMachine, kViewerKey);
+            r.SetKey(kHkeyLocalMachine, kLocationKey);
+        },
+        none, true },
 };
 
-class StartSysInfoTest : public ::testing::TestWithParam<StartCase>
-{
+class StartSysInfoTest : public ::testing::TestWithParam<StartCase> {
 protected:
     void SetUp() override
     {
@@ -137,7 +136,7 @@ protected:
         folders.viewerIsFolder = scratch.folder("folder").string();
         scratch.folder("folder/MSINFO32.EXE");
 
-        launcher.startable = {kViewerCommand, viewerIn(folders.withViewer), viewerIn(folders.otherLetters)};
+        launcher.startable = { kViewerCommand, viewerIn(folders.withViewer), viewerIn(folders.otherLetters) };
     }
 
     test::TempTree scratch;
@@ -147,7 +146,7 @@ protected:
     const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
     DirectorySearch &search = *searchService;
     FakeMessageBox messageBox;
-    SystemInfoLauncher about{registry, launcher, search, messageBox};
+    SystemInfoLauncher about { registry, launcher, search, messageBox };
 };
 
 TEST_P(StartSysInfoTest, LaunchesOrReportsUnavailable)
@@ -158,19 +157,19 @@ TEST_P(StartSysInfoTest, LaunchesOrReportsUnavailable)
     EXPECT_NO_THROW(about.StartSysInfo());
 
     EXPECT_EQ(launcher.launched, c.launched(folders));
-    EXPECT_EQ(messageBox.shown, c.message ? std::vector<std::string>{kUnavailable} : std::vector<std::string>{});
+    EXPECT_EQ(messageBox.shown, c.message ? std::vector<std::string> { kUnavailable } : std::vector<std::string> {});
     EXPECT_EQ(registry.OpenHandles(), 0u) << "a handle was left open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, StartSysInfoTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<StartCase> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StartCase> &info) { return info.param.name; });
 
 // Each press starts from the beginning: a viewer installed after a failed press is found by the next.
 TEST(StartSysInfoPresses, NothingCarriesOver)
 {
     FakeRegistry registry;
     FakeProgramLauncher launcher;
-    launcher.startable = {kViewerCommand};
+    launcher.startable = { kViewerCommand };
     const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
     DirectorySearch &search = *searchService;
     FakeMessageBox messageBox;
@@ -180,8 +179,8 @@ TEST(StartSysInfoPresses, NothingCarriesOver)
     setViewer(registry, FakeRegistry::String(kViewerCommand));
     about.StartSysInfo();
 
-    EXPECT_EQ(messageBox.shown, std::vector<std::string>{kUnavailable});
-    EXPECT_EQ(launcher.launched, std::vector<std::string>{kViewerCommand});
+    EXPECT_EQ(messageBox.shown, std::vector<std::string> { kUnavailable });
+    EXPECT_EQ(launcher.launched, std::vector<std::string> { kViewerCommand });
 }
 
 } // namespace

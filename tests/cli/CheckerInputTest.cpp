@@ -23,13 +23,12 @@ std::string usableStrace()
     for (std::string folder; std::getline(folders, folder, ':');) {
         const std::string candidate = folder + "/strace";
         if (::access(candidate.c_str(), X_OK) == 0)
-            return RunProcess(candidate, {"-o", "/dev/null", "true"}).exitCode == 0 ? candidate : std::string();
+            return RunProcess(candidate, { "-o", "/dev/null", "true" }).exitCode == 0 ? candidate : std::string();
     }
     return {};
 }
 
-struct OpenCase
-{
+struct OpenCase {
     std::string path;
     bool asList;
     bool opened; // a manifest or list the checker must open and read
@@ -50,16 +49,21 @@ TEST(CheckerInput, OpensOnlyFilesAndPipes)
     const std::string list = tree.file("l.txt", "a.txt\n").string();
     const std::string folder = (tree.root() / "folder").string();
     const std::vector<OpenCase> cases = {
-        {"/dev/zero", false, false}, {"/dev/zero", true, false}, {"/dev/null", false, false},
-        {"/dev/null", true, false},  {folder, false, false},      {folder, true, false},
-        {manifest, false, true},     {list, true, true},
+        { "/dev/zero", false, false },
+        { "/dev/zero", true, false },
+        { "/dev/null", false, false },
+        { "/dev/null", true, false },
+        { folder, false, false },
+        { folder, true, false },
+        { manifest, false, true },
+        { list, true, true },
     };
     TempTree logs;
     const std::string log = (logs.root() / "trace").string();
     for (const OpenCase &c : cases) {
-        std::vector<std::string> args = {"-f", "-o", log, "-e", "trace=open,openat,openat2",
-                                         // LeakSanitizer cannot run under a tracer.
-                                         "-E", "ASAN_OPTIONS=detect_leaks=0", kChecker};
+        std::vector<std::string> args = { "-f", "-o", log, "-e", "trace=open,openat,openat2",
+            // LeakSanitizer cannot run under a tracer.
+            "-E", "ASAN_OPTIONS=detect_leaks=0", kChecker };
         if (c.asList)
             args.emplace_back("--list");
         args.push_back(tree.rootText());

@@ -99,7 +99,7 @@ TEST(StopDiagnostics, UnreadableManifest)
         r.err, ProgramText("tessarin-check: " + missing + ": the file cannot be read (" + NoSuchFileWords() + ")\n"));
 
     const std::string folder = (tree.root() / "folder.xml").string();
-    const auto f = RunProcess(kChecker, {tree.rootText(), folder});
+    const auto f = RunProcess(kChecker, { tree.rootText(), folder });
     EXPECT_EQ(
         f.err, ProgramText("tessarin-check: " + folder + ": the file cannot be read (" + FolderAsFileWords() + ")\n"));
 }

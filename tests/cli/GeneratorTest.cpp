@@ -24,8 +24,7 @@ const std::string S = "(文件个数)";
 
 // What checking a tree against its own manifest must record: one OK row per
 // file and one per folder, by row text.
-struct ExpectedTree
-{
+struct ExpectedTree {
     std::multiset<std::string> rows;
     int wildcardFiles = 0;
 };
@@ -36,24 +35,43 @@ struct ExpectedTree
 std::string randomName(std::mt19937 &rng, bool forFile)
 {
     static const std::vector<std::string> pieces = {
-        "a", "Z", "0", "9", " ", ".", "-", "_", "[", "]", "<", ">", "\"", "&", "中", "文", "ü", "\xff", "~",
+        "a",
+        "Z",
+        "0",
+        "9",
+        " ",
+        ".",
+        "-",
+        "_",
+        "[",
+        "]",
+        "<",
+        ">",
+        "\"",
+        "&",
+        "中",
+        "文",
+        "ü",
+        "\xff",
+        "~",
     };
-    static const std::vector<std::string> rarePieces = {"*", "?", "'"};
+    static const std::vector<std::string> rarePieces = { "*", "?", "'" };
     std::string name;
     const int length = std::uniform_int_distribution<int>(1, 10)(rng);
     if (std::uniform_int_distribution<int>(0, 5)(rng) == 0)
         name = "."; // a dot file or folder
     for (int i = 0; i < length; ++i) {
         if (std::uniform_int_distribution<int>(0, 12)(rng) == 0)
-            name += rarePieces[std::uniform_int_distribution<std::size_t>(0, rarePieces.size() - (forFile ? 1 : 2))(rng)];
+            name += rarePieces[std::uniform_int_distribution<std::size_t>(0, rarePieces.size() - (forFile ? 1 : 2))(
+                rng)];
         else
             name += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(rng)];
     }
     return name == "." || name == ".." ? name + "x" : name;
 }
 
-void fillFolder(TempTree &tree, const std::string &relative, const std::string &rowPath, int depth,
-                std::mt19937 &rng, ExpectedTree &expected)
+void fillFolder(TempTree &tree, const std::string &relative, const std::string &rowPath, int depth, std::mt19937 &rng,
+    ExpectedTree &expected)
 {
     std::set<std::string> used;
     const int files = std::uniform_int_distribution<int>(0, 6)(rng);
@@ -89,9 +107,7 @@ std::multiset<std::string> okRowTexts(const std::vector<ShownRow> &rows)
     return texts;
 }
 
-class GeneratorRoundTrip : public testing::TestWithParam<unsigned>
-{
-};
+class GeneratorRoundTrip : public testing::TestWithParam<unsigned> { };
 
 TEST_P(GeneratorRoundTrip, CheckingAgainstTheGeneratedManifestFindsEverythingOk)
 {
@@ -277,17 +293,17 @@ INSTANTIATE_TEST_SUITE_P(RandomTreesWithLinks, GeneratorOptionsRoundTrip, testin
 // The same through the executables: --generate's stdout, then a check of it.
 TEST(GeneratorCommand, PrintedManifestChecksClean)
 {
-    for (unsigned seed : {101u, 102u, 103u}) {
+    for (unsigned seed : { 101u, 102u, 103u }) {
         std::mt19937 rng(seed);
         TempTree tree;
         ExpectedTree expected;
         fillFolder(tree, "", "", 0, rng, expected);
-        const auto generated = RunProcess(kChecker, {"--generate", tree.rootText()});
+        const auto generated = RunProcess(kChecker, { "--generate", tree.rootText() });
         ASSERT_EQ(generated.exitCode, 0) << generated.err;
         EXPECT_EQ(generated.out, GenerateManifest(tree.rootText()).Text());
         TempTree manifests;
         const std::string path = manifests.file("tree.xml", generated.out).string();
-        const auto checked = RunProcess(kChecker, {tree.rootText(), path});
+        const auto checked = RunProcess(kChecker, { tree.rootText(), path });
         EXPECT_EQ(checked.exitCode, 0) << checked.out;
         EXPECT_EQ(checked.out.find("ERROR"), std::string::npos) << checked.out;
     }
@@ -300,18 +316,19 @@ TEST(GeneratorCommand, DeepTreeRoundTrip)
     TempTree tree;
     const std::string chain = tree.deepFolders("deep", std::string(100, 'n'), 6500);
     tree.fileAt(chain + "/bottom.txt");
-    const auto generated = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto generated = RunProcess(kChecker, { "--generate", tree.rootText() });
     ASSERT_EQ(generated.exitCode, 0) << generated.err;
     EXPECT_EQ(generated.err, "");
     EXPECT_NE(generated.out.find("<fileName>bottom.txt</fileName>"), std::string::npos);
     TempTree manifests;
-    const auto checked = RunProcess(kChecker, {tree.rootText(), manifests.file("tree.xml", generated.out).string()});
+    const auto checked = RunProcess(kChecker, { tree.rootText(), manifests.file("tree.xml", generated.out).string() });
     EXPECT_EQ(checked.exitCode, 0) << checked.out;
     const auto folders = static_cast<std::size_t>(std::count(chain.begin(), chain.end(), '/')) + 1;
     EXPECT_NE(checked.out.find("共检查文件数为：" + std::to_string(folders + 1)), std::string::npos) << checked.out;
     EXPECT_EQ(checked.out.find("ERROR"), std::string::npos);
-    const auto listed = RunProcess(kChecker, {"--list", tree.rootText(),
-                                              manifests.file("list.txt", chain + "/bottom.txt\n" + chain + "/none\n").string()});
+    const auto listed = RunProcess(kChecker,
+        { "--list", tree.rootText(),
+            manifests.file("list.txt", chain + "/bottom.txt\n" + chain + "/none\n").string() });
     EXPECT_EQ(listed.exitCode, 1);
     EXPECT_EQ(listed.out.substr(0, 3), "OK\t");
     EXPECT_NE(listed.out.find("\nERROR\t"), std::string::npos);
@@ -326,30 +343,30 @@ TEST(GeneratorCommand, PrintsRootFilesFirstThenFoldersInByteOrder)
     tree.file("bin/Demo.cfg");
     tree.file("bin/plugins/core.dll");
     tree.folder("Empty");
-    const auto r = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto r = RunProcess(kChecker, { "--generate", tree.rootText() });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "<?xml version='1.0'?>\r\n"
-                     "<fileName>a.txt</fileName>\r\n"
-                     "<fileName>z.txt</fileName>\r\n"
-                     "<FolerName name='Empty' count='0'>\r\n"
-                     "</folerName>\r\n"
-                     "<FolerName name='bin' count='2'>\r\n"
-                     "<fileName>Demo.cfg</fileName>\r\n"
-                     "<fileName>demo.exe</fileName>\r\n"
-                     "<FolerName name='plugins' count='1'>\r\n"
-                     "<fileName>core.dll</fileName>\r\n"
-                     "</folerName>\r\n"
-                     "</folerName>\r\n");
+    EXPECT_EQ(r.out,
+        "<?xml version='1.0'?>\r\n"
+        "<fileName>a.txt</fileName>\r\n"
+        "<fileName>z.txt</fileName>\r\n"
+        "<FolerName name='Empty' count='0'>\r\n"
+        "</folerName>\r\n"
+        "<FolerName name='bin' count='2'>\r\n"
+        "<fileName>Demo.cfg</fileName>\r\n"
+        "<fileName>demo.exe</fileName>\r\n"
+        "<FolerName name='plugins' count='1'>\r\n"
+        "<fileName>core.dll</fileName>\r\n"
+        "</folerName>\r\n"
+        "</folerName>\r\n");
 }
 
-struct RefusalCase
-{
+struct RefusalCase {
     const char *name;
-    std::string file;   // created below the root ("" for none)
+    std::string file; // created below the root ("" for none)
     std::string folder; // created below the root ("" for none)
     std::string badPath; // relative path the message names
-    std::string reason;  // part of the message
+    std::string reason; // part of the message
 };
 
 void PrintTo(const RefusalCase &c, std::ostream *out)
@@ -357,9 +374,7 @@ void PrintTo(const RefusalCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class GeneratorRefuses : public testing::TestWithParam<RefusalCase>
-{
-};
+class GeneratorRefuses : public testing::TestWithParam<RefusalCase> { };
 
 TEST_P(GeneratorRefuses, NamesThePathAndWritesNothing)
 {
@@ -370,24 +385,23 @@ TEST_P(GeneratorRefuses, NamesThePathAndWritesNothing)
         tree.file(c.file);
     if (!c.folder.empty())
         tree.folder(c.folder);
-    const auto r = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto r = RunProcess(kChecker, { "--generate", tree.rootText() });
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason +
-                         "; no manifest written\n");
+    EXPECT_EQ(
+        r.err, "tessarin-check: " + tree.rootText() + "/" + c.badPath + ": " + c.reason + "; no manifest written\n");
 }
 
 const std::string kBackslash = "a \"\\\" in a name is read as a folder separator";
 const std::string kLineEnd = "a line end in a name splits its manifest line";
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, GeneratorRefuses,
-    testing::Values(RefusalCase{"QuoteInFolderName", "", "ok/it's", "ok/it's",
-                                "a \"'\" in a folder name ends the name early"},
-                    RefusalCase{"BackslashInFileName", "ok/a\\b.txt", "", "ok/a\\b.txt", kBackslash},
-                    RefusalCase{"BackslashInFolderName", "", "a\\b", "a\\b", kBackslash},
-                    RefusalCase{"LineFeedInFileName", "x\ny", "", "x\\x0Ay", kLineEnd},
-                    RefusalCase{"CarriageReturnInFolderName", "", "ok/x\ry", "ok/x\\x0Dy", kLineEnd}),
+INSTANTIATE_TEST_SUITE_P(Names, GeneratorRefuses,
+    testing::Values(
+        RefusalCase { "QuoteInFolderName", "", "ok/it's", "ok/it's", "a \"'\" in a folder name ends the name early" },
+        RefusalCase { "BackslashInFileName", "ok/a\\b.txt", "", "ok/a\\b.txt", kBackslash },
+        RefusalCase { "BackslashInFolderName", "", "a\\b", "a\\b", kBackslash },
+        RefusalCase { "LineFeedInFileName", "x\ny", "", "x\\x0Ay", kLineEnd },
+        RefusalCase { "CarriageReturnInFolderName", "", "ok/x\ry", "ok/x\\x0Dy", kLineEnd }),
     [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 TEST(GeneratorCommand, CountOfMoreThan32767FilesRefused)
@@ -396,9 +410,9 @@ TEST(GeneratorCommand, CountOfMoreThan32767FilesRefused)
     const auto folder = tree.folder("many");
     for (int i = 0; i < 32767; ++i)
         std::ofstream(folder / std::to_string(i));
-    EXPECT_EQ(RunProcess(kChecker, {"--generate", tree.rootText()}).exitCode, 0);
+    EXPECT_EQ(RunProcess(kChecker, { "--generate", tree.rootText() }).exitCode, 0);
     std::ofstream(folder / "one more");
-    const auto r = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto r = RunProcess(kChecker, { "--generate", tree.rootText() });
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(tree.rootText() + "/many: the folder holds more than 32767 files"), std::string::npos)
@@ -410,13 +424,15 @@ TEST(GeneratorCommand, WildcardNamesPrintedWithAWarning)
     TempTree tree;
     tree.file("bin/a*b.dll");
     tree.file("bin/x?.txt");
-    const auto r = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto r = RunProcess(kChecker, { "--generate", tree.rootText() });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("<fileName>a*b.dll</fileName>\r\n"), std::string::npos);
     EXPECT_NE(r.out.find("<fileName>x?.txt</fileName>\r\n"), std::string::npos);
-    const std::string warning = ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)\n";
-    EXPECT_EQ(r.err, "tessarin-check: warning: " + tree.rootText() + "/bin/a*b.dll" + warning +
-                         "tessarin-check: warning: " + tree.rootText() + "/bin/x?.txt" + warning);
+    const std::string warning
+        = ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)\n";
+    EXPECT_EQ(r.err,
+        "tessarin-check: warning: " + tree.rootText() + "/bin/a*b.dll" + warning
+            + "tessarin-check: warning: " + tree.rootText() + "/bin/x?.txt" + warning);
 }
 
 // Sockets, FIFOs and broken links get no file line, yet the count check
@@ -428,7 +444,7 @@ TEST(GeneratorCommand, OtherEntriesCountedButNotListed)
     ASSERT_EQ(::mkfifo((tree.root() / "dev/fifo").c_str(), 0600), 0);
     tree.symlink("dev/broken", "nowhere");
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const std::string socketPath = (tree.root() / "dev/sock").string();
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
@@ -436,15 +452,17 @@ TEST(GeneratorCommand, OtherEntriesCountedButNotListed)
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ::mkfifo((tree.root() / "top-fifo").c_str(), 0600);
 
-    const auto r = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto r = RunProcess(kChecker, { "--generate", tree.rootText() });
     ::close(sock);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "<?xml version='1.0'?>\r\n<FolerName name='dev' count='4'>\r\n<fileName>real.txt</fileName>\r\n"
-                     "</folerName>\r\n");
-    EXPECT_EQ(r.err, "tessarin-check: warning: 4 entries that are neither a file nor a folder (socket, device, FIFO, "
-                     "broken link) left out of the file lines; each still counts in its folder's file count\n");
+    EXPECT_EQ(r.out,
+        "<?xml version='1.0'?>\r\n<FolerName name='dev' count='4'>\r\n<fileName>real.txt</fileName>\r\n"
+        "</folerName>\r\n");
+    EXPECT_EQ(r.err,
+        "tessarin-check: warning: 4 entries that are neither a file nor a folder (socket, device, FIFO, "
+        "broken link) left out of the file lines; each still counts in its folder's file count\n");
     TempTree manifests;
-    const auto checked = RunProcess(kChecker, {tree.rootText(), manifests.file("m.xml", r.out).string()});
+    const auto checked = RunProcess(kChecker, { tree.rootText(), manifests.file("m.xml", r.out).string() });
     EXPECT_EQ(checked.exitCode, 0) << checked.out;
 }
 
@@ -456,19 +474,20 @@ TEST(GeneratorCommand, LinksAreFollowedButALoopIsRefused)
     tree.file("bin/demo.exe");
     tree.symlink("bin/alias.exe", "demo.exe");
     tree.symlink("lib", (outside.root() / "lib").string());
-    const auto r = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto r = RunProcess(kChecker, { "--generate", tree.rootText() });
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "<?xml version='1.0'?>\r\n"
-                     "<FolerName name='bin' count='2'>\r\n<fileName>alias.exe</fileName>\r\n"
-                     "<fileName>demo.exe</fileName>\r\n</folerName>\r\n"
-                     "<FolerName name='lib' count='1'>\r\n<fileName>shared.so</fileName>\r\n</folerName>\r\n");
+    EXPECT_EQ(r.out,
+        "<?xml version='1.0'?>\r\n"
+        "<FolerName name='bin' count='2'>\r\n<fileName>alias.exe</fileName>\r\n"
+        "<fileName>demo.exe</fileName>\r\n</folerName>\r\n"
+        "<FolerName name='lib' count='1'>\r\n<fileName>shared.so</fileName>\r\n</folerName>\r\n");
 
     tree.symlink("bin/up", "..");
-    const auto loop = RunProcess(kChecker, {"--generate", tree.rootText()});
+    const auto loop = RunProcess(kChecker, { "--generate", tree.rootText() });
     EXPECT_EQ(loop.exitCode, 2);
     EXPECT_EQ(loop.out, "");
-    EXPECT_NE(loop.err.find(tree.rootText() + "/bin/up: a link leads back to a folder that holds it"),
-              std::string::npos)
+    EXPECT_NE(
+        loop.err.find(tree.rootText() + "/bin/up: a link leads back to a folder that holds it"), std::string::npos)
         << loop.err;
 }
 
@@ -476,13 +495,14 @@ TEST(GeneratorCommand, RootMustBeAFolder)
 {
     TempTree tree;
     const std::string file = tree.file("plain.txt").string();
-    const auto notFolder = RunProcess(kChecker, {"--generate", file});
+    const auto notFolder = RunProcess(kChecker, { "--generate", file });
     EXPECT_EQ(notFolder.exitCode, 2);
     EXPECT_EQ(notFolder.err, "tessarin-check: " + file + ": not a folder; no manifest written\n");
-    const auto missing = RunProcess(kChecker, {"--generate", tree.rootText() + "/none"});
+    const auto missing = RunProcess(kChecker, { "--generate", tree.rootText() + "/none" });
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.err, "tessarin-check: " + tree.rootText() +
-                               "/none: cannot be listed: No such file or directory; no manifest written\n");
+    EXPECT_EQ(missing.err,
+        "tessarin-check: " + tree.rootText()
+            + "/none: cannot be listed: No such file or directory; no manifest written\n");
     EXPECT_EQ(missing.out, "");
 }
 

@@ -106,7 +106,7 @@ TEST(ListCommand, CleanListExitsZero)
 {
     TempTree tree;
     tree.file("a.txt");
-    const auto r = RunProcess(kChecker, {"--list", tree.rootText(), tree.file("l", "a.txt\r\n").string()});
+    const auto r = RunProcess(kChecker, { "--list", tree.rootText(), tree.file("l", "a.txt\r\n").string() });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "OK\t\\a.txt\n共检查文件数为：1\n");
 }
@@ -118,24 +118,24 @@ TEST(ListCommand, UnreadableListIsAClearError)
     TempTree tree;
     tree.folder("folder");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {(tree.root() / "none.txt").string(), "No such file or directory"},
-        {(tree.root() / "folder").string(), "Is a directory"},
+        { (tree.root() / "none.txt").string(), "No such file or directory" },
+        { (tree.root() / "folder").string(), "Is a directory" },
     };
     for (const auto &[list, reason] : cases) {
-        const auto r = RunProcess(kChecker, {"--list", tree.rootText(), list});
+        const auto r = RunProcess(kChecker, { "--list", tree.rootText(), list });
         EXPECT_EQ(r.exitCode, 2) << list;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "tessarin-check: cannot read the list: " + list + ": " + reason + "\n");
-        const auto json = RunProcess(kChecker, {"--format", "json", "--list", tree.rootText(), list});
+        const auto json = RunProcess(kChecker, { "--format", "json", "--list", tree.rootText(), list });
         EXPECT_EQ(json.exitCode, 2);
         const nlohmann::json doc = nlohmann::json::parse(json.out);
         EXPECT_TRUE(doc.at("rows").empty());
         EXPECT_EQ(doc.at("error"), list + ": " + reason);
         // A dashboard reading the JUnit report sees the failure, not an empty suite.
-        const auto junit = RunProcess(kChecker, {"--format", "junit", "--list", tree.rootText(), list});
+        const auto junit = RunProcess(kChecker, { "--format", "junit", "--list", tree.rootText(), list });
         EXPECT_EQ(junit.exitCode, 2);
-        xmlDocPtr report = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "report.xml", nullptr,
-                                         XML_PARSE_NONET);
+        xmlDocPtr report = xmlReadMemory(
+            junit.out.data(), static_cast<int>(junit.out.size()), "report.xml", nullptr, XML_PARSE_NONET);
         ASSERT_NE(report, nullptr) << junit.out;
         std::string message;
         for (xmlNodePtr suite = xmlDocGetRootElement(report)->children; suite; suite = suite->next)
@@ -154,9 +154,13 @@ TEST(ListCommand, UnreadableListIsAClearError)
 TEST(ListCommand, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--list", "root"}, {"--list", "root", ""}, {"--list", "--generate", "root"},
-        {"--generate"},     {"--generate", "a", "b"}, {"--generate", "--format", "json", "root"},
-        {"--generate", ""},
+        { "--list", "root" },
+        { "--list", "root", "" },
+        { "--list", "--generate", "root" },
+        { "--generate" },
+        { "--generate", "a", "b" },
+        { "--generate", "--format", "json", "root" },
+        { "--generate", "" },
     };
     for (const auto &args : cases) {
         const auto r = RunProcess(kChecker, args);

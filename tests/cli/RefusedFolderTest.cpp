@@ -93,13 +93,12 @@ TEST_P(RefusedFoldersGenerator, StopsAtWhatItCannotReach)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RefusedFoldersGenerator,
-    testing::Values(
-        RefusedGeneration { "ListedOnly",
-            [](const TempTree &t) {
-                t.file("x/a.txt");
-                closeTo(t, "x", perms::owner_read | perms::owner_write);
-            },
-            "x/a.txt", "cannot be reached: Permission denied" },
+    testing::Values(RefusedGeneration { "ListedOnly",
+                        [](const TempTree &t) {
+                            t.file("x/a.txt");
+                            closeTo(t, "x", perms::owner_read | perms::owner_write);
+                        },
+                        "x/a.txt", "cannot be reached: Permission denied" },
         RefusedGeneration { "SearchedOnly",
             [](const TempTree &t) {
                 t.file("x/a.txt");

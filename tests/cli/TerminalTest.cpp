@@ -26,8 +26,7 @@ const std::string kChecker = TESSARIN_CHECK_PATH;
 constexpr auto kPatience = 20s;
 
 // A FIFO the test writes manifest lines into, held open so the reader waits.
-class FedManifest
-{
+class FedManifest {
 public:
     explicit FedManifest(TempTree &tree)
         : m_path((tree.root() / "fed.xml").string())
@@ -74,8 +73,7 @@ void feed(FedManifest &manifest, const std::string &line, std::chrono::milliseco
 }
 
 // Splits what stderr's terminal showed into progress draws: "\r TEXT ESC[K".
-struct Draws
-{
+struct Draws {
     std::vector<std::string> texts;
     bool erasedAtEnd = false;
 };
@@ -116,12 +114,13 @@ TEST(TerminalProgress, DrawnOnStderrCutToWidthAndErased)
     TerminalProcess::Options options;
     options.stdoutOnTerminal = false;
     options.columns = 40;
-    TerminalProcess checker(kChecker, {tree.rootText(), manifest.path()}, options);
+    TerminalProcess checker(kChecker, { tree.rootText(), manifest.path() }, options);
     const auto started = std::chrono::steady_clock::now();
     feed(manifest, "<fileName>" + longName + "</fileName>", 700ms);
     manifest.Close();
     const ProcessResult r = checker.Finish(kPatience);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto elapsed
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     ASSERT_EQ(r.exitCode, 0) << checker.Terminal();
 
     const Draws draws = progressDraws(checker.Terminal());
@@ -145,7 +144,7 @@ TEST(TerminalProgress, NoneWhenStderrIsNoTerminal)
     FedManifest manifest(tree);
     TerminalProcess::Options options;
     options.stderrOnTerminal = false;
-    TerminalProcess checker(kChecker, {tree.rootText(), manifest.path()}, options);
+    TerminalProcess checker(kChecker, { tree.rootText(), manifest.path() }, options);
     feed(manifest, "<fileName>a.txt</fileName>", 400ms);
     manifest.Close();
     const ProcessResult r = checker.Finish(kPatience);
@@ -160,7 +159,7 @@ TEST(TerminalProgress, SharesATerminalWithTheRows)
     TempTree tree;
     tree.file("a.txt");
     FedManifest manifest(tree);
-    TerminalProcess checker(kChecker, {tree.rootText(), manifest.path()}, {});
+    TerminalProcess checker(kChecker, { tree.rootText(), manifest.path() }, {});
     feed(manifest, "<fileName>a.txt</fileName>", 500ms);
     manifest.Close();
     const ProcessResult r = checker.Finish(kPatience);
@@ -199,26 +198,26 @@ TEST(TerminalColour, ErrorInRedOnlyOnATerminalWithoutNoColor)
 {
     TempTree tree;
     tree.file("a.txt");
-    const std::string manifest = tree.file("m.xml", "<fileName>a.txt</fileName>\r\n<fileName>gone</fileName>\r\n").string();
+    const std::string manifest
+        = tree.file("m.xml", "<fileName>a.txt</fileName>\r\n<fileName>gone</fileName>\r\n").string();
     const auto runAt = [&](std::vector<std::string> env) {
         TerminalProcess::Options options;
         options.env = std::move(env);
         options.stderrOnTerminal = false;
-        TerminalProcess checker(kChecker, {tree.rootText(), manifest}, options);
+        TerminalProcess checker(kChecker, { tree.rootText(), manifest }, options);
         const ProcessResult r = checker.Finish(kPatience);
         EXPECT_EQ(r.exitCode, 1);
         return checker.Terminal();
     };
     const std::string summary = "共检查文件数为：2\n其中共有1处错误，请仔细检查。\n";
     EXPECT_EQ(runAt({}), "OK\t\\\\a.txt\n\x1b[31mERROR\x1b[0m\t\\\\gone\n" + summary);
-    EXPECT_EQ(runAt({"NO_COLOR=1"}), "OK\t\\\\a.txt\nERROR\t\\\\gone\n" + summary);
+    EXPECT_EQ(runAt({ "NO_COLOR=1" }), "OK\t\\\\a.txt\nERROR\t\\\\gone\n" + summary);
 }
 
 // Ctrl-C typed at the terminal, or SIGTERM or SIGHUP sent as a service
 // manager or a closed session sends them: each ends the run after a whole
 // record, with the summary so far and 128 plus the signal's number.
-struct InterruptCase
-{
+struct InterruptCase {
     const char *name;
     int signal; // 0: Ctrl-C typed at the terminal
     int exitCode;
@@ -230,9 +229,7 @@ void PrintTo(const InterruptCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class TerminalInterrupt : public testing::TestWithParam<InterruptCase>
-{
-};
+class TerminalInterrupt : public testing::TestWithParam<InterruptCase> { };
 
 TEST_P(TerminalInterrupt, EndsTheRunWithTheSummarySoFar)
 {
@@ -242,7 +239,7 @@ TEST_P(TerminalInterrupt, EndsTheRunWithTheSummarySoFar)
     FedManifest manifest(tree);
     TerminalProcess::Options options;
     options.stdoutOnTerminal = false;
-    TerminalProcess checker(kChecker, {"--format", "json", tree.rootText(), manifest.path()}, options);
+    TerminalProcess checker(kChecker, { "--format", "json", tree.rootText(), manifest.path() }, options);
     const std::string line = "<fileName>a.txt</fileName>";
     bool shown = false;
     for (int i = 0; i < 200 && !shown; ++i) {
@@ -269,10 +266,10 @@ TEST_P(TerminalInterrupt, EndsTheRunWithTheSummarySoFar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalInterrupt,
-                         testing::Values(InterruptCase{"CtrlC", 0, 130, "interrupted"},
-                                         InterruptCase{"Term", SIGTERM, 143, "interrupted by SIGTERM"},
-                                         InterruptCase{"Hup", SIGHUP, 129, "interrupted by SIGHUP"}),
-                         [](const testing::TestParamInfo<InterruptCase> &info) { return std::string(info.param.name); });
+    testing::Values(InterruptCase { "CtrlC", 0, 130, "interrupted" },
+        InterruptCase { "Term", SIGTERM, 143, "interrupted by SIGTERM" },
+        InterruptCase { "Hup", SIGHUP, 129, "interrupted by SIGHUP" }),
+    [](const testing::TestParamInfo<InterruptCase> &info) { return std::string(info.param.name); });
 
 // A signal the checker was started with ignored stays ignored, as in every
 // Unix program: nohup's SIGHUP, and SIGINT in a background job of a shell

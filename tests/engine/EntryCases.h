@@ -15,8 +15,7 @@ namespace tessarin::test {
 // files).
 enum class Check { File, Folder, FileCount, FolderCount };
 
-struct EntryCase
-{
+struct EntryCase {
     const char *name;
     Check check;
     std::string relative; // below the root, with "\" separators

@@ -2,10 +2,9 @@
 // once the folders it names are listed later than the checks need them.
 #include "LinesAhead.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace tessarin::test {

@@ -14,8 +14,7 @@ using namespace std::string_literals;
 
 const std::string S = "(文件个数)";
 
-struct ReaderCase
-{
+struct ReaderCase {
     const char *name;
     std::vector<std::string> lines;
     // Expected rows; "@" in a text stands for the manifest's path.
@@ -29,8 +28,7 @@ void PrintTo(const ReaderCase &c, std::ostream *out)
 }
 
 // bin holds two files and a folder; "2" holds two files.
-class ManifestReaderTest : public testing::TestWithParam<ReaderCase>
-{
+class ManifestReaderTest : public testing::TestWithParam<ReaderCase> {
 protected:
     void SetUp() override
     {
@@ -45,10 +43,7 @@ protected:
         tree.file("\xff.dat");
     }
 
-    std::string writeManifest(const std::string &content)
-    {
-        return manifests.file("Test.xml", content).string();
-    }
+    std::string writeManifest(const std::string &content) { return manifests.file("Test.xml", content).string(); }
 
     TempTree tree;
     TempTree manifests;
@@ -79,113 +74,107 @@ const std::vector<std::string> kDemo = {
     "</folerName>",
 };
 const std::vector<ShownRow> kDemoRows = {
-    {"OK", R"(\bin)" + S},
-    {"OK", R"(\bin\demo.exe)"},
-    {"OK", R"(\bin\plugins)" + S},
-    {"OK", R"(\bin\plugins\core.dll)"},
-    {"OK", R"(\bin\demo.cfg)"},
+    { "OK", R"(\bin)" + S },
+    { "OK", R"(\bin\demo.exe)" },
+    { "OK", R"(\bin\plugins)" + S },
+    { "OK", R"(\bin\plugins\core.dll)" },
+    { "OK", R"(\bin\demo.cfg)" },
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ManifestReaderTest,
-    testing::Values(
-        ReaderCase{"WorkedExample", kDemo, kDemoRows},
-        ReaderCase{"LfLineEnds", kDemo, kDemoRows, "\n"},
-        ReaderCase{"CrLineEnds", kDemo, kDemoRows, "\r"},
-        ReaderCase{"EmptyManifest", {}, {}},
-        ReaderCase{"FolderLineIndentedByTab",
-                   {"\t<FolerName name='bin' count='2'>", "<fileName>demo.exe</fileName>"},
-                   {{"OK", R"(\bin)" + S}, {"OK", R"(\bin\demo.exe)"}}},
+INSTANTIATE_TEST_SUITE_P(Lines, ManifestReaderTest,
+    testing::Values(ReaderCase { "WorkedExample", kDemo, kDemoRows },
+        ReaderCase { "LfLineEnds", kDemo, kDemoRows, "\n" }, ReaderCase { "CrLineEnds", kDemo, kDemoRows, "\r" },
+        ReaderCase { "EmptyManifest", {}, {} },
+        ReaderCase { "FolderLineIndentedByTab",
+            { "\t<FolerName name='bin' count='2'>", "<fileName>demo.exe</fileName>" },
+            { { "OK", R"(\bin)" + S }, { "OK", R"(\bin\demo.exe)" } } },
         // The first "<" begins a comment, so no folder is entered and the file
         // lies directly under the root, after two separators.
-        ReaderCase{"CommentBeforeTag",
-                   {"<!-- c --><FolerName name='bin' count='2'>", "<fileName>a.txt</fileName>"},
-                   {{"OK", R"(\\a.txt)"}}},
-        ReaderCase{"TagWordsInAnyCase",
-                   {"<FOLERNAME NAME='bin' COUNT='2'>", "<FILENAME>demo.exe</FILENAME>", "</FOLERNAME>",
-                    "<fIlEnAmE>a.txt</fIlEnAmE>"},
-                   {{"OK", R"(\bin)" + S}, {"OK", R"(\bin\demo.exe)"}, {"OK", R"(\\a.txt)"}}},
-        ReaderCase{"DoubleQuotesOnlyCarryNoCount",
-                   {R"(<FolerName name="bin" count="2">)", "<fileName>demo.exe</fileName>"},
-                   {{"OK", R"(\bin\demo.exe)"}}},
+        ReaderCase { "CommentBeforeTag", { "<!-- c --><FolerName name='bin' count='2'>", "<fileName>a.txt</fileName>" },
+            { { "OK", R"(\\a.txt)" } } },
+        ReaderCase { "TagWordsInAnyCase",
+            { "<FOLERNAME NAME='bin' COUNT='2'>", "<FILENAME>demo.exe</FILENAME>", "</FOLERNAME>",
+                "<fIlEnAmE>a.txt</fIlEnAmE>" },
+            { { "OK", R"(\bin)" + S }, { "OK", R"(\bin\demo.exe)" }, { "OK", R"(\\a.txt)" } } },
+        ReaderCase { "DoubleQuotesOnlyCarryNoCount",
+            { R"(<FolerName name="bin" count="2">)", "<fileName>demo.exe</fileName>" },
+            { { "OK", R"(\bin\demo.exe)" } } },
         // Single quotes anywhere win: the count's quotes delimit the name.
-        ReaderCase{"SingleQuotesTakePrecedence",
-                   {R"(<FolerName name="bin" count='2'>)", "<fileName>demo.exe</fileName>"},
-                   {{"OK", R"(\2)" + S}, {"ERROR", R"(\2\demo.exe)"}}},
-        ReaderCase{"DigitNameWithoutCountIsItsOwnCount", {"<FolerName name='2'>"}, {{"OK", R"(\2)" + S}}},
-        ReaderCase{"NameWithoutCountEndsReading",
-                   {"<FolerName name='bin'>", "<fileName>demo.exe</fileName>"},
-                   {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"CountBeforeSlashAndBracket", {"<FolerName name='bin' count='2'/>"}, {{"OK", R"(\bin)" + S}}},
-        ReaderCase{"CountBeforeBracketAndBlank", {"<FolerName name='bin' count='2'> "}, {{"OK", R"(\bin)" + S}}},
-        ReaderCase{"ThreeCharactersAfterCountEnd", {"<FolerName name='bin' count='2' />"},
-                   {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"LineEndingInQuoteTwoDigits", {"<FolerName name='bin' count='12'"}, {{"ERROR", R"(\bin)" + S}}},
-        ReaderCase{"LineEndingInQuoteOneDigit", {"<FolerName name='bin' count='2'"},
-                   {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"CountWithBlanksAndSign", {"<FolerName name='bin' count=' +2 '>"}, {{"OK", R"(\bin)" + S}}},
-        ReaderCase{"NegativeCountNeverMatches", {"<FolerName name='bin' count='-1'>"}, {{"ERROR", R"(\bin)" + S}}},
-        ReaderCase{"CountAbove32767", {"<?xml?>", "<FolerName name='bin' count='32768'>"},
-                   {{"ERROR", "@(第2行格式错误)"}}},
-        ReaderCase{"CountNotANumber", {"<FolerName name='bin' count='2x'>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase { "SingleQuotesTakePrecedence",
+            { R"(<FolerName name="bin" count='2'>)", "<fileName>demo.exe</fileName>" },
+            { { "OK", R"(\2)" + S }, { "ERROR", R"(\2\demo.exe)" } } },
+        ReaderCase { "DigitNameWithoutCountIsItsOwnCount", { "<FolerName name='2'>" }, { { "OK", R"(\2)" + S } } },
+        ReaderCase { "NameWithoutCountEndsReading", { "<FolerName name='bin'>", "<fileName>demo.exe</fileName>" },
+            { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase {
+            "CountBeforeSlashAndBracket", { "<FolerName name='bin' count='2'/>" }, { { "OK", R"(\bin)" + S } } },
+        ReaderCase {
+            "CountBeforeBracketAndBlank", { "<FolerName name='bin' count='2'> " }, { { "OK", R"(\bin)" + S } } },
+        ReaderCase { "ThreeCharactersAfterCountEnd", { "<FolerName name='bin' count='2' />" },
+            { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase {
+            "LineEndingInQuoteTwoDigits", { "<FolerName name='bin' count='12'" }, { { "ERROR", R"(\bin)" + S } } },
+        ReaderCase {
+            "LineEndingInQuoteOneDigit", { "<FolerName name='bin' count='2'" }, { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase { "CountWithBlanksAndSign", { "<FolerName name='bin' count=' +2 '>" }, { { "OK", R"(\bin)" + S } } },
+        ReaderCase {
+            "NegativeCountNeverMatches", { "<FolerName name='bin' count='-1'>" }, { { "ERROR", R"(\bin)" + S } } },
+        ReaderCase { "CountAbove32767", { "<?xml?>", "<FolerName name='bin' count='32768'>" },
+            { { "ERROR", "@(第2行格式错误)" } } },
+        ReaderCase { "CountNotANumber", { "<FolerName name='bin' count='2x'>" }, { { "ERROR", "@(第1行格式错误)" } } },
         // The name read as the count: the rows are those of any count that is no number.
-        ReaderCase{"NameInSingleQuotesWithoutCount", {"<FolerName name='bin'>"}, {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"EmptyCount", {"<FolerName name='bin' count=''>"}, {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"OneQuoteOnly", {"<FolerName name='bin>"}, {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"NoQuotes", {"<FolerName>"}, {{"ERROR", "@(第1行格式错误)"}}},
+        ReaderCase {
+            "NameInSingleQuotesWithoutCount", { "<FolerName name='bin'>" }, { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase { "EmptyCount", { "<FolerName name='bin' count=''>" }, { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase { "OneQuoteOnly", { "<FolerName name='bin>" }, { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase { "NoQuotes", { "<FolerName>" }, { { "ERROR", "@(第1行格式错误)" } } },
         // A name with "\" enters two levels; one close leaves only the last.
-        ReaderCase{"NameWithBackslash",
-                   {R"(<FolerName name='bin\plugins' count='1'>)", "</folerName>", "<fileName>demo.exe</fileName>"},
-                   {{"OK", R"(\bin\plugins)" + S}, {"OK", R"(\bin\demo.exe)"}}},
-        ReaderCase{"CloseWithBlankPassedOver",
-                   {"<FolerName name='bin' count='2'>", "<FolerName name='plugins' count='1'>", " </folerName>",
-                    "<fileName>core.dll</fileName>"},
-                   {{"OK", R"(\bin)" + S}, {"OK", R"(\bin\plugins)" + S}, {"OK", R"(\bin\plugins\core.dll)"}}},
+        ReaderCase { "NameWithBackslash",
+            { R"(<FolerName name='bin\plugins' count='1'>)", "</folerName>", "<fileName>demo.exe</fileName>" },
+            { { "OK", R"(\bin\plugins)" + S }, { "OK", R"(\bin\demo.exe)" } } },
+        ReaderCase { "CloseWithBlankPassedOver",
+            { "<FolerName name='bin' count='2'>", "<FolerName name='plugins' count='1'>", " </folerName>",
+                "<fileName>core.dll</fileName>" },
+            { { "OK", R"(\bin)" + S }, { "OK", R"(\bin\plugins)" + S }, { "OK", R"(\bin\plugins\core.dll)" } } },
         // Closing the top folder returns to the root; a close with none open stays there.
-        ReaderCase{"CloseAtTopReturnsToRoot",
-                   {"<FolerName name='bin' count='2'>", "</folerName>", "<FolerName name='top' count='1'>",
-                    "</folerName>", "</folerName>", "<fileName>a.txt</fileName>"},
-                   {{"OK", R"(\bin)" + S}, {"OK", R"(\top)" + S}, {"OK", R"(\\a.txt)"}}},
+        ReaderCase { "CloseAtTopReturnsToRoot",
+            { "<FolerName name='bin' count='2'>", "</folerName>", "<FolerName name='top' count='1'>", "</folerName>",
+                "</folerName>", "<fileName>a.txt</fileName>" },
+            { { "OK", R"(\bin)" + S }, { "OK", R"(\top)" + S }, { "OK", R"(\\a.txt)" } } },
         // Each file takes the folder it is read in, right after a count or a close.
-        ReaderCase{"FilesTakeTheFolderOfTheirLine",
-                   {"<FolerName name='2' count='2'>", "<fileName>x</fileName>", "<fileName>y</fileName>",
-                    "</folerName>", "<fileName>a.txt</fileName>", "<FolerName name='top' count='1'>",
-                    "<fileName>readme.txt</fileName>", "</folerName>", "<FolerName name='bin' count='2'>",
-                    "<FolerName name='plugins' count='1'>", "<fileName>core.dll</fileName>", "</folerName>",
-                    "<fileName>demo.cfg</fileName>"},
-                   {{"OK", R"(\2)" + S}, {"OK", R"(\2\x)"}, {"OK", R"(\2\y)"}, {"OK", R"(\\a.txt)"},
-                    {"OK", R"(\top)" + S}, {"OK", R"(\top\readme.txt)"}, {"OK", R"(\bin)" + S},
-                    {"OK", R"(\bin\plugins)" + S}, {"OK", R"(\bin\plugins\core.dll)"}, {"OK", R"(\bin\demo.cfg)"}}},
-        ReaderCase{"IndentedFileLinePassedOver", {"  <fileName>demo.exe</fileName>"}, {}},
-        ReaderCase{"FileLineCutByPosition",
-                   {"<FolerName name='bin' count='2'>", "<fileName>demo.exe</fileName> "},
-                   {{"OK", R"(\bin)" + S}, {"ERROR", R"(\bin\demo.exe<)"}}},
-        ReaderCase{"LongerElementNameIsFileLine", {"<fileNames>x</fileNames>"}, {{"ERROR", R"(\\>x<)"}}},
-        ReaderCase{"FileLineOf21CharactersHasEmptyName", {"<fileName></fileName>"}, {{"ERROR", R"(\\)"}}},
-        ReaderCase{"FileLineShorterThan21", {"<fileName>a</file>"}, {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"PlainTextEndsReading",
-                   {"<?xml version='1.0'?>", "plain text", "<fileName>a.txt</fileName>"},
-                   {{"ERROR", "@(第2行格式错误)"}}},
+        ReaderCase { "FilesTakeTheFolderOfTheirLine",
+            { "<FolerName name='2' count='2'>", "<fileName>x</fileName>", "<fileName>y</fileName>", "</folerName>",
+                "<fileName>a.txt</fileName>", "<FolerName name='top' count='1'>", "<fileName>readme.txt</fileName>",
+                "</folerName>", "<FolerName name='bin' count='2'>", "<FolerName name='plugins' count='1'>",
+                "<fileName>core.dll</fileName>", "</folerName>", "<fileName>demo.cfg</fileName>" },
+            { { "OK", R"(\2)" + S }, { "OK", R"(\2\x)" }, { "OK", R"(\2\y)" }, { "OK", R"(\\a.txt)" },
+                { "OK", R"(\top)" + S }, { "OK", R"(\top\readme.txt)" }, { "OK", R"(\bin)" + S },
+                { "OK", R"(\bin\plugins)" + S }, { "OK", R"(\bin\plugins\core.dll)" }, { "OK", R"(\bin\demo.cfg)" } } },
+        ReaderCase { "IndentedFileLinePassedOver", { "  <fileName>demo.exe</fileName>" }, {} },
+        ReaderCase { "FileLineCutByPosition", { "<FolerName name='bin' count='2'>", "<fileName>demo.exe</fileName> " },
+            { { "OK", R"(\bin)" + S }, { "ERROR", R"(\bin\demo.exe<)" } } },
+        ReaderCase { "LongerElementNameIsFileLine", { "<fileNames>x</fileNames>" }, { { "ERROR", R"(\\>x<)" } } },
+        ReaderCase { "FileLineOf21CharactersHasEmptyName", { "<fileName></fileName>" }, { { "ERROR", R"(\\)" } } },
+        ReaderCase { "FileLineShorterThan21", { "<fileName>a</file>" }, { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase { "PlainTextEndsReading", { "<?xml version='1.0'?>", "plain text", "<fileName>a.txt</fileName>" },
+            { { "ERROR", "@(第2行格式错误)" } } },
         // Empty and blank lines are passed over but still counted.
-        ReaderCase{"BlankLinesPassedOver",
-                   {"", "<fileName>a.txt</fileName>", "", " \t ", "<fileName>a.txt</fileName>", "", "oops"},
-                   {{"OK", R"(\\a.txt)"}, {"OK", R"(\\a.txt)"}, {"ERROR", "@(第7行格式错误)"}}},
+        ReaderCase { "BlankLinesPassedOver",
+            { "", "<fileName>a.txt</fileName>", "", " \t ", "<fileName>a.txt</fileName>", "", "oops" },
+            { { "OK", R"(\\a.txt)" }, { "OK", R"(\\a.txt)" }, { "ERROR", "@(第7行格式错误)" } } },
         // Lengths count characters: 23 bytes but 19 characters is too short.
-        ReaderCase{"PositionsCountCharacters",
-                   {"<fileName>中文\\说明.txt</fileName>", "<fileName>中文</file>"},
-                   {{"OK", R"(\\中文\说明.txt)"}, {"ERROR", "@(第2行格式错误)"}}},
+        ReaderCase { "PositionsCountCharacters", { "<fileName>中文\\说明.txt</fileName>", "<fileName>中文</file>" },
+            { { "OK", R"(\\中文\说明.txt)" }, { "ERROR", "@(第2行格式错误)" } } },
         // The kernel would read a path only up to a NUL: such a path names nothing.
-        ReaderCase{"NulByteNamesNothing",
-                   {"<FolerName name='bin\0z' count='2'>"s, "</folerName>", "<fileName>a.txt\0x</fileName>"s},
-                   {{"ERROR", "\\bin\0z"s}, {"ERROR", "\\\\a.txt\0x"s}}},
-        ReaderCase{"UndecodableByteReachesFileSystem", {"<fileName>\xff.dat</fileName>"},
-                   {{"OK", "\\\\\xff.dat"}}},
-        ReaderCase{"NameQuoteBeyond32767",
-                   {"<FolerName" + std::string(32760, ' ') + "name='bin' count='2'>"},
-                   {{"ERROR", "@(第1行格式错误)"}}},
-        ReaderCase{"NameQuoteWithin32767",
-                   {"<FolerName" + std::string(32740, ' ') + "name='bin' count='2'>"},
-                   {{"OK", R"(\bin)" + S}}}),
+        ReaderCase { "NulByteNamesNothing",
+            { "<FolerName name='bin\0z' count='2'>"s, "</folerName>", "<fileName>a.txt\0x</fileName>"s },
+            { { "ERROR", "\\bin\0z"s }, { "ERROR", "\\\\a.txt\0x"s } } },
+        ReaderCase {
+            "UndecodableByteReachesFileSystem", { "<fileName>\xff.dat</fileName>" }, { { "OK", "\\\\\xff.dat" } } },
+        ReaderCase { "NameQuoteBeyond32767", { "<FolerName" + std::string(32760, ' ') + "name='bin' count='2'>" },
+            { { "ERROR", "@(第1行格式错误)" } } },
+        ReaderCase { "NameQuoteWithin32767", { "<FolerName" + std::string(32740, ' ') + "name='bin' count='2'>" },
+            { { "OK", R"(\bin)" + S } } }),
     [](const testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
 
 TEST(ManifestReaderFile, UnreadableManifestRecordsOneRow)
@@ -200,7 +189,7 @@ TEST(ManifestReaderFile, UnreadableManifestRecordsOneRow)
     for (const std::string &path : paths) {
         EngineHarness harness;
         const RunSummary summary = harness.engine.Run(tree.rootText(), path);
-        EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"ERROR", path + "(无法读取)"}})) << path;
+        EXPECT_EQ(harness.rows(), (std::vector<ShownRow> { { "ERROR", path + "(无法读取)" } })) << path;
         EXPECT_TRUE(summary.red);
         ASSERT_TRUE(harness.engine.Reader().LastStop().has_value());
         EXPECT_EQ(harness.engine.Reader().LastStop()->reason, StopReason::Unreadable);
@@ -210,7 +199,8 @@ TEST(ManifestReaderFile, UnreadableManifestRecordsOneRow)
 TEST(ManifestReaderFile, StopNamesLineAndReason)
 {
     TempTree tree;
-    const std::string manifest = tree.file("m.xml", joinLines({"<?xml?>", "", "<FolerName name='x' count='y'>"})).string();
+    const std::string manifest
+        = tree.file("m.xml", joinLines({ "<?xml?>", "", "<FolerName name='x' count='y'>" })).string();
     EngineHarness harness;
     harness.engine.Run(tree.rootText(), manifest);
     const auto &stop = harness.engine.Reader().LastStop();
@@ -226,12 +216,14 @@ TEST(ManifestReaderFile, OverlongLineEndsReading)
 {
     TempTree tree;
     tree.file("a.txt");
-    const std::string manifest =
-        tree.file("m.xml", "<fileName>a.txt</fileName>\n<" + std::string(3 << 20, 'x') + "\n<fileName>a.txt</fileName>\n")
-            .string();
+    const std::string manifest
+        = tree.file("m.xml",
+                  "<fileName>a.txt</fileName>\n<" + std::string(3 << 20, 'x') + "\n<fileName>a.txt</fileName>\n")
+              .string();
     EngineHarness harness;
     harness.engine.Run(tree.rootText(), manifest);
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"OK", R"(\\a.txt)"}, {"ERROR", manifest + "(第2行格式错误)"}}));
+    EXPECT_EQ(
+        harness.rows(), (std::vector<ShownRow> { { "OK", R"(\\a.txt)" }, { "ERROR", manifest + "(第2行格式错误)" } }));
     ASSERT_TRUE(harness.engine.Reader().LastStop().has_value());
     EXPECT_EQ(harness.engine.Reader().LastStop()->reason, StopReason::LineTooLong);
     EXPECT_EQ(harness.engine.Reader().LastStop()->lineNumber, 2);
@@ -357,8 +349,8 @@ TEST(CheckFileFromText, MissingListPassesTheErrorOut)
 {
     TempTree tree;
     EngineHarness harness;
-    EXPECT_THROW(harness.engine.CheckFileFromText((tree.root() / "none.txt").string(), tree.rootText() + "\\"),
-                 PlatformError);
+    EXPECT_THROW(
+        harness.engine.CheckFileFromText((tree.root() / "none.txt").string(), tree.rootText() + "\\"), PlatformError);
     EXPECT_TRUE(harness.rows().empty());
 }
 

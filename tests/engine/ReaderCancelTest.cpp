@@ -8,16 +8,17 @@
 namespace tessarin::test {
 namespace {
 
-class ReaderCancel : public testing::Test
-{
+class ReaderCancel : public testing::Test {
 protected:
     void SetUp() override
     {
         tree.file("a.txt");
-        manifest = lists.file("m.xml", joinLines({"<?xml?>", "<fileName>a.txt</fileName>", "<fileName>a.txt</fileName>",
-                                                  "<fileName>a.txt</fileName>", "oops"}))
+        manifest = lists
+                       .file("m.xml",
+                           joinLines({ "<?xml?>", "<fileName>a.txt</fileName>", "<fileName>a.txt</fileName>",
+                               "<fileName>a.txt</fileName>", "oops" }))
                        .string();
-        list = lists.file("l.txt", joinLines({"a.txt", "a.txt", "a.txt"})).string();
+        list = lists.file("l.txt", joinLines({ "a.txt", "a.txt", "a.txt" })).string();
     }
 
     // Cancels once the check has been asked `allowed` times.
@@ -37,7 +38,7 @@ TEST_F(ReaderCancel, ManifestEndsBeforeTheNextLine)
 {
     cancelAfter(3); // lines 1 to 3 are read
     const RunSummary summary = harness.engine.Run(tree.rootText(), manifest);
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"OK", "\\\\a.txt"}, {"OK", "\\\\a.txt"}}));
+    EXPECT_EQ(harness.rows(), (std::vector<ShownRow> { { "OK", "\\\\a.txt" }, { "OK", "\\\\a.txt" } }));
     EXPECT_FALSE(harness.engine.Reader().LastStop().has_value());
     EXPECT_EQ(summary.text, "共检查文件数为：2");
 }
@@ -55,7 +56,7 @@ TEST_F(ReaderCancel, ListEndsBeforeTheNextLine)
     cancelAfter(2);
     harness.engine.Ledger().SetRootPath(tree.rootText());
     harness.engine.CheckFileFromText(list, tree.rootText() + "\\");
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"OK", "\\a.txt"}, {"OK", "\\a.txt"}}));
+    EXPECT_EQ(harness.rows(), (std::vector<ShownRow> { { "OK", "\\a.txt" }, { "OK", "\\a.txt" } }));
 }
 
 TEST_F(ReaderCancel, CancelledBeforeTheFirstLineRecordsNothing)

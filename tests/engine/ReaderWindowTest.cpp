@@ -6,7 +6,6 @@
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 namespace tessarin::test {
@@ -125,12 +124,21 @@ INSTANTIATE_TEST_SUITE_P(Manifests, ReaderWindowTest,
         WindowCase { .name = "ManyFolders", .folders = 480, .files = 40 },
         // A count that cannot be read, far past the first window: every check
         // before it is made, none after.
-        WindowCase { .name = "StopsFarIn", .folders = 480, .files = 40, .badLineAt = 15900,
+        WindowCase { .name = "StopsFarIn",
+            .folders = 480,
+            .files = 40,
+            .badLineAt = 15900,
             .badLine = "<FolerName name='x' count='many'>" },
-        WindowCase { .name = "StopsAtALineWithoutATag", .folders = 480, .files = 40, .badLineAt = 16100,
+        WindowCase { .name = "StopsAtALineWithoutATag",
+            .folders = 480,
+            .files = 40,
+            .badLineAt = 16100,
             .badLine = "plain words" },
         // Lines long enough that the window is bounded by bytes, not lines.
-        WindowCase { .name = "LongLinesAmongTheChecks", .folders = 40, .files = 30, .longLineEvery = 9,
+        WindowCase { .name = "LongLinesAmongTheChecks",
+            .folders = 40,
+            .files = 30,
+            .longLineEvery = 9,
             .longLineBytes = std::size_t { 300 } * 1024 },
         // Ended by the cancel check while the reader is well ahead.
         WindowCase { .name = "CancelledWhileReadingAhead", .folders = 480, .files = 40, .cancelAfter = 2500 },

@@ -102,7 +102,8 @@ TEST(RefusedFolders, NothingUnreachablePassesWhateverTheBackend)
         refusal, "", refusal, "", // linked
         "", "", "", "", // open, empty-listed
     };
-    for (const Backend backend : { Backend::OneProbe, Backend::Listings, Backend::UntypedListings, Backend::ReadAhead }) {
+    for (const Backend backend :
+        { Backend::OneProbe, Backend::Listings, Backend::UntypedListings, Backend::ReadAhead }) {
         EngineHarness harness(backend);
         harness.engine.Run(refused.rootText(), manifest);
         EXPECT_EQ(harness.rows(), expected) << nameOf(backend);

@@ -4,13 +4,12 @@
 #include "posix/FolderListing.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace tessarin::test {
 namespace {
 
-class FolderListingSizeTest : public testing::TestWithParam<std::size_t> {};
+class FolderListingSizeTest : public testing::TestWithParam<std::size_t> { };
 
 // Built piece by piece: GCC 12 warns falsely of an overlap on "f" + ... at -O2.
 std::string nameOf(std::size_t i)

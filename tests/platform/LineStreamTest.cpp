@@ -34,8 +34,7 @@ void PrintTo(const EndCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class QuietPipeEnd : public testing::TestWithParam<EndCase> {
-};
+class QuietPipeEnd : public testing::TestWithParam<EndCase> { };
 
 TEST_P(QuietPipeEnd, EndsTheReadWithoutInput)
 {
@@ -51,7 +50,8 @@ TEST_P(QuietPipeEnd, EndsTheReadWithoutInput)
     std::promise<pthread_t> reader;
     auto read = std::async(std::launch::async, [&] {
         reader.set_value(pthread_self());
-        LineStream stream(fds[0], "pipe", [] { return g_endAsked.load(); }, nullptr, false);
+        LineStream stream(
+            fds[0], "pipe", [] { return g_endAsked.load(); }, nullptr, false);
         std::string line;
         return stream.ReadLine(line);
     });

@@ -135,7 +135,8 @@ TEST_P(ListingAheadTest, TakesWhatWasAskedOnceInOrder)
                 EXPECT_EQ(done->read.counts.files, *step.files);
                 ASSERT_NE(done->read.listing, nullptr);
                 EXPECT_EQ(done->read.listing->Size(), static_cast<std::size_t>(*step.files));
-                EXPECT_NE(done->read.listing->Find(std::string("d") + std::to_string(step.folder) + "-f0"), FolderListing::npos);
+                EXPECT_NE(done->read.listing->Find(std::string("d") + std::to_string(step.folder) + "-f0"),
+                    FolderListing::npos);
             }
             break;
         }

@@ -10,14 +10,15 @@ TEST(LocaleToUtf8, ValidTextUnchangedUndecodableBytesReplaced)
 {
     const std::string r = "\xEF\xBF\xBD";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""},
-        {"plain \\bin\\a.txt", "plain \\bin\\a.txt"},
-        {"中文(文件个数)\U0001F600", "中文(文件个数)\U0001F600"},
-        {"a\xff" "b", "a" + r + "b"},
-        {"\xe4\xb8", r + r},              // a cut sequence: each byte on its own
-        {"\xed\xa0\x80", r + r + r},      // an encoded surrogate
-        {"\xc0\xaf", r + r},              // an overlong "/"
-        {"\x01\x1f\x7f", "\x01\x1f\x7f"}, // control characters are characters
+        { "", "" }, { "plain \\bin\\a.txt", "plain \\bin\\a.txt" },
+        { "中文(文件个数)\U0001F600", "中文(文件个数)\U0001F600" },
+        { "a\xff"
+          "b",
+            "a" + r + "b" },
+        { "\xe4\xb8", r + r }, // a cut sequence: each byte on its own
+        { "\xed\xa0\x80", r + r + r }, // an encoded surrogate
+        { "\xc0\xaf", r + r }, // an overlong "/"
+        { "\x01\x1f\x7f", "\x01\x1f\x7f" }, // control characters are characters
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(LocaleToUtf8(in), out) << testing::PrintToString(in);

@@ -275,8 +275,8 @@ TEST(ProbeIdentity, ProbesInARowIntoOneFolderAnswerAsOneProbePerFile)
 {
     using namespace std::string_literals;
     // A NUL names nothing, wherever it stands in the name or its folder.
-    const std::vector<std::string> oddNames = { "a.txt/x", "bin/a.txt", "a.txt\\", "中文.txt", "a.txt", "*.txt",
-        "", ".", "a.txt\0"s, "\0a.txt"s, "a\0.txt"s,
+    const std::vector<std::string> oddNames = { "a.txt/x", "bin/a.txt", "a.txt\\", "中文.txt", "a.txt", "*.txt", "",
+        ".", "a.txt\0"s, "\0a.txt"s, "a\0.txt"s,
         // Each kind of byte past the first eight of a name, and in its last ones.
         "core.dllx/a.txt", "core.dll*", "core.dll.tx?", "core.dll\\a.txt", "core.dll中文", "core.dll\0"s,
         "0123456789abcdef/a", "0123456789abcdef*", "x.dll.0123456?" };

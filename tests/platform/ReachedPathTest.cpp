@@ -1,6 +1,7 @@
 // Paths of any length resolve as the kernel would resolve the whole path.
-#include "TempTree.h"
 #include "posix/ReachedPath.h"
+
+#include "TempTree.h"
 
 #include <cerrno>
 #include <climits>

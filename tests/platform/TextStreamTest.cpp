@@ -47,8 +47,7 @@ std::vector<std::string> readAhead(const std::string &content)
     return lines;
 }
 
-struct LinesCase
-{
+struct LinesCase {
     std::string content;
     std::vector<std::string> lines;
 };
@@ -56,20 +55,20 @@ struct LinesCase
 TEST(TextStream, LineEnds)
 {
     const std::vector<LinesCase> cases = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}},
-        {"a\r\rb", {"a", "", "b"}},
-        {"a\n\r\nb\n\n", {"a", "", "b", ""}},
-        {"\r\n", {""}},
-        {"a\n\rb", {"a", "", "b"}},
+        { "", {} },
+        { "a", { "a" } },
+        { "a\r\nb\r\n", { "a", "b" } },
+        { "a\nb", { "a", "b" } },
+        { "a\rb\r", { "a", "b" } },
+        { "a\r\rb", { "a", "", "b" } },
+        { "a\n\r\nb\n\n", { "a", "", "b", "" } },
+        { "\r\n", { "" } },
+        { "a\n\rb", { "a", "", "b" } },
         // A CR before the LF that is not right before it ends a line of its own.
-        {"ab\rcd\n", {"ab", "cd"}},
-        {"ab\r\r\ncd\r\n", {"ab", "", "cd"}},
-        {"\r\r\n\n", {"", "", ""}},
-        {"\n", {""}},
+        { "ab\rcd\n", { "ab", "cd" } },
+        { "ab\r\r\ncd\r\n", { "ab", "", "cd" } },
+        { "\r\r\n\n", { "", "", "" } },
+        { "\n", { "" } },
     };
     for (const LinesCase &c : cases) {
         EXPECT_EQ(readAll(c.content), c.lines) << testing::PrintToString(c.content);
@@ -115,11 +114,10 @@ TEST(TextStream, OpenFailures)
     const auto services = MakeCheckServices();
     FileSystem &fileSystem = services->fileSystem();
     const std::vector<std::pair<std::string, PlatformError::Kind>> cases = {
-        {(tree.root() / "missing").string(), PlatformError::Kind::NotFound},
-        {(tree.root() / "file" / "below").string(), PlatformError::Kind::NotFound},
-        {"", PlatformError::Kind::NotFound},
-        {(tree.root() / "dir").string(), PlatformError::Kind::Unreadable},
-        {EndlessDevicePath(), PlatformError::Kind::Unreadable}, // a device would never end
+        { (tree.root() / "missing").string(), PlatformError::Kind::NotFound },
+        { (tree.root() / "file" / "below").string(), PlatformError::Kind::NotFound },
+        { "", PlatformError::Kind::NotFound }, { (tree.root() / "dir").string(), PlatformError::Kind::Unreadable },
+        { EndlessDevicePath(), PlatformError::Kind::Unreadable }, // a device would never end
     };
     for (const auto &[path, kind] : cases) {
         try {

@@ -17,7 +17,7 @@ std::string upper(std::string text)
 
 FakeRegistry::Value FakeRegistry::String(const std::string &text, bool withNul)
 {
-    Value value{kRegSz, std::vector<std::uint8_t>(text.begin(), text.end())};
+    Value value { kRegSz, std::vector<std::uint8_t>(text.begin(), text.end()) };
     if (withNul)
         value.data.push_back(0);
     return value;
@@ -25,7 +25,7 @@ FakeRegistry::Value FakeRegistry::String(const std::string &text, bool withNul)
 
 FakeRegistry::Value FakeRegistry::Dword(std::uint32_t number)
 {
-    Value value{kRegDword, {}};
+    Value value { kRegDword, {} };
     for (int i = 0; i < 4; ++i)
         value.data.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
     return value;
@@ -33,7 +33,7 @@ FakeRegistry::Value FakeRegistry::Dword(std::uint32_t number)
 
 FakeRegistry::Value FakeRegistry::Raw(std::uint32_t type, std::vector<std::uint8_t> data)
 {
-    return Value{type, std::move(data)};
+    return Value { type, std::move(data) };
 }
 
 std::string FakeRegistry::Fold(RegistryKey root, const std::string &path)
@@ -51,8 +51,8 @@ void FakeRegistry::SetKey(RegistryKey root, const std::string &key, std::uint32_
     m_keys[Fold(root, key)].grantedRights = grantedRights;
 }
 
-RegistryResult FakeRegistry::OpenKey(RegistryKey root, const std::string &subKey, std::uint32_t access,
-                                     RegistryKey &key)
+RegistryResult FakeRegistry::OpenKey(
+    RegistryKey root, const std::string &subKey, std::uint32_t access, RegistryKey &key)
 {
     m_openMasks.push_back(access);
     key = 0;
@@ -67,7 +67,7 @@ RegistryResult FakeRegistry::OpenKey(RegistryKey root, const std::string &subKey
 }
 
 RegistryResult FakeRegistry::QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
-                                        std::span<std::uint8_t> buffer, std::uint32_t &size)
+    std::span<std::uint8_t> buffer, std::uint32_t &size)
 {
     const auto open = m_open.find(key);
     if (open == m_open.end())

@@ -11,11 +11,9 @@ namespace tessarin {
 
 // An in-memory registry with per-key access rights, recording what its
 // callers asked for, so tests can also see that every handle was closed.
-class FakeRegistry final : public Registry
-{
+class FakeRegistry final : public Registry {
 public:
-    struct Value
-    {
+    struct Value {
         std::uint32_t type = kRegSz;
         std::vector<std::uint8_t> data;
     };
@@ -31,10 +29,10 @@ public:
     // without being refused (all rights unless set).
     void SetKey(RegistryKey root, const std::string &key, std::uint32_t grantedRights = 0xFFFFFFFF);
 
-    RegistryResult OpenKey(RegistryKey root, const std::string &subKey, std::uint32_t access,
-                           RegistryKey &key) override;
+    RegistryResult OpenKey(
+        RegistryKey root, const std::string &subKey, std::uint32_t access, RegistryKey &key) override;
     RegistryResult QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
-                              std::span<std::uint8_t> buffer, std::uint32_t &size) override;
+        std::span<std::uint8_t> buffer, std::uint32_t &size) override;
     RegistryResult CloseKey(RegistryKey key) override;
 
     // The access masks of every open, in order.
@@ -45,15 +43,14 @@ public:
     std::size_t OpenHandles() const { return m_open.size(); }
 
 private:
-    struct Key
-    {
+    struct Key {
         std::uint32_t grantedRights = 0xFFFFFFFF;
         std::map<std::string, Value> values; // by upper-cased name
     };
 
     static std::string Fold(RegistryKey root, const std::string &path);
 
-    std::map<std::string, Key> m_keys;        // by root and upper-cased path
+    std::map<std::string, Key> m_keys; // by root and upper-cased path
     std::map<RegistryKey, std::string> m_open; // handle -> key
     RegistryKey m_nextHandle = 0x1000;
     std::vector<std::uint32_t> m_openMasks;

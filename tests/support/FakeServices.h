@@ -13,8 +13,7 @@ namespace tessarin {
 
 // Records every launch; a command not listed as startable fails as a real
 // launch of a missing program would.
-class FakeProgramLauncher final : public ProgramLauncher
-{
+class FakeProgramLauncher final : public ProgramLauncher {
 public:
     std::set<std::string> startable;
     std::vector<std::string> launched; // every command asked for, started or not
@@ -28,8 +27,7 @@ public:
 };
 
 // Records every prompt and returns at once, as if OK were pressed.
-class FakeMessageBox final : public MessageBox
-{
+class FakeMessageBox final : public MessageBox {
 public:
     std::vector<std::string> shown;
 

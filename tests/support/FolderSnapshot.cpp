@@ -11,7 +11,7 @@ namespace {
 
 std::string describe(const std::filesystem::path &path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(path.c_str(), &st) != 0)
         return "gone";
     std::ostringstream out;

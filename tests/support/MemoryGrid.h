@@ -11,18 +11,15 @@
 namespace tessarin::test {
 
 // The grid in memory, for looking at what the engine wrote.
-class MemoryGrid final : public ResultGrid
-{
+class MemoryGrid final : public ResultGrid {
 public:
     static constexpr std::uint32_t kDefaultColour = 0xFFFFFFFFu; // "never set"
 
-    struct Cell
-    {
+    struct Cell {
         std::string text;
         std::uint32_t background = kDefaultColour;
     };
-    struct Row
-    {
+    struct Row {
         Cell cells[2];
         std::int32_t height = 0;
         std::optional<FailureReason> reason;

@@ -13,9 +13,9 @@ extern char **environ;
 
 namespace tessarin::test {
 
-ChildCommand::ChildCommand(const std::string &program, const std::vector<std::string> &args,
-                           const std::vector<std::string> &env)
-    : m_args{program}
+ChildCommand::ChildCommand(
+    const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env)
+    : m_args { program }
 {
     m_args.insert(m_args.end(), args.begin(), args.end());
     // The first entry of a name is the one getenv finds: the given ones replace the parent's.
@@ -40,8 +40,8 @@ ChildCommand::ChildCommand(const std::string &program, const std::vector<std::st
     m_envp.push_back(nullptr);
 }
 
-ProcessResult RunProcess(const std::string &program, const std::vector<std::string> &args,
-                         const std::vector<std::string> &env)
+ProcessResult RunProcess(
+    const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env)
 {
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
@@ -66,8 +66,8 @@ ProcessResult RunProcess(const std::string &program, const std::vector<std::stri
     }
 
     ProcessResult result;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string *sinks[2] = {&result.out, &result.err};
+    pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errPipe[0], POLLIN, 0 } };
+    std::string *sinks[2] = { &result.out, &result.err };
     int open = 2;
     char buffer[65536];
     while (open > 0) {
@@ -90,8 +90,7 @@ ProcessResult RunProcess(const std::string &program, const std::vector<std::stri
         }
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }

@@ -6,8 +6,7 @@
 
 namespace tessarin::test {
 
-struct ProcessResult
-{
+struct ProcessResult {
     int exitCode = -1; // the exit status, or 128 + the signal that ended it
     std::string out;
     std::string err;
@@ -17,11 +16,9 @@ struct ProcessResult
 // environment with its locale variables (and NO_COLOR) replaced by
 // LC_ALL=C.UTF-8, then env appended; a variable env names replaces the
 // parent's (an empty value stands for one that is not set).
-class ChildCommand
-{
+class ChildCommand {
 public:
-    ChildCommand(const std::string &program, const std::vector<std::string> &args,
-                 const std::vector<std::string> &env);
+    ChildCommand(const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env);
     ChildCommand(const ChildCommand &) = delete;
     ChildCommand &operator=(const ChildCommand &) = delete;
 
@@ -39,8 +36,8 @@ private:
 // what it writes. Locale variables are set to C.UTF-8 unless LC_ALL is given in
 // env (on Windows env only adds NAME=VALUE entries, and a program path of the
 // build machine's, "/...", is reached through Wine's drive Z:).
-ProcessResult RunProcess(const std::string &program, const std::vector<std::string> &args,
-                         const std::vector<std::string> &env = {});
+ProcessResult RunProcess(
+    const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env = {});
 
 // A text of the tests (UTF-8) as the programs they run read and write it:
 // unchanged in the UTF-8 locale RunProcess gives them on POSIX, in the

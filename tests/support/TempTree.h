@@ -10,8 +10,7 @@ namespace tessarin::test {
 
 // A real folder tree under a fresh temporary folder, removed again at the end,
 // whatever its depth and whatever permissions a test gave its folders.
-class TempTree
-{
+class TempTree {
 public:
     TempTree();
     ~TempTree();
@@ -27,7 +26,7 @@ public:
     // Creates a file (and its parent folders) with the given content and, when
     // given, permission bits (POSIX only).
     std::filesystem::path file(std::string_view relative, std::string_view content = {},
-                               std::optional<std::filesystem::perms> perms = std::nullopt) const;
+        std::optional<std::filesystem::perms> perms = std::nullopt) const;
     std::filesystem::path folder(std::string_view relative) const;
     std::filesystem::path symlink(std::string_view relative, std::string_view target) const;
     // A chain of folders below relative, each named component, until the

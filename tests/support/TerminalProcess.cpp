@@ -13,24 +13,23 @@
 #include <termios.h>
 #include <unistd.h>
 
-
 namespace tessarin::test {
 
-TerminalProcess::TerminalProcess(const std::string &program, const std::vector<std::string> &args,
-                                 const Options &options)
+TerminalProcess::TerminalProcess(
+    const std::string &program, const std::vector<std::string> &args, const Options &options)
 {
-    winsize size{};
+    winsize size {};
     size.ws_col = options.columns;
     size.ws_row = 24;
     int slave = -1;
     if (::openpty(&m_master, &slave, nullptr, nullptr, &size) != 0)
         throw std::runtime_error("openpty failed");
-    termios modes{};
+    termios modes {};
     ::tcgetattr(slave, &modes);
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     ::tcsetattr(slave, TCSANOW, &modes);
 
-    int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+    int outPipe[2] = { -1, -1 }, errPipe[2] = { -1, -1 };
     if ((!options.stdoutOnTerminal && ::pipe(outPipe) != 0) || (!options.stderrOnTerminal && ::pipe(errPipe) != 0))
         throw std::runtime_error("pipe failed");
 
@@ -64,7 +63,7 @@ TerminalProcess::~TerminalProcess()
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
     }
-    for (int fd : {m_master, m_outPipe, m_errPipe}) {
+    for (int fd : { m_master, m_outPipe, m_errPipe }) {
         if (fd >= 0)
             ::close(fd);
     }
@@ -72,9 +71,9 @@ TerminalProcess::~TerminalProcess()
 
 bool TerminalProcess::pump(std::chrono::milliseconds wait)
 {
-    pollfd fds[3] = {{m_master, POLLIN, 0}, {m_outPipe, POLLIN, 0}, {m_errPipe, POLLIN, 0}};
-    int *owners[3] = {&m_master, &m_outPipe, &m_errPipe};
-    std::string *sinks[3] = {&m_terminal, &m_out, &m_err};
+    pollfd fds[3] = { { m_master, POLLIN, 0 }, { m_outPipe, POLLIN, 0 }, { m_errPipe, POLLIN, 0 } };
+    int *owners[3] = { &m_master, &m_outPipe, &m_errPipe };
+    std::string *sinks[3] = { &m_terminal, &m_out, &m_err };
     if (m_master < 0 && m_outPipe < 0 && m_errPipe < 0)
         return false;
     const int ready = ::poll(fds, 3, static_cast<int>(wait.count()));
@@ -100,7 +99,8 @@ bool TerminalProcess::WaitForTerminal(std::string_view needle, std::chrono::mill
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (m_terminal.find(needle) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !pump(std::min(left, std::chrono::milliseconds(50))))
             return m_terminal.find(needle) != std::string::npos;
     }

@@ -14,11 +14,9 @@ namespace tessarin::test {
 // terminal is its controlling terminal, so typing Ctrl-C interrupts it. Either
 // output stream may go to a pipe instead. Output processing is off, so the
 // terminal shows exactly the bytes written.
-class TerminalProcess
-{
+class TerminalProcess {
 public:
-    struct Options
-    {
+    struct Options {
         bool stdoutOnTerminal = true;
         bool stderrOnTerminal = true;
         unsigned short columns = 80;

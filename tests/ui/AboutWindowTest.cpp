@@ -29,8 +29,7 @@ namespace {
 const std::string kUnavailable = "System Information Is Unavailable At This Time";
 
 // Services for a window whose viewer is never found.
-struct NoViewer
-{
+struct NoViewer {
     FakeRegistry registry;
     FakeProgramLauncher launcher;
     PosixDirectorySearch search;
@@ -49,8 +48,7 @@ QRect fromTwips(int left, int top, int width, int height)
 
 } // namespace
 
-class AboutWindowTest : public QObject
-{
+class AboutWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -225,7 +223,7 @@ void AboutWindowTest::unavailableViewerLeavesWindowOpen()
     QTest::mouseClick(control(about, "cmdSysInfo"), Qt::LeftButton);
     QTest::mouseClick(control(about, "cmdSysInfo"), Qt::LeftButton);
 
-    QCOMPARE(services.messageBox.shown, (std::vector<std::string>{kUnavailable, kUnavailable}));
+    QCOMPARE(services.messageBox.shown, (std::vector<std::string> { kUnavailable, kUnavailable }));
     QVERIFY(about.isVisible());
     QVERIFY(services.launcher.launched.empty());
 }
@@ -334,9 +332,10 @@ void AboutWindowTest::ownServicesStartTheViewerFoundOnPath()
 {
     test::TempTree scratch;
     const std::filesystem::path marker = scratch.root() / "started";
-    scratch.file("bin/hardinfo", "#!/bin/sh\nprintf '%s' \"$0\" > \"" + marker.string() + ".tmp\"\nmv \""
-                        + marker.string() + ".tmp\" \"" + marker.string() + "\"\n",
-                    std::filesystem::perms::owner_all);
+    scratch.file("bin/hardinfo",
+        "#!/bin/sh\nprintf '%s' \"$0\" > \"" + marker.string() + ".tmp\"\nmv \"" + marker.string() + ".tmp\" \""
+            + marker.string() + "\"\n",
+        std::filesystem::perms::owner_all);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QByteArray((scratch.root() / "bin").c_str()) + ':' + oldPath);
     frmAbout about;

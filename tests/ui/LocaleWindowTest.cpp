@@ -27,7 +27,7 @@ using test::TempTree;
 
 // Names in GBK bytes, which GB18030 reads alike and UTF-8 not at all.
 const std::string kProgram = "\xb3\xcc\xd0\xf2"; // 程序
-const std::string kTest = "\xb2\xe2\xca\xd4";    // 测试
+const std::string kTest = "\xb2\xe2\xca\xd4"; // 测试
 const std::string kPlugins = "\xb2\xe5\xbc\xfe"; // 插件
 const std::string kMissing = "\xc8\xb1\xc9\xd9"; // 缺少
 

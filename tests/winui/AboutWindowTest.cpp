@@ -23,7 +23,7 @@ struct AboutFixture {
     FakeProgramLauncher launcher;
     FakeMessageBox messageBox;
     std::unique_ptr<DirectorySearch> search = MakeDirectorySearch();
-    frmAbout about{nullptr, registry, launcher, *search, messageBox};
+    frmAbout about { nullptr, registry, launcher, *search, messageBox };
 
     HWND control(const char *name) const { return about.Control(name); }
 };
@@ -59,16 +59,13 @@ TEST_P(AboutTextTest, CaptionColourAndPlace)
     EXPECT_EQ(rect.bottom, c.pixels.bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, AboutTextTest,
-    ::testing::Values(TextCase{"lblTitle", L"Tessarin", RGB(0, 0, 0), {32, 16, 291, 48}},
-                      TextCase{"lblVersion", L"Version：2004", GetSysColor(COLOR_WINDOWTEXT), {32, 52, 291, 67}},
-                      TextCase{"lblDescription",
-                               L"功能：主要是针对程序安装后文件的检查。           联系：support@example.org",
-                               RGB(0, 0, 0),
-                               {32, 80, 291, 115}},
-                      TextCase{"cmdOK", L"关闭", CLR_INVALID, {48, 144, 132, 167}},
-                      TextCase{"cmdSysInfo", L"&系统...", CLR_INVALID, {200, 144, 283, 167}}),
+INSTANTIATE_TEST_SUITE_P(Controls, AboutTextTest,
+    ::testing::Values(TextCase { "lblTitle", L"Tessarin", RGB(0, 0, 0), { 32, 16, 291, 48 } },
+        TextCase { "lblVersion", L"Version：2004", GetSysColor(COLOR_WINDOWTEXT), { 32, 52, 291, 67 } },
+        TextCase { "lblDescription", L"功能：主要是针对程序安装后文件的检查。           联系：support@example.org",
+            RGB(0, 0, 0), { 32, 80, 291, 115 } },
+        TextCase { "cmdOK", L"关闭", CLR_INVALID, { 48, 144, 132, 167 } },
+        TextCase { "cmdSysInfo", L"&系统...", CLR_INVALID, { 200, 144, 283, 167 } }),
     [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
 TEST(AboutWindowTest, FrameAndStoredPlace)
@@ -78,9 +75,9 @@ TEST(AboutWindowTest, FrameAndStoredPlace)
     EXPECT_EQ(WindowTextOf(window), L"关于");
     RECT client;
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 313);  // 4695 twips
+    EXPECT_EQ(client.right, 313); // 4695 twips
     EXPECT_EQ(client.bottom, 180); // 2700
-    POINT origin{0, 0};
+    POINT origin { 0, 0 };
     ClientToScreen(window, &origin);
     EXPECT_EQ(origin.x, 156); // 2340
     EXPECT_EQ(origin.y, 129); // 1935
@@ -134,7 +131,7 @@ TEST(AboutWindowTest, UnavailableViewerTellsTheUserAndTheWindowStays)
     // Alt and the access key press the button too.
     test::SendDialogKey(f.about.hwnd(), f.control("cmdOK"), WM_SYSCHAR, L'系');
 
-    EXPECT_EQ(f.messageBox.shown, (std::vector<std::string>{kUnavailable, kUnavailable}));
+    EXPECT_EQ(f.messageBox.shown, (std::vector<std::string> { kUnavailable, kUnavailable }));
     EXPECT_TRUE(f.about.IsOpen());
     EXPECT_TRUE(f.launcher.launched.empty());
 }
@@ -142,11 +139,11 @@ TEST(AboutWindowTest, UnavailableViewerTellsTheUserAndTheWindowStays)
 TEST(AboutWindowTest, AViewerFoundInTheRegistryIsLaunched)
 {
     AboutFixture f;
-    f.registry.SetValue(kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
-                        FakeRegistry::String("C:\\viewer.exe"));
+    f.registry.SetValue(
+        kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", FakeRegistry::String("C:\\viewer.exe"));
     f.launcher.startable.insert("C:\\viewer.exe");
     SendMessageW(f.control("cmdSysInfo"), BM_CLICK, 0, 0);
-    EXPECT_EQ(f.launcher.launched, (std::vector<std::string>{"C:\\viewer.exe"}));
+    EXPECT_EQ(f.launcher.launched, (std::vector<std::string> { "C:\\viewer.exe" }));
     EXPECT_TRUE(f.messageBox.shown.empty());
     EXPECT_TRUE(f.about.IsOpen());
 }

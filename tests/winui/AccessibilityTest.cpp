@@ -18,8 +18,8 @@ namespace {
 std::wstring accessibleName(HWND control, long child = CHILDID_SELF)
 {
     IAccessible *accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, DWORD(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void **>(&accessible))))
+    if (FAILED(AccessibleObjectFromWindow(
+            control, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&accessible))))
         return L"<no accessible object>";
     VARIANT self;
     VariantInit(&self);
@@ -53,13 +53,12 @@ TEST_P(MainAccessibleNameTest, NameAsTheQtWindowGivesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, MainAccessibleNameTest,
-                         ::testing::Values(NameCase{"Label1", L"文件路径："}, NameCase{"txtPath", L"文件路径："},
-                                           NameCase{"Label2", L"输入文件："}, NameCase{"txtXML", L"输入文件："},
-                                           NameCase{"btnOpen", L"打开XML"}, NameCase{"Frame1", L"检查结果："},
-                                           NameCase{"labShow", L"结果说明："}, NameCase{"Line1", L"分隔线"},
-                                           NameCase{"MSFlexGridResult", L"检查结果："}, NameCase{"btnOk", L"检查"},
-                                           NameCase{"btnUnload", L"关闭"}, NameCase{"btnAbout", L"关于"}),
-                         [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.control); });
+    ::testing::Values(NameCase { "Label1", L"文件路径：" }, NameCase { "txtPath", L"文件路径：" },
+        NameCase { "Label2", L"输入文件：" }, NameCase { "txtXML", L"输入文件：" }, NameCase { "btnOpen", L"打开XML" },
+        NameCase { "Frame1", L"检查结果：" }, NameCase { "labShow", L"结果说明：" }, NameCase { "Line1", L"分隔线" },
+        NameCase { "MSFlexGridResult", L"检查结果：" }, NameCase { "btnOk", L"检查" },
+        NameCase { "btnUnload", L"关闭" }, NameCase { "btnAbout", L"关于" }),
+    [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.control); });
 
 class AboutAccessibleNameTest : public ::testing::TestWithParam<NameCase> { };
 
@@ -77,9 +76,9 @@ TEST_P(AboutAccessibleNameTest, NameAsTheQtWindowGivesIt)
 
 // The access key's "&" is not said.
 INSTANTIATE_TEST_SUITE_P(Controls, AboutAccessibleNameTest,
-                         ::testing::Values(NameCase{"lblTitle", L"Tessarin"}, NameCase{"lblVersion", L"Version：2004"},
-                                           NameCase{"cmdOK", L"关闭"}, NameCase{"cmdSysInfo", L"系统..."}),
-                         [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.control); });
+    ::testing::Values(NameCase { "lblTitle", L"Tessarin" }, NameCase { "lblVersion", L"Version：2004" },
+        NameCase { "cmdOK", L"关闭" }, NameCase { "cmdSysInfo", L"系统..." }),
+    [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.control); });
 
 } // namespace
 } // namespace tessarin::win32

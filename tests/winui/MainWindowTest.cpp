@@ -139,7 +139,7 @@ public:
         start.nmcd.hdr.code = NM_CUSTOMDRAW;
         start.nmcd.dwDrawStage = CDDS_PREPAINT;
         SendMessageW(m_window->hwnd(), WM_NOTIFY, start.nmcd.hdr.idFrom, LPARAM(&start));
-        NMLVCUSTOMDRAW draw{};
+        NMLVCUSTOMDRAW draw {};
         draw.nmcd.hdr.hwndFrom = list();
         draw.nmcd.hdr.idFrom = UINT_PTR(GetDlgCtrlID(list()));
         draw.nmcd.hdr.code = NM_CUSTOMDRAW;

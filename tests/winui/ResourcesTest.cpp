@@ -22,7 +22,8 @@ std::wstring programPath()
 class Program {
 public:
     Program()
-        : m_module(LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
+        : m_module(
+            LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
     {
     }
     ~Program()
@@ -91,13 +92,13 @@ TEST(ResourcesTest, IconInSeveralSizes)
 {
     const Program program;
     ASSERT_NE(program.module(), nullptr);
-    for (const int size : {16, 32, 48, 256}) {
+    for (const int size : { 16, 32, 48, 256 }) {
         auto icon = static_cast<HICON>(
             LoadImageW(program.module(), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
         ASSERT_NE(icon, nullptr) << size;
-        ICONINFO iconInfo{};
+        ICONINFO iconInfo {};
         ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
-        BITMAP bitmap{};
+        BITMAP bitmap {};
         GetObjectW(iconInfo.hbmColor != nullptr ? iconInfo.hbmColor : iconInfo.hbmMask, sizeof bitmap, &bitmap);
         EXPECT_EQ(bitmap.bmWidth, size);
         if (iconInfo.hbmColor != nullptr)

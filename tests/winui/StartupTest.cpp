@@ -28,7 +28,7 @@ struct Found {
 
 HWND mainWindowOf(DWORD process)
 {
-    Found found{process, nullptr};
+    Found found { process, nullptr };
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto *f = reinterpret_cast<Found *>(data);
@@ -70,12 +70,12 @@ TEST(StartupTest, OpensOnItsOwnFolderAndEndsWhenClosed)
     std::filesystem::copy_file(builtProgram(), folder / L"tessarin.exe");
     const std::wstring program = (folder / L"tessarin.exe").wstring();
 
-    STARTUPINFOW startup{};
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
+    PROCESS_INFORMATION started {};
     std::wstring commandLine = L"\"" + program + L"\"";
     ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder.wstring().c_str(), &startup, &started));
+        folder.wstring().c_str(), &startup, &started));
     WaitForInputIdle(started.hProcess, 10'000);
     HWND window = nullptr;
     for (int i = 0; i < 200 && window == nullptr; ++i) {
@@ -100,7 +100,7 @@ TEST(StartupTest, OpensOnItsOwnFolderAndEndsWhenClosed)
 
     ASSERT_NE(window, nullptr) << "no main window appeared";
     EXPECT_EQ(caption, L"Tessarin");
-    EXPECT_EQ(boxes, (std::vector<std::wstring>{folder.wstring(), folder.wstring() + L"\\Test.xml"}));
+    EXPECT_EQ(boxes, (std::vector<std::wstring> { folder.wstring(), folder.wstring() + L"\\Test.xml" }));
     EXPECT_EQ(ended, WAIT_OBJECT_0);
     EXPECT_EQ(status, 0u);
 }

@@ -40,7 +40,7 @@ void CALLBACK WhenLoopRuns::fire(HWND, UINT, UINT_PTR id, DWORD)
 
 bool SendDialogKey(HWND form, HWND target, UINT message, WPARAM key)
 {
-    MSG msg{};
+    MSG msg {};
     msg.hwnd = target;
     msg.message = message;
     msg.wParam = key;
@@ -53,7 +53,7 @@ HWND FindThreadWindow(const wchar_t *className)
     struct Search {
         const wchar_t *className;
         HWND found;
-    } search{className, nullptr};
+    } search { className, nullptr };
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM data) -> BOOL {

@@ -14,7 +14,7 @@ std::vector<std::string_view> TabOrder(std::span<const ControlDescription *const
             focusable.push_back(control);
     }
     std::stable_sort(focusable.begin(), focusable.end(),
-                     [](const ControlDescription *a, const ControlDescription *b) { return a->tabIndex < b->tabIndex; });
+        [](const ControlDescription *a, const ControlDescription *b) { return a->tabIndex < b->tabIndex; });
     std::vector<std::string_view> names;
     names.reserve(focusable.size());
     for (const ControlDescription *control : focusable)
@@ -24,15 +24,15 @@ std::vector<std::string_view> TabOrder(std::span<const ControlDescription *const
 
 TwipsPosition PositionInWindow(const ControlDescription &control, std::span<const ControlDescription *const> controls)
 {
-    TwipsPosition position{control.left, control.top};
+    TwipsPosition position { control.left, control.top };
     std::string_view container = control.container;
     // Containers nest; a form without a cycle ends at the window.
     for (std::size_t depth = 0; !container.empty(); ++depth) {
         const auto found = std::find_if(controls.begin(), controls.end(),
-                                        [container](const ControlDescription *c) { return c->name == container; });
+            [container](const ControlDescription *c) { return c->name == container; });
         if (found == controls.end() || depth > controls.size())
-            throw std::invalid_argument("control " + std::string(control.name) + " names no container "
-                                        + std::string(container));
+            throw std::invalid_argument(
+                "control " + std::string(control.name) + " names no container " + std::string(container));
         position.left += (*found)->left;
         position.top += (*found)->top;
         container = (*found)->container;

@@ -5,8 +5,8 @@
 
 namespace tessarin {
 
-LineControl::LineControl(const QString &name, int index, QPoint from, QPoint to, const QColor &colour, int width,
-                         QWidget *parent)
+LineControl::LineControl(
+    const QString &name, int index, QPoint from, QPoint to, const QColor &colour, int width, QWidget *parent)
     : QWidget(parent)
     , m_index(index)
     , m_from(from)

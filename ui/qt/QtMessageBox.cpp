@@ -15,8 +15,8 @@ QtMessageBox::QtMessageBox(QWidget *owner)
 void QtMessageBox::Show(const std::string &prompt)
 {
     // The prompt brings no title, so the application's name stands there.
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToWindowText(prompt),
-                    QMessageBox::Ok, m_owner);
+    QMessageBox box(
+        QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToWindowText(prompt), QMessageBox::Ok, m_owner);
     box.exec();
 }
 

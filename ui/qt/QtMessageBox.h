@@ -8,8 +8,7 @@ namespace tessarin {
 
 // The message box as a Qt dialog over its owner window, with the
 // application's name in its title bar.
-class QtMessageBox final : public MessageBox
-{
+class QtMessageBox final : public MessageBox {
 public:
     explicit QtMessageBox(QWidget *owner);
 

@@ -3,9 +3,9 @@
 #include "AboutForm.h"
 #include "ColourValue.h"
 #include "LineControl.h"
+#include "Platform.h"
 #include "QtMessageBox.h"
 #include "Twips.h"
-#include "Platform.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,8 +56,7 @@ QPushButton *makeButton(const forms::ControlDescription &design, QWidget *parent
 LineControl *makeLine(const forms::LineDescription &design, QWidget *parent)
 {
     return new LineControl(formText(design.name), design.index, TwipsPoint(design.x1, design.y1),
-                           TwipsPoint(design.x2, design.y2), ColourFromValue(design.colour), design.widthPixels,
-                           parent);
+        TwipsPoint(design.x2, design.y2), ColourFromValue(design.colour), design.widthPixels, parent);
 }
 
 } // namespace
@@ -124,8 +123,8 @@ void frmAbout::StartSysInfo()
     m_sysInfo.StartSysInfo();
 }
 
-Status frmAbout::GetKeyValue(const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef,
-                             std::string &KeyVal)
+Status frmAbout::GetKeyValue(
+    const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef, std::string &KeyVal)
 {
     return m_sysInfo.GetKeyValue(KeyRoot, KeyName, SubKeyRef, KeyVal);
 }

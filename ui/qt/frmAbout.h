@@ -22,8 +22,7 @@ class ProgramLauncher;
 // The About window: the tool's title, version and description, a button that
 // closes it and one that starts the system-information viewer. Opened modally
 // with no owner; each opening is a new window.
-class frmAbout final : public QDialog
-{
+class frmAbout final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmAbout)
 
@@ -36,8 +35,8 @@ public:
     ~frmAbout() override;
 
     void StartSysInfo();
-    Status GetKeyValue(const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef,
-                       std::string &KeyVal);
+    Status GetKeyValue(
+        const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef, std::string &KeyVal);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -59,7 +58,7 @@ private:
     QLabel *m_lblVersion = nullptr;
     QLabel *m_lblDescription = nullptr;
     LineControl *m_line1White = nullptr; // Line1, element 0
-    LineControl *m_line1Grey = nullptr;  // Line1, element 1
+    LineControl *m_line1Grey = nullptr; // Line1, element 1
     QPushButton *m_cmdOK = nullptr;
     QPushButton *m_cmdSysInfo = nullptr;
 };

@@ -21,14 +21,14 @@ int Pixels(std::int32_t twips, int dpi)
     return forms::TwipsToPixels(twips, dpi);
 }
 
-RECT ControlRect(const forms::ControlDescription &control, std::span<const forms::ControlDescription *const> controls,
-                 int dpi)
+RECT ControlRect(
+    const forms::ControlDescription &control, std::span<const forms::ControlDescription *const> controls, int dpi)
 {
     const forms::TwipsPosition at = forms::PositionInWindow(control, controls);
     // Edges are rounded, not sizes, so that neighbours that touch in twips
     // touch in pixels.
-    return RECT{Pixels(at.left, dpi), Pixels(at.top, dpi), Pixels(at.left + control.width, dpi),
-                Pixels(at.top + control.height, dpi)};
+    return RECT { Pixels(at.left, dpi), Pixels(at.top, dpi), Pixels(at.left + control.width, dpi),
+        Pixels(at.top + control.height, dpi) };
 }
 
 RECT LineRect(const forms::LineDescription &line, std::span<const forms::ControlDescription *const> controls, int dpi)
@@ -49,13 +49,13 @@ RECT LineRect(const forms::LineDescription &line, std::span<const forms::Control
     const int x2 = Pixels(left + std::max(line.x1, line.x2), dpi);
     const int y1 = Pixels(top + std::min(line.y1, line.y2), dpi);
     const int y2 = Pixels(top + std::max(line.y1, line.y2), dpi);
-    return RECT{x1, y1, x2 + (x1 == x2 ? scaledWidth : 1), y2 + (y1 == y2 ? scaledWidth : 1)};
+    return RECT { x1, y1, x2 + (x1 == x2 ? scaledWidth : 1), y2 + (y1 == y2 ? scaledWidth : 1) };
 }
 
 RECT WindowRectForClient(const forms::WindowDescription &window, DWORD style, DWORD exStyle, int dpi, POINT clientAt)
 {
-    RECT rect{clientAt.x, clientAt.y, clientAt.x + Pixels(window.clientWidth, dpi),
-              clientAt.y + Pixels(window.clientHeight, dpi)};
+    RECT rect { clientAt.x, clientAt.y, clientAt.x + Pixels(window.clientWidth, dpi),
+        clientAt.y + Pixels(window.clientHeight, dpi) };
     AdjustWindowRectExForDpi(&rect, style, FALSE, exStyle, UINT(dpi));
     return rect;
 }
@@ -87,18 +87,18 @@ HWND CreateControl(HWND parent, const forms::ControlDescription &control, int id
         return nullptr;
     }
     return CreateWindowExW(exStyle, windowClass, FormText(control.caption).c_str(), style, 0, 0, 0, 0, parent,
-                           ControlIdParameter(id), GetModuleHandleW(nullptr), nullptr);
+        ControlIdParameter(id), GetModuleHandleW(nullptr), nullptr);
 }
 
 void Place(HWND control, const RECT &rect)
 {
     SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HFONT CreateDialogFont(int dpi)
 {
-    NONCLIENTMETRICSW metrics{};
+    NONCLIENTMETRICSW metrics {};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi)))
         return CreateFontIndirectW(&metrics.lfMessageFont);
@@ -108,7 +108,7 @@ HFONT CreateDialogFont(int dpi)
 
 HFONT CreatePointFont(std::wstring_view face, double points, int dpi)
 {
-    LOGFONTW font{};
+    LOGFONTW font {};
     font.lfHeight = -int(std::lround(points * dpi / 72.0));
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
@@ -123,7 +123,7 @@ void SetAccessibleName(HWND control, const std::wstring &name)
     // then reports this name instead of guessing one from a nearby label.
     IAccPropServices *services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void **>(&services))))
+            reinterpret_cast<void **>(&services))))
         return;
     services->SetHwndPropStr(control, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
     services->Release();

@@ -17,11 +17,10 @@ int WindowDpi(HWND window);
 int Pixels(std::int32_t twips, int dpi);
 
 // The control's rectangle in its window's client area, containers resolved.
-RECT ControlRect(const forms::ControlDescription &control, std::span<const forms::ControlDescription *const> controls,
-                 int dpi);
+RECT ControlRect(
+    const forms::ControlDescription &control, std::span<const forms::ControlDescription *const> controls, int dpi);
 // A line element's box: the line with room for its width below and right of it.
-RECT LineRect(const forms::LineDescription &line, std::span<const forms::ControlDescription *const> controls,
-              int dpi);
+RECT LineRect(const forms::LineDescription &line, std::span<const forms::ControlDescription *const> controls, int dpi);
 
 // The window's outer rectangle for the client size of its description, at
 // the given top-left corner of the client area.

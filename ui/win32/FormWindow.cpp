@@ -12,11 +12,11 @@ namespace tessarin::win32 {
 
 void FormWindow::registerClass(const wchar_t *className)
 {
-    WNDCLASSEXW existing{};
+    WNDCLASSEXW existing {};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(GetModuleHandleW(nullptr), className, &existing))
         return;
-    WNDCLASSEXW windowClass{};
+    WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &FormWindow::proc;
     windowClass.cbWndExtra = DLGWINDOWEXTRA;
@@ -58,25 +58,24 @@ void FormWindow::AddControl(std::string_view name, HWND control)
     m_controls.emplace_back(name, control);
 }
 
-void FormWindow::CreateFormWindow(const wchar_t *className, const forms::WindowDescription &window, DWORD style,
-                                  DWORD exStyle, HWND owner)
+void FormWindow::CreateFormWindow(
+    const wchar_t *className, const forms::WindowDescription &window, DWORD style, DWORD exStyle, HWND owner)
 {
     registerClass(className);
     m_window = &window;
     m_dpi = WindowDpi(nullptr);
     int x = CW_USEDEFAULT;
     int y = CW_USEDEFAULT;
-    POINT clientAt{0, 0};
+    POINT clientAt { 0, 0 };
     if (window.position == forms::StartPosition::Manual)
-        clientAt = POINT{Pixels(window.left, m_dpi), Pixels(window.top, m_dpi)};
+        clientAt = POINT { Pixels(window.left, m_dpi), Pixels(window.top, m_dpi) };
     const RECT outer = WindowRectForClient(window, style, exStyle, m_dpi, clientAt);
     if (window.position == forms::StartPosition::Manual) {
         x = outer.left;
         y = outer.top;
     }
     m_hwnd = CreateWindowExW(exStyle, className, FormText(window.caption).c_str(), style, x, y,
-                             outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
+        outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (m_hwnd == nullptr)
         throw std::runtime_error("the window " + std::string(window.name) + " could not be created");
     // From here on the window's messages reach this object.
@@ -85,8 +84,8 @@ void FormWindow::CreateFormWindow(const wchar_t *className, const forms::WindowD
     m_dpi = WindowDpi(m_hwnd);
 }
 
-void FormWindow::CreateControls(std::span<const forms::ControlDescription *const> controls,
-                                std::string_view defaultButton)
+void FormWindow::CreateControls(
+    std::span<const forms::ControlDescription *const> controls, std::string_view defaultButton)
 {
     std::vector<const forms::ControlDescription *> order;
     const std::vector<std::string_view> tabOrder = forms::TabOrder(controls);
@@ -96,8 +95,8 @@ void FormWindow::CreateControls(std::span<const forms::ControlDescription *const
             labels.push_back(control);
     }
     for (const std::string_view name : tabOrder) {
-        const auto *control = *std::find_if(controls.begin(), controls.end(),
-                                            [name](const forms::ControlDescription *c) { return c->name == name; });
+        const auto *control = *std::find_if(
+            controls.begin(), controls.end(), [name](const forms::ControlDescription *c) { return c->name == name; });
         for (auto label = labels.begin(); label != labels.end();) {
             if (!control->accessibleName.empty() && (*label)->caption == control->accessibleName
                 && (*label)->kind == forms::ControlKind::Label) {
@@ -139,7 +138,7 @@ void FormWindow::Layout(int dpi, std::span<const forms::ControlDescription *cons
     const int frameWidth = (outer.right - outer.left) - client.right;
     const int frameHeight = (outer.bottom - outer.top) - client.bottom;
     SetWindowPos(m_hwnd, nullptr, 0, 0, Pixels(m_window->clientWidth, dpi) + frameWidth,
-                 Pixels(m_window->clientHeight, dpi) + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pixels(m_window->clientHeight, dpi) + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::SetDialogFont(int dpi, std::span<const HWND> except)
@@ -164,7 +163,7 @@ LRESULT FormWindow::Default(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_DPICHANGED) {
         const auto *suggested = FromMessageValue<const RECT *>(lParam);
         SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         Relayout(HIWORD(wParam));
         return 0;
     }

@@ -30,13 +30,12 @@ protected:
 
     // Creates the window, hidden, with a client area of the description's
     // size at its density.
-    void CreateFormWindow(const wchar_t *className, const forms::WindowDescription &window, DWORD style, DWORD exStyle,
-                          HWND owner);
+    void CreateFormWindow(
+        const wchar_t *className, const forms::WindowDescription &window, DWORD style, DWORD exStyle, HWND owner);
     // Creates the controls in the order Tab visits them; a control that
     // takes no focus goes right before the one it names, so that what a
     // screen reader takes for a control's label is the label beside it.
-    void CreateControls(std::span<const forms::ControlDescription *const> controls,
-                        std::string_view defaultButton);
+    void CreateControls(std::span<const forms::ControlDescription *const> controls, std::string_view defaultButton);
     // Places every control and the window's client area at the density.
     void Layout(int dpi, std::span<const forms::ControlDescription *const> controls);
     // Sets the dialog font on every control but those listed.

@@ -35,7 +35,7 @@ LRESULT CALLBACK lineProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 void registerLineClass()
 {
     static const ATOM atom = [] {
-        WNDCLASSEXW windowClass{};
+        WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = lineProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -52,8 +52,8 @@ HWND CreateLineWindow(HWND parent, const forms::LineDescription &line)
     registerLineClass();
     // Its text is never shown: it is what a screen reader says for it.
     const std::string_view text = line.accessibleName.empty() ? line.name : line.accessibleName;
-    HWND window = CreateWindowExW(0, kLineClass, FormText(text).c_str(), WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
-                                  0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, kLineClass, FormText(text).c_str(), WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, 0,
+        0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     // The colour value is the control's own data: 0x00BBGGRR, as a COLORREF is.
     SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(line.colour));
     return window;

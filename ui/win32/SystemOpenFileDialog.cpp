@@ -36,7 +36,7 @@ void SystemOpenFileDialog::ShowOpen()
 {
     const std::wstring filter = FilterForDialog(m_filter);
     std::vector<wchar_t> name(kFileNameCapacity, L'\0');
-    OPENFILENAMEW dialog{};
+    OPENFILENAMEW dialog {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = m_owner;
     dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();

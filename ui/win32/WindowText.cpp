@@ -32,8 +32,8 @@ std::string FromWindowText(std::wstring_view windowText)
         return {};
     if (windowText.size() > std::size_t(INT_MAX))
         throw std::length_error("text too long for the engine");
-    const int size = WideCharToMultiByte(CP_ACP, 0, windowText.data(), int(windowText.size()), nullptr, 0, nullptr,
-                                         nullptr);
+    const int size
+        = WideCharToMultiByte(CP_ACP, 0, windowText.data(), int(windowText.size()), nullptr, 0, nullptr, nullptr);
     std::string text(std::size_t(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, windowText.data(), int(windowText.size()), text.data(), size, nullptr, nullptr);
     return text;

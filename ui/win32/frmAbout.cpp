@@ -33,8 +33,8 @@ frmAbout::frmAbout(HWND owner)
     Form_Load();
 }
 
-frmAbout::frmAbout(HWND owner, Registry &registry, ProgramLauncher &launcher, DirectorySearch &search,
-                   MessageBox &messageBox)
+frmAbout::frmAbout(
+    HWND owner, Registry &registry, ProgramLauncher &launcher, DirectorySearch &search, MessageBox &messageBox)
     : m_owner(owner)
     , m_sysInfo(registry, launcher, search, messageBox)
 {
@@ -70,7 +70,7 @@ void frmAbout::Relayout(int dpi)
     // Lines lie below the texts and buttons.
     SetWindowPos(Control("Line1Grey"), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(Control("Line1White"), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const HWND lines[] = {Control("Line1White"), Control("Line1Grey")};
+    const HWND lines[] = { Control("Line1White"), Control("Line1Grey") };
     SetDialogFont(dpi, lines);
 }
 
@@ -84,8 +84,8 @@ void frmAbout::StartSysInfo()
     m_sysInfo.StartSysInfo();
 }
 
-Status frmAbout::GetKeyValue(const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef,
-                             std::string &KeyVal)
+Status frmAbout::GetKeyValue(
+    const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef, std::string &KeyVal)
 {
     return m_sysInfo.GetKeyValue(KeyRoot, KeyName, SubKeyRef, KeyVal);
 }

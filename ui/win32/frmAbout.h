@@ -28,8 +28,8 @@ public:
     // still while it is open; it gives the About window no task-bar button.
     explicit frmAbout(HWND owner);
     // Over the services given; they must outlive the window.
-    frmAbout(HWND owner, Registry &registry, ProgramLauncher &launcher, DirectorySearch &search,
-             MessageBox &messageBox);
+    frmAbout(
+        HWND owner, Registry &registry, ProgramLauncher &launcher, DirectorySearch &search, MessageBox &messageBox);
     ~frmAbout() override;
 
     // Returns once the window is closed; until then the owner takes no
@@ -38,8 +38,8 @@ public:
     bool IsOpen() const { return hwnd() != nullptr && IsWindow(hwnd()); }
 
     void StartSysInfo();
-    Status GetKeyValue(const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef,
-                       std::string &KeyVal);
+    Status GetKeyValue(
+        const RegistryKey &KeyRoot, const std::string &KeyName, const std::string &SubKeyRef, std::string &KeyVal);
 
     // The text colour of a label, as drawn.
     COLORREF LabelColour(std::string_view name) const;

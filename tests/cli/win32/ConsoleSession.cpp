@@ -24,14 +24,13 @@ std::wstring thisProgram()
 
 } // namespace
 
-ConsoleSession::ConsoleSession(const std::string &program, const std::vector<std::string> &args,
-                               const Options &options)
+ConsoleSession::ConsoleSession(const std::string &program, const std::vector<std::string> &args, const Options &options)
 {
     HANDLE inputRead = nullptr, outputWrite = nullptr;
     if (!::CreatePipe(&inputRead, &m_input, nullptr, 0) || !::CreatePipe(&m_output, &outputWrite, nullptr, 0))
         throw std::runtime_error("CreatePipe failed");
     HPCON console = nullptr;
-    const HRESULT made = ::CreatePseudoConsole(COORD{options.columns, 25}, inputRead, outputWrite, 0, &console);
+    const HRESULT made = ::CreatePseudoConsole(COORD { options.columns, 25 }, inputRead, outputWrite, 0, &console);
     ::CloseHandle(inputRead);
     ::CloseHandle(outputWrite);
     if (FAILED(made))
@@ -39,8 +38,8 @@ ConsoleSession::ConsoleSession(const std::string &program, const std::vector<std
     m_console = console;
 
     static unsigned counter = 0;
-    const std::wstring breakName = L"tessarin-test-break-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(++counter);
+    const std::wstring breakName
+        = L"tessarin-test-break-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
     m_breakEvent = ::CreateEventW(nullptr, FALSE, FALSE, breakName.c_str());
 
     SIZE_T size = 0;
@@ -48,20 +47,19 @@ ConsoleSession::ConsoleSession(const std::string &program, const std::vector<std
     std::vector<unsigned char> storage(size);
     auto *attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
     ::InitializeProcThreadAttributeList(attributes, 1, 0, &size);
-    ::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console, sizeof console, nullptr,
-                                nullptr);
-    STARTUPINFOEXW startup{};
+    ::UpdateProcThreadAttribute(
+        attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console, sizeof console, nullptr, nullptr);
+    STARTUPINFOEXW startup {};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attributes;
-    std::vector<std::wstring> all{thisProgram(), L"--console-child", breakName,
-                                  options.stdoutFile.empty() ? L"-" : win32::Utf8ToWide(options.stdoutFile),
-                                  ProgramPath(program)};
+    std::vector<std::wstring> all { thisProgram(), L"--console-child", breakName,
+        options.stdoutFile.empty() ? L"-" : win32::Utf8ToWide(options.stdoutFile), ProgramPath(program) };
     for (const std::string &arg : args)
         all.push_back(win32::Utf8ToWide(arg));
     std::wstring line = CommandLineText(all);
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION process {};
     const BOOL started = ::CreateProcessW(all[0].c_str(), line.data(), nullptr, nullptr, FALSE,
-                                          EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &process);
+        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &process);
     ::DeleteProcThreadAttributeList(attributes);
     if (!started)
         throw std::runtime_error("cannot start the console child");
@@ -79,7 +77,7 @@ ConsoleSession::~ConsoleSession()
     pump(0);
     if (m_console != nullptr)
         ::ClosePseudoConsole(static_cast<HPCON>(m_console));
-    for (HANDLE h : {m_input, m_output, m_breakEvent}) {
+    for (HANDLE h : { m_input, m_output, m_breakEvent }) {
         if (h != nullptr)
             ::CloseHandle(h);
     }
@@ -153,16 +151,16 @@ int RunConsoleChild(int argc, wchar_t **argv)
     if (argc < 5 || std::wstring_view(argv[1]) != L"--console-child")
         return -1;
     ::SetConsoleCtrlHandler(ignoreControl, TRUE);
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    SECURITY_ATTRIBUTES inherit { sizeof inherit, nullptr, TRUE };
     const HANDLE conout = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        &inherit, OPEN_EXISTING, 0, nullptr);
+        &inherit, OPEN_EXISTING, 0, nullptr);
     const HANDLE conin = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       &inherit, OPEN_EXISTING, 0, nullptr);
+        &inherit, OPEN_EXISTING, 0, nullptr);
     const std::wstring_view outPath = argv[3];
-    const HANDLE out = outPath == L"-" ? conout
-                                       : ::CreateFileW(argv[3], GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                                       CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOW startup{};
+    const HANDLE out = outPath == L"-"
+        ? conout
+        : ::CreateFileW(argv[3], GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = conin;
@@ -170,13 +168,13 @@ int RunConsoleChild(int argc, wchar_t **argv)
     startup.hStdError = conout;
     std::vector<std::wstring> args(argv + 4, argv + argc);
     std::wstring line = CommandLineText(args);
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION process {};
     // A group of its own, so that Ctrl-Break can be sent to it alone.
     if (!::CreateProcessW(argv[4], line.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
-                          &startup, &process))
+            &startup, &process))
         return 125;
     const HANDLE breakEvent = ::OpenEventW(SYNCHRONIZE, FALSE, argv[2]);
-    const HANDLE waits[2] = {process.hProcess, breakEvent};
+    const HANDLE waits[2] = { process.hProcess, breakEvent };
     while (::WaitForMultipleObjects(breakEvent != nullptr ? 2 : 1, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
         ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process.dwProcessId);
     DWORD code = 0;

@@ -14,11 +14,9 @@ namespace tessarin::test {
 // is drawn with, in UTF-8. The program is started through this test program
 // (see RunConsoleChild), which gives it the console's handles; standard output
 // can go to a file instead.
-class ConsoleSession
-{
+class ConsoleSession {
 public:
-    struct Options
-    {
+    struct Options {
         short columns = 80;
         std::string stdoutFile; // UTF-8 path; empty: the console
     };
@@ -45,7 +43,7 @@ private:
     void pump(DWORD waitMs);
 
     void *m_console = nullptr;
-    HANDLE m_input = nullptr;  // what is typed
+    HANDLE m_input = nullptr; // what is typed
     HANDLE m_output = nullptr; // what is drawn
     HANDLE m_process = nullptr;
     HANDLE m_breakEvent = nullptr;

@@ -1,5 +1,4 @@
 #include "ConsoleSession.h"
-
 #include "win32/WindowsApi.h"
 
 #include <gtest/gtest.h>

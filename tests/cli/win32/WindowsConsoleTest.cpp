@@ -22,9 +22,10 @@ TEST(WindowsConsole, ChineseRowsReadRightAndErrorIsRed)
 {
     TempTree tree;
     tree.file("中文/数据.dat");
-    const std::string manifest = PathText(tree.file("m.xml", ProgramText("<fileName>中文\\数据.dat</fileName>\r\n"
-                                                         "<fileName>中文\\缺少.dll</fileName>\r\n")));
-    ConsoleSession console(kChecker, {tree.rootText(), manifest}, {});
+    const std::string manifest = PathText(tree.file("m.xml",
+        ProgramText("<fileName>中文\\数据.dat</fileName>\r\n"
+                    "<fileName>中文\\缺少.dll</fileName>\r\n")));
+    ConsoleSession console(kChecker, { tree.rootText(), manifest }, {});
     EXPECT_EQ(console.Finish(kPatience), 1) << console.Screen();
     // The pseudo console hands its screen back in UTF-8, whatever the code
     // page: the characters arrived as characters.
@@ -56,7 +57,7 @@ TEST(WindowsConsole, NamesTheCodePageCannotSpellShowAsThemselves)
 std::string readFile(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 enum class Stop { CtrlC, CtrlBreak };
@@ -66,9 +67,7 @@ void PrintTo(Stop stop, std::ostream *out)
     *out << (stop == Stop::CtrlC ? "Ctrl-C" : "Ctrl-Break");
 }
 
-class WindowsInterrupt : public testing::TestWithParam<Stop>
-{
-};
+class WindowsInterrupt : public testing::TestWithParam<Stop> { };
 
 // Rows to a file, the progress line on the console: the run is stopped while
 // the line shows, and ends as SIGINT ends it on Linux.
@@ -86,7 +85,7 @@ TEST_P(WindowsInterrupt, EndsTheRunWithTheSummarySoFar)
     const std::filesystem::path rows = tree.root() / "rows.json";
     ConsoleSession::Options options;
     options.stdoutFile = PathText(rows);
-    ConsoleSession console(kChecker, {"--format", "json", tree.rootText(), manifest}, options);
+    ConsoleSession console(kChecker, { "--format", "json", tree.rootText(), manifest }, options);
     ASSERT_TRUE(console.WaitForScreen(" checked, 0 errors: ", kPatience)) << console.Screen();
     if (GetParam() == Stop::CtrlC)
         console.TypeCtrlC();
@@ -106,9 +105,9 @@ TEST_P(WindowsInterrupt, EndsTheRunWithTheSummarySoFar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowsInterrupt, testing::Values(Stop::CtrlC, Stop::CtrlBreak),
-                         [](const testing::TestParamInfo<Stop> &info) {
-                             return std::string(info.param == Stop::CtrlC ? "CtrlC" : "CtrlBreak");
-                         });
+    [](const testing::TestParamInfo<Stop> &info) {
+        return std::string(info.param == Stop::CtrlC ? "CtrlC" : "CtrlBreak");
+    });
 
 } // namespace
 } // namespace tessarin::test

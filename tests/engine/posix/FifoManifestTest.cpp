@@ -25,7 +25,7 @@ TEST(ManifestReaderFile, FifoIsReadOnceItsWriterComes)
     EngineHarness harness;
     harness.engine.Run(tree.rootText(), fifo);
     writer.join();
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"OK", R"(\\a.txt)"}}));
+    EXPECT_EQ(harness.rows(), (std::vector<ShownRow> { { "OK", R"(\\a.txt)" } }));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // the reader shares the file with every writer and deleter and reads it.
 #include "EngineHarness.h"
 #include "TempTree.h"
-
 #include "win32/WindowsApi.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +9,7 @@
 namespace tessarin::test {
 namespace {
 
-struct Holder
-{
+struct Holder {
     const char *name;
     DWORD access;
     DWORD share;
@@ -22,9 +20,7 @@ void PrintTo(const Holder &h, std::ostream *out)
     *out << h.name;
 }
 
-class SharedManifestTest : public testing::TestWithParam<Holder>
-{
-};
+class SharedManifestTest : public testing::TestWithParam<Holder> { };
 
 TEST_P(SharedManifestTest, ReadWhileHeld)
 {
@@ -32,20 +28,19 @@ TEST_P(SharedManifestTest, ReadWhileHeld)
     TempTree tree;
     tree.file("a.txt");
     const std::filesystem::path manifest = tree.file("m.xml", "<fileName>a.txt</fileName>\r\n");
-    const HANDLE held = CreateFileW(manifest.c_str(), holder.access, holder.share, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = CreateFileW(
+        manifest.c_str(), holder.access, holder.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
     EngineHarness harness;
     harness.engine.Run(tree.rootText(), tree.rootText() + "\\m.xml");
     CloseHandle(held);
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{{"OK", R"(\\a.txt)"}}));
+    EXPECT_EQ(harness.rows(), (std::vector<ShownRow> { { "OK", R"(\\a.txt)" } }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holders, SharedManifestTest,
-    testing::Values(Holder{"Writer", GENERIC_WRITE, FILE_SHARE_READ},
-                    Holder{"ReaderAndWriter", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
-                    Holder{"Deleter", GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE}),
+INSTANTIATE_TEST_SUITE_P(Holders, SharedManifestTest,
+    testing::Values(Holder { "Writer", GENERIC_WRITE, FILE_SHARE_READ },
+        Holder { "ReaderAndWriter", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE },
+        Holder { "Deleter", GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE }),
     [](const testing::TestParamInfo<Holder> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -28,20 +28,18 @@ TEST(Win32FolderEntries, ListsEveryEntryWithItsType)
     tree.setAttributes("bin/sub", FILE_ATTRIBUTE_HIDDEN);
     FolderContents contents = ListFolderEntries(tree.rootText() + "\\bin");
     std::sort(contents.entries.begin(), contents.entries.end(),
-              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+        [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
     ASSERT_EQ(contents.entries.size(), 4u);
     // hidden: a file the directory search never returns (a hidden folder is
     // still searched in).
-    struct Expected
-    {
+    struct Expected {
         std::string name;
         EntryType type;
         bool hidden;
     };
-    const std::vector<Expected> expected = {{"core.dll", EntryType::RegularFile, false},
-                                            {"hidden.dll", EntryType::RegularFile, true},
-                                            {"sub", EntryType::Folder, false},
-                                            {"system.dll", EntryType::RegularFile, true}};
+    const std::vector<Expected> expected
+        = { { "core.dll", EntryType::RegularFile, false }, { "hidden.dll", EntryType::RegularFile, true },
+              { "sub", EntryType::Folder, false }, { "system.dll", EntryType::RegularFile, true } };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(contents.entries[i].name, expected[i].name);
         EXPECT_EQ(contents.entries[i].type, expected[i].type) << expected[i].name;
@@ -92,7 +90,7 @@ TEST(Win32FolderEntries, NoFolderThere)
     TempTree tree;
     tree.file("file.txt");
     for (const auto &[relative, errorNumber] :
-         std::vector<std::pair<std::string, int>>{{"file.txt", ENOTDIR}, {"missing", ENOENT}}) {
+        std::vector<std::pair<std::string, int>> { { "file.txt", ENOTDIR }, { "missing", ENOENT } }) {
         try {
             ListFolderEntries(tree.rootText() + "\\" + relative);
             ADD_FAILURE() << relative;

@@ -4,7 +4,6 @@
 #include "EngineHarness.h"
 #include "LocaleEncoding.h"
 #include "TempTree.h"
-
 #include "win32/WindowsApi.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +11,7 @@
 namespace tessarin::test {
 namespace {
 
-class GbkManifestTest : public testing::TestWithParam<Backend>
-{
+class GbkManifestTest : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
@@ -30,7 +28,7 @@ protected:
     {
         std::vector<ShownRow> converted;
         for (const ShownRow &row : rows)
-            converted.push_back({row.status, LocaleToUtf8(row.text)});
+            converted.push_back({ row.status, LocaleToUtf8(row.text) });
         return converted;
     }
 
@@ -61,23 +59,24 @@ TEST_P(GbkManifestTest, ChineseNamesAndPositions)
     EngineHarness harness(GetParam());
     const std::string root = tree.rootText();
     const RunSummary summary = harness.engine.Run(root, manifest);
-    EXPECT_EQ(inUtf8(harness.rows()), (std::vector<ShownRow>{
-                                          {"OK", "\\中文(文件个数)"},
-                                          {"OK", "\\中文\\说明.txt"},
-                                          {"OK", "\\中文\\插件(文件个数)"},
-                                          {"OK", "\\中文\\插件\\核心.dll"},
-                                          {"ERROR", "\\中文\\缺少.txt"},
-                                          {"OK", "\\乗(文件个数)"},
-                                          {"OK", "\\乗\\乗.txt"},
-                                          {"ERROR", LocaleToUtf8(manifest) + "(第12行格式错误)"},
-                                      }));
+    EXPECT_EQ(inUtf8(harness.rows()),
+        (std::vector<ShownRow> {
+            { "OK", "\\中文(文件个数)" },
+            { "OK", "\\中文\\说明.txt" },
+            { "OK", "\\中文\\插件(文件个数)" },
+            { "OK", "\\中文\\插件\\核心.dll" },
+            { "ERROR", "\\中文\\缺少.txt" },
+            { "OK", "\\乗(文件个数)" },
+            { "OK", "\\乗\\乗.txt" },
+            { "ERROR", LocaleToUtf8(manifest) + "(第12行格式错误)" },
+        }));
     EXPECT_EQ(LocaleToUtf8(summary.text), "共检查文件数为：8\r其中共有2处错误，请仔细检查。");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GbkManifestTest, testing::Values(Backend::OneProbe, Backend::Listings),
-                         [](const testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::OneProbe ? "OneProbe" : "Listings";
-                         });
+    [](const testing::TestParamInfo<Backend> &info) {
+        return info.param == Backend::OneProbe ? "OneProbe" : "Listings";
+    });
 
 } // namespace
 } // namespace tessarin::test

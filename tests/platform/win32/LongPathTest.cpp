@@ -4,7 +4,6 @@
 #include "FolderEntries.h"
 #include "LocaleEncoding.h"
 #include "TempTree.h"
-
 #include "win32/WindowsApi.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +31,7 @@ std::string withBackslashes(std::string path)
     return path;
 }
 
-class LongPathTest : public testing::TestWithParam<Backend>
-{
+class LongPathTest : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
@@ -41,9 +39,11 @@ protected:
         tree.file(kDeep + "/hidden.dll");
         tree.setAttributes(kDeep + "/hidden.dll", FILE_ATTRIBUTE_HIDDEN);
         tree.folder(kDeep + "/sub");
-        tree.file(kDeep + "/m.xml", "<FolerName name='" + withBackslashes(kDeep) + "' count='3'>\r\n"
-                                    "<fileName>core.dll</fileName>\r\n<fileName>hidden.dll</fileName>\r\n"
-                                    "<fileName>*.dll</fileName>\r\n<FolerName name='sub' count='0'>\r\n");
+        tree.file(kDeep + "/m.xml",
+            "<FolerName name='" + withBackslashes(kDeep)
+                + "' count='3'>\r\n"
+                  "<fileName>core.dll</fileName>\r\n<fileName>hidden.dll</fileName>\r\n"
+                  "<fileName>*.dll</fileName>\r\n<FolerName name='sub' count='0'>\r\n");
         deep = tree.rootText() + "\\" + withBackslashes(kDeep);
         ASSERT_GT(deep.size() + sizeof "\\core.dll", 280u);
     }
@@ -64,16 +64,17 @@ TEST_P(LongPathTest, ChecksReachPastMaxPath)
     harness.engine.CheckFileCount(deep, 3);
     harness.engine.CheckFolderCount(deep, 1);
     harness.engine.CheckFileCount(deep + "\\sub\\..", 3);
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{
-                                  {"OK", "\\core.dll"},
-                                  {"OK", "/core.dll"},
-                                  {"ERROR", "\\hidden.dll"},
-                                  {"OK", "\\c?re.*"},
-                                  {"OK", "\\sub"},
-                                  {"OK", S},
-                                  {"OK", ""},
-                                  {"OK", "\\sub\\.." + S},
-                              }));
+    EXPECT_EQ(harness.rows(),
+        (std::vector<ShownRow> {
+            { "OK", "\\core.dll" },
+            { "OK", "/core.dll" },
+            { "ERROR", "\\hidden.dll" },
+            { "OK", "\\c?re.*" },
+            { "OK", "\\sub" },
+            { "OK", S },
+            { "OK", "" },
+            { "OK", "\\sub\\.." + S },
+        }));
 }
 
 TEST_P(LongPathTest, ManifestAtALongPath)
@@ -81,19 +82,20 @@ TEST_P(LongPathTest, ManifestAtALongPath)
     EngineHarness harness(GetParam());
     harness.engine.Run(tree.rootText(), deep + "\\m.xml");
     const std::string shown = "\\" + withBackslashes(kDeep);
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{
-                                  {"OK", shown + S},
-                                  {"OK", shown + "\\core.dll"},
-                                  {"ERROR", shown + "\\hidden.dll"},
-                                  {"OK", shown + "\\*.dll"},
-                                  {"OK", shown + "\\sub" + S},
-                              }));
+    EXPECT_EQ(harness.rows(),
+        (std::vector<ShownRow> {
+            { "OK", shown + S },
+            { "OK", shown + "\\core.dll" },
+            { "ERROR", shown + "\\hidden.dll" },
+            { "OK", shown + "\\*.dll" },
+            { "OK", shown + "\\sub" + S },
+        }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongPathTest, testing::Values(Backend::OneProbe, Backend::Listings),
-                         [](const testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::OneProbe ? "OneProbe" : "Listings";
-                         });
+    [](const testing::TestParamInfo<Backend> &info) {
+        return info.param == Backend::OneProbe ? "OneProbe" : "Listings";
+    });
 
 TEST(LongPath, FolderWalkListsALongFolder)
 {
@@ -122,12 +124,13 @@ TEST(LongPath, RelativePathsWork)
     harness.engine.CheckFile(withBackslashes(kDeep) + "\\core.dll");
     harness.engine.CheckFileCount(withBackslashes(kDeep), 1);
     SetCurrentDirectoryW(previous);
-    EXPECT_EQ(harness.rows(), (std::vector<ShownRow>{
-                                  {"OK", "bin\\a.dll"},
-                                  {"OK", ".\\bin\\..\\bin\\a.dll"},
-                                  {"OK", withBackslashes(kDeep) + "\\core.dll"},
-                                  {"OK", withBackslashes(kDeep) + S},
-                              }));
+    EXPECT_EQ(harness.rows(),
+        (std::vector<ShownRow> {
+            { "OK", "bin\\a.dll" },
+            { "OK", ".\\bin\\..\\bin\\a.dll" },
+            { "OK", withBackslashes(kDeep) + "\\core.dll" },
+            { "OK", withBackslashes(kDeep) + S },
+        }));
 }
 
 } // namespace

@@ -13,26 +13,25 @@ namespace {
 
 TEST(WidePath, ShortPathsPassUnchanged)
 {
-    for (const char *path : {"C:\\App\\bin\\a.dll", "C:/App/bin/../a.dll", "bin\\a.dll", "\\\\server\\share\\a", "",
-                             "C:\\App\\*.dll"})
+    for (const char *path :
+        { "C:\\App\\bin\\a.dll", "C:/App/bin/../a.dll", "bin\\a.dll", "\\\\server\\share\\a", "", "C:\\App\\*.dll" })
         EXPECT_EQ(win32::ToWidePath(path), std::wstring(path, path + std::strlen(path))) << path;
 }
 
 TEST(WidePath, LongPathsTakeTheExtendedForm)
 {
     const std::string folder(250, 'f');
-    struct Case
-    {
+    struct Case {
         std::string path;
         std::wstring wide;
     };
     const std::wstring f(folder.begin(), folder.end());
     const std::vector<Case> cases = {
-        {"C:\\" + folder + "\\a.dll", L"\\\\?\\C:\\" + f + L"\\a.dll"},
-        {"C:/" + folder + "/sub/../a.dll", L"\\\\?\\C:\\" + f + L"\\a.dll"},
-        {"C:\\" + folder + "\\.\\\\*.dll", L"\\\\?\\C:\\" + f + L"\\*.dll"},
-        {"\\\\server\\share\\" + folder + "\\a", L"\\\\?\\UNC\\server\\share\\" + f + L"\\a"},
-        {"\\\\?\\C:\\" + folder + "\\.", L"\\\\?\\C:\\" + f + L"\\."}, // already the system's own
+        { "C:\\" + folder + "\\a.dll", L"\\\\?\\C:\\" + f + L"\\a.dll" },
+        { "C:/" + folder + "/sub/../a.dll", L"\\\\?\\C:\\" + f + L"\\a.dll" },
+        { "C:\\" + folder + "\\.\\\\*.dll", L"\\\\?\\C:\\" + f + L"\\*.dll" },
+        { "\\\\server\\share\\" + folder + "\\a", L"\\\\?\\UNC\\server\\share\\" + f + L"\\a" },
+        { "\\\\?\\C:\\" + folder + "\\.", L"\\\\?\\C:\\" + f + L"\\." }, // already the system's own
     };
     for (const Case &c : cases)
         EXPECT_EQ(win32::ToWidePath(c.path), c.wide) << c.path;

@@ -5,7 +5,6 @@
 #include "LocaleEncoding.h"
 #include "Platform.h"
 #include "TempTree.h"
-
 #include "win32/WindowsApi.h"
 
 #include <chrono>
@@ -17,8 +16,7 @@
 namespace tessarin::test {
 namespace {
 
-struct LaunchCase
-{
+struct LaunchCase {
     const char *name;
     // The command's program, in UTF-8, below the tree's root ("" for the probe
     // named without a folder); the quotes are added when asked for.
@@ -33,8 +31,7 @@ void PrintTo(const LaunchCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class Win32LauncherTest : public testing::TestWithParam<LaunchCase>
-{
+class Win32LauncherTest : public testing::TestWithParam<LaunchCase> {
 protected:
     void SetUp() override
     {
@@ -50,9 +47,8 @@ protected:
     static std::wstring AnsiToWideText(const std::string &ansi)
     {
         std::wstring wide(ansi.size() + 1, L'\0');
-        wide.resize(static_cast<std::size_t>(
-            MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
-                                static_cast<int>(wide.size()))));
+        wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+            CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), static_cast<int>(wide.size()))));
         return wide;
     }
 
@@ -82,7 +78,7 @@ TEST_P(Win32LauncherTest, StartsWithArgumentsInANormalWindow)
     const std::string program = c.program.empty() ? "launch_probe" : tree.rootText() + "\\" + Utf8ToLocale(c.program);
     const std::filesystem::path report = tree.root() / L"report.txt";
     const std::string command = (c.quoted ? "\"" + program + "\"" : program) + " \"" + tree.rootText()
-                                + "\\report.txt\"" + Utf8ToLocale(c.arguments);
+        + "\\report.txt\"" + Utf8ToLocale(c.arguments);
     MakeProgramLauncher()->Launch(command);
     const std::vector<std::string> lines = waitForReport(report);
     ASSERT_FALSE(lines.empty()) << "the program did not start";
@@ -98,14 +94,13 @@ TEST_P(Win32LauncherTest, StartsWithArgumentsInANormalWindow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, Win32LauncherTest,
-    testing::Values(LaunchCase{"UnquotedWithSpacesAndChinese", "程序 文件\\查看 器.exe", false, " /s 参数",
-                               {"/s", "参数"}},
-                    LaunchCase{"Quoted", "程序 文件\\查看 器.exe", true, " \"two words\" x", {"two words", "x"}},
-                    LaunchCase{"WithoutExtension", "程序 文件\\查看 器", false, "", {}},
-                    LaunchCase{"ForwardSlashes", "程序 文件/查看 器.exe", false, " a", {"a"}},
-                    LaunchCase{"NamedWithoutFolder", "", false, " b", {"b"}}),
+INSTANTIATE_TEST_SUITE_P(Commands, Win32LauncherTest,
+    testing::Values(
+        LaunchCase { "UnquotedWithSpacesAndChinese", "程序 文件\\查看 器.exe", false, " /s 参数", { "/s", "参数" } },
+        LaunchCase { "Quoted", "程序 文件\\查看 器.exe", true, " \"two words\" x", { "two words", "x" } },
+        LaunchCase { "WithoutExtension", "程序 文件\\查看 器", false, "", {} },
+        LaunchCase { "ForwardSlashes", "程序 文件/查看 器.exe", false, " a", { "a" } },
+        LaunchCase { "NamedWithoutFolder", "", false, " b", { "b" } }),
     [](const testing::TestParamInfo<LaunchCase> &info) { return std::string(info.param.name); });
 
 // A program in a deep folder finds that folder, its path longer than the

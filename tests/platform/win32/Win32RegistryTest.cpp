@@ -5,7 +5,6 @@
 #include "LocaleEncoding.h"
 #include "Platform.h"
 #include "SystemInfoLauncher.h"
-
 #include "win32/WindowsApi.h"
 
 #include <array>
@@ -15,8 +14,7 @@
 namespace tessarin::test {
 namespace {
 
-class Win32RegistryTest : public testing::Test
-{
+class Win32RegistryTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -25,9 +23,9 @@ protected:
         std::random_device seed;
         keyName = "Software\\Tessarin Tests\\key-" + std::to_string(seed());
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wide(keyName).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyExW(
+                      HKEY_CURRENT_USER, wide(keyName).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         setString(key, L"Viewer", REG_SZ, L"C:\\程序\\查看器.exe");
         setString(key, L"Expand", REG_EXPAND_SZ, L"%SystemRoot%\\system32");
         const DWORD number = 0x12345678;
@@ -57,12 +55,11 @@ protected:
     static void setString(HKEY key, const wchar_t *name, DWORD type, const std::wstring &text)
     {
         RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE *>(text.c_str()),
-                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     }
 
     // The value's bytes as QueryValue gives them, with its type and result.
-    struct Read
-    {
+    struct Read {
         RegistryResult result;
         std::uint32_t type;
         std::string bytes;
@@ -71,7 +68,7 @@ protected:
     Read query(Registry &registry, RegistryKey key, const std::string &name, std::size_t bufferSize = 256)
     {
         std::vector<std::uint8_t> buffer(bufferSize, 0xEE);
-        Read read{};
+        Read read {};
         read.size = static_cast<std::uint32_t>(bufferSize);
         read.result = registry.QueryValue(key, name, read.type, buffer, read.size);
         const std::size_t stored = read.result == kErrorSuccess ? read.size : bufferSize;
@@ -89,7 +86,7 @@ TEST_F(Win32RegistryTest, ReadsValuesAsTheAnsiFunctionsDo)
     RegistryKey key = 0;
     // Key names compare without regard to case.
     ASSERT_EQ(registry->OpenKey(kHkeyCurrentUser, "SOFTWARE\\tessarin tests\\" + keyName.substr(24), kKeyRead, key),
-              kErrorSuccess);
+        kErrorSuccess);
     ASSERT_NE(key, 0u);
 
     const Read viewer = query(*registry, key, "viewer");

@@ -6,7 +6,7 @@ namespace tessarin::test {
 
 HarnessServices::HarnessServices(Backend backend)
     : m_services(backend == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
-          ListingCache::Policy::Eager(), backend == Backend::UntypedListings ? &m_untyped : nullptr)
+        ListingCache::Policy::Eager(), backend == Backend::UntypedListings ? &m_untyped : nullptr)
 {
     if (backend == Backend::ReadAhead)
         m_services.cache().SetListAhead(kReadAheadThreads);

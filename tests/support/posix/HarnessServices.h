@@ -8,8 +8,7 @@ namespace tessarin::test {
 enum class Backend;
 
 // The POSIX services under the engine tests, for the backend chosen.
-class HarnessServices
-{
+class HarnessServices {
 public:
     explicit HarnessServices(Backend backend);
 

@@ -125,7 +125,8 @@ void TempTree::fileAt(std::string_view relative) const
 {
     const std::size_t slash = relative.rfind('/');
     const int rootFd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int folderFd = openDeep(rootFd, slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash));
+    const int folderFd
+        = openDeep(rootFd, slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash));
     ::close(rootFd);
     const std::string name(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
     const int fd = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -135,8 +136,8 @@ void TempTree::fileAt(std::string_view relative) const
     ::close(fd);
 }
 
-std::filesystem::path TempTree::file(std::string_view relative, std::string_view content,
-                                     std::optional<std::filesystem::perms> perms) const
+std::filesystem::path TempTree::file(
+    std::string_view relative, std::string_view content, std::optional<std::filesystem::perms> perms) const
 {
     const std::filesystem::path path = pathOf(relative);
     std::filesystem::create_directories(path.parent_path());

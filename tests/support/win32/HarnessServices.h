@@ -7,8 +7,7 @@ namespace tessarin::test {
 enum class Backend;
 
 // The Windows services under the engine tests, for the backend chosen.
-class HarnessServices
-{
+class HarnessServices {
 public:
     explicit HarnessServices(Backend backend);
 

@@ -12,8 +12,7 @@ namespace tessarin::test {
 
 namespace {
 
-struct Pipe
-{
+struct Pipe {
     HANDLE read = nullptr;
     HANDLE write = nullptr;
 };
@@ -21,7 +20,7 @@ struct Pipe
 // The child's end inherited, ours not.
 Pipe childWritePipe()
 {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    SECURITY_ATTRIBUTES inherit { sizeof inherit, nullptr, TRUE };
     Pipe pipe;
     if (!CreatePipe(&pipe.read, &pipe.write, &inherit, 0))
         throw std::runtime_error("CreatePipe failed");
@@ -49,7 +48,8 @@ std::wstring environmentWith(const std::vector<std::string> &env)
     for (const std::string &added : env) {
         const std::wstring wide = win32::Utf8ToWide(added);
         const std::wstring name = wide.substr(0, wide.find(L'=') + 1);
-        std::erase_if(entries, [&](const std::wstring &e) { return _wcsnicmp(e.c_str(), name.c_str(), name.size()) == 0; });
+        std::erase_if(
+            entries, [&](const std::wstring &e) { return _wcsnicmp(e.c_str(), name.c_str(), name.size()) == 0; });
         entries.push_back(wide);
     }
     std::wstring text;
@@ -61,30 +61,29 @@ std::wstring environmentWith(const std::vector<std::string> &env)
 
 } // namespace
 
-ProcessResult RunProcess(const std::string &program, const std::vector<std::string> &args,
-                         const std::vector<std::string> &env)
+ProcessResult RunProcess(
+    const std::string &program, const std::vector<std::string> &args, const std::vector<std::string> &env)
 {
     Pipe out = childWritePipe();
     Pipe err = childWritePipe();
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE nul =
-        CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW startup{};
+    SECURITY_ATTRIBUTES inherit { sizeof inherit, nullptr, TRUE };
+    const HANDLE nul
+        = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nul;
     startup.hStdOutput = out.write;
     startup.hStdError = err.write;
     const std::wstring path = ProgramPath(program);
-    std::vector<std::wstring> all{path};
+    std::vector<std::wstring> all { path };
     for (const std::string &arg : args)
         all.push_back(win32::Utf8ToWide(arg));
     std::wstring line = CommandLineText(all);
     std::wstring environment = environmentWith(env);
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION process {};
     const BOOL started = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr,
-                                        &startup, &process);
+        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &process);
     CloseHandle(out.write);
     CloseHandle(err.write);
     CloseHandle(nul);
@@ -122,17 +121,22 @@ std::string ProgramText(std::string_view utf8)
         std::size_t end = i;
         while (end < utf8.size()) {
             const auto lead = static_cast<unsigned char>(utf8[end]);
-            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3
-                                                        : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-            if (length == 0 || end + length > utf8.size() ||
-                MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data() + end, static_cast<int>(length),
-                                    nullptr, 0) == 0)
+            const std::size_t length = lead < 0x80 ? 1
+                : lead >= 0xF0 && lead < 0xF5      ? 4
+                : lead >= 0xE0                     ? 3
+                : lead >= 0xC2 && lead < 0xE0      ? 2
+                                                   : 0;
+            if (length == 0 || end + length > utf8.size()
+                || MultiByteToWideChar(
+                       CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data() + end, static_cast<int>(length), nullptr, 0)
+                    == 0)
                 break;
             end += length;
         }
         if (end > i) {
             const std::string_view run = utf8.substr(i, end - i);
-            const int wideLength = MultiByteToWideChar(CP_UTF8, 0, run.data(), static_cast<int>(run.size()), nullptr, 0);
+            const int wideLength
+                = MultiByteToWideChar(CP_UTF8, 0, run.data(), static_cast<int>(run.size()), nullptr, 0);
             std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
             MultiByteToWideChar(CP_UTF8, 0, run.data(), static_cast<int>(run.size()), wide.data(), wideLength);
             const int n = WideCharToMultiByte(codePage, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);

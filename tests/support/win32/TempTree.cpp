@@ -22,7 +22,7 @@ std::wstring longForm(const std::filesystem::path &path)
 [[noreturn]] void fail(const char *what, const std::filesystem::path &path)
 {
     throw std::runtime_error(std::string(what) + " failed (error " + std::to_string(GetLastError()) + ") for "
-                             + win32::WideToAnsi(path.wstring()));
+        + win32::WideToAnsi(path.wstring()));
 }
 
 void makeFolders(const std::filesystem::path &path)
@@ -52,8 +52,8 @@ std::wstring exactForm(const std::wstring &absolute)
 void removeTree(const std::wstring &folder)
 {
     WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileExW(exactForm(folder + L"\\*").c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = FindFirstFileExW(
+        exactForm(folder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = entry.cFileName;
@@ -125,15 +125,15 @@ std::filesystem::path TempTree::pathOf(std::string_view relative) const
     return m_root / std::filesystem::path(wide);
 }
 
-std::filesystem::path TempTree::file(std::string_view relative, std::string_view content,
-                                     std::optional<std::filesystem::perms> perms) const
+std::filesystem::path TempTree::file(
+    std::string_view relative, std::string_view content, std::optional<std::filesystem::perms> perms) const
 {
     if (perms)
         throw std::logic_error("permission bits are for POSIX trees");
     const std::filesystem::path path = pathOf(relative);
     makeFolders(path.parent_path());
-    const HANDLE file = CreateFileW(longForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file
+        = CreateFileW(longForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         fail("CreateFileW", path);
     std::size_t written = 0;
