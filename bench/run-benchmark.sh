@@ -5,15 +5,19 @@
 # also on manifests 10 and 100 times as long over the same tree.
 #
 #   bench/run-benchmark.sh [--rounds N] [--runs N] [--warmup N] [--cpu N|none] [--out DIR] [--keep]
+#                          [--plot FILE.png]
 #     --rounds N  hyperfine rounds, the commands' order turned by one each round (default 20)
 #     --runs N    timed runs per command in each round (default 5)
 #     --warmup N  untimed runs per command before each round's runs (default 2)
 #     --cpu N     pin every run to CPU N (default: the last one); none: no pinning
 #     --out DIR   where the figures go (default build/release/bench)
 #     --keep      keep the temporary tree and say where it is
+#     --plot F    then time the three over 10^3 to 10^6 files (bench/plot-benchmark.sh)
+#                 and draw time against size into F, the figures beside it (.csv)
 #
-# Installs the Debian packages it needs (mtree-netbsd hyperfine time jq) when
-# they are missing, and builds tessarin-check (release preset) and the floor.
+# Installs the Debian packages it needs (mtree-netbsd hyperfine time jq, and
+# gnuplot-nox with --plot) when they are missing, and builds tessarin-check
+# (release preset) and the floor.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,10 +29,11 @@ warmup=2
 cpu=$(taskset -cp $$ | sed 's/.*[ ,-]//')
 out=$source/build/release/bench
 keep=0
+plot=
 
 usage()
 {
-    sed -n '7,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '7,16p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -40,17 +45,20 @@ while [ $# -gt 0 ]; do
     --cpu) cpu=${2-}; shift 2 ;;
     --out) out=${2-}; shift 2 ;;
     --keep) keep=1; shift ;;
+    --plot) plot=${2-}; [ -n "$plot" ] || usage; shift 2 ;;
     *) usage ;;
     esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $warmup =~ ^[0-9]+$ && -n $out ]] || usage
 [[ $cpu == none || $cpu =~ ^[0-9]+$ ]] || usage
 [[ $out == /* ]] || out=$PWD/$out
+[[ -z $plot || $plot == /* ]] || plot=$PWD/$plot
 
 say() { printf '\n== %s\n' "$*" >&2; }
 
 # --- packages the benchmark alone needs --------------------------------------
 packages=(mtree-netbsd hyperfine time jq)
+[ -z "$plot" ] || packages+=(gnuplot-nox)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -222,3 +230,7 @@ pinned=${pin:+pinned to one CPU}
 } | tee "$out/summary.md"
 echo >&2
 echo "figures in $out: summary.md, times.json (all rounds pooled), round-N.json/.md/.log (hyperfine's own)" >&2
+if [ -n "$plot" ]; then
+    say "time against size"
+    FLOOR=$floor "$here/plot-benchmark.sh" "$plot"
+fi
