@@ -5,8 +5,8 @@
 #
 #   bench/plot-benchmark.sh [--sizes "3 4 5 6"] [--runs N] [--csv FILE] PLOT.png
 #     --sizes "..."  powers of ten of the files in each tree (default "3 4 5 6")
-#     --runs N       timed runs per command at each size (default 5; one at 10^6
-#                    and above, where one run takes seconds)
+#     --runs N       timed runs per command at each size (default 5; at most 3
+#                    at 10^6 and above, where one run takes seconds)
 #     --csv FILE     where the figures go (default: PLOT with .csv for .png)
 #
 # Expects tessarin-check built (release preset) and the floor in FLOOR
@@ -79,7 +79,7 @@ for s in $sizes; do
     n=$runs
     warmup=2
     if [ "$s" -ge 6 ]; then
-        n=1
+        [ "$n" -le 3 ] || n=3
         warmup=1
     fi
     # One hyperfine run for all three: they share the same moments of load.
@@ -99,6 +99,8 @@ for name in tessarin-check floor mtree; do
     awk -F, -v n="$name" '$3 == n { print $1, $4 }' "$csv"
     printf '\n\n'
 done >"$work/plot.dat"
+# Room of a factor of two either side of the smallest and largest tree.
+read -r low high < <(awk -F, 'NR > 1 { if (!lo || $1 < lo) lo = $1; if ($1 > hi) hi = $1 } END { print lo / 2, hi * 2 }' "$csv")
 gnuplot <<EOF
 set terminal pngcairo size 800,560 font ",11" enhanced
 set output '$plot'
@@ -106,6 +108,7 @@ set title 'Time against tree size (folders of 100 empty files, warm cache)'
 set xlabel 'files in the tree'
 set ylabel 'median time (s)'
 set logscale xy
+set xrange [$low:$high]
 set format x '10^{%T}'
 set format y '%g'
 set grid

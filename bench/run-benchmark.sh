@@ -13,7 +13,7 @@
 #     --out DIR   where the figures go (default build/release/bench)
 #     --keep      keep the temporary tree and say where it is
 #     --plot F    then time the three over 10^3 to 10^6 files (bench/plot-benchmark.sh)
-#                 and draw time against size into F, the figures beside it (.csv)
+#                 and draw time against size into F, the figures in DIR/sizes.csv
 #
 # Installs the Debian packages it needs (mtree-netbsd hyperfine time jq, and
 # gnuplot-nox with --plot) when they are missing, and builds tessarin-check
@@ -232,5 +232,5 @@ echo >&2
 echo "figures in $out: summary.md, times.json (all rounds pooled), round-N.json/.md/.log (hyperfine's own)" >&2
 if [ -n "$plot" ]; then
     say "time against size"
-    FLOOR=$floor "$here/plot-benchmark.sh" "$plot"
+    FLOOR=$floor "$here/plot-benchmark.sh" --csv "$out/sizes.csv" "$plot"
 fi
