@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release --target tessarin-about-screenshot
 mkdir -p docs
-QT_QPA_PLATFORM=offscreen build/release/tests/ui/tessarin-about-screenshot docs/about.png
+QT_QPA_PLATFORM=offscreen build/release/tests/ui/qt/tessarin-about-screenshot docs/about.png
 echo "wrote docs/about.png"
