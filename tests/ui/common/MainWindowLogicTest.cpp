@@ -24,6 +24,7 @@ ResultRows::CellText cellsOf(const MemoryGrid &grid)
 }
 
 struct LoadCase {
+    const char *name;
     const char *folder;
     const char *manifest;
 };
@@ -48,9 +49,10 @@ TEST_P(MainWindowLoadTest, FillsTheBoxesAndTheHeaderRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, MainWindowLoadTest,
-    ::testing::Values(LoadCase { "/opt/tool", "/opt/tool\\Test.xml" },
-        LoadCase { "C:\\tool\\", "C:\\tool\\\\Test.xml" }, // joined as they stand: two backslashes
-        LoadCase { "/opt/检查 工具", "/opt/检查 工具\\Test.xml" }));
+    ::testing::Values(LoadCase { "Plain", "/opt/tool", "/opt/tool\\Test.xml" },
+        LoadCase { "TrailingBackslash", "C:\\tool\\", "C:\\tool\\\\Test.xml" }, // joined as they stand
+        LoadCase { "Chinese", "/opt/检查 工具", "/opt/检查 工具\\Test.xml" }),
+    [](const ::testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
 
 // A run fills the grid from the boxes' texts, says how it went, and the
 // grid's copies then name paths below the run's root; a manifest with no line
