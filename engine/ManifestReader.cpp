@@ -7,7 +7,6 @@
 #include "ManifestCount.h"
 #include "PlatformError.h"
 #include "RootConfinement.h"
-#include "UnlistedNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,6 +110,7 @@ ManifestReader::ManifestReader(
     , m_ledger(ledger)
     , m_fileSystem(fileSystem)
     , m_texts(texts)
+    , m_counted(checks, ledger)
 {
 }
 
@@ -157,7 +157,7 @@ void ManifestReader::recordTooDeep(const ParsedLine &line, std::int64_t lineNumb
 void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::string &filePath)
 {
     m_lastStop.reset();
-    m_openCounts.clear();
+    m_counted.Clear();
     m_manifestPath = strFileXML;
     m_bytesNoted = 0;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
@@ -277,9 +277,9 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     }
     ahead.reset();
     // The end of the manifest leaves every folder still open.
-    while (!m_openCounts.empty() && !cancelRequested())
-        leaveCountedFolder();
-    m_openCounts.clear();
+    while (!m_counted.Empty() && !cancelRequested())
+        m_counted.LeaveInnermost();
+    m_counted.Clear();
     if (!m_lastStop)
         return;
     if (m_lastStop->reason == StopReason::Unreadable)
@@ -356,15 +356,6 @@ void ManifestReader::noteUnusedLine(const std::string &line, std::int64_t lineNu
     NoteKind kind {};
     if (ClassifyUnusedLine(line, kind))
         m_noteHandler(ManifestNote { kind, lineNumber, line.substr(0, kStopTextBytes) });
-}
-
-void ManifestReader::leaveCountedFolder()
-{
-    OpenCount left = std::move(m_openCounts.back());
-    m_openCounts.pop_back();
-    const std::vector<std::string> unlisted = UnlistedNames(std::move(left.miss.names), left.listed, m_checks.search());
-    m_ledger.CountedFolderLeft(
-        left.miss.row, left.miss.rowText, RowSubject { RowSubject::Check::FileCount, left.miss.path, 0 }, unlisted);
 }
 
 void ManifestReader::setFilePath(
@@ -511,7 +502,7 @@ void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The usual line: a file in a folder whose count, if any, passed.
     if (line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
-        && !line.utf8Bom && line.bytes == LineBytes::Locale && m_openCounts.empty()) {
+        && !line.utf8Bom && line.bytes == LineBytes::Locale && m_counted.Empty()) {
         m_checks.CheckFile(line.path);
         return;
     }
@@ -530,17 +521,15 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
         recordTooDeep(line, lineNumber);
     if (line.count) {
         m_checks.CheckFileCount(line.countPath, line.expected);
-        if (std::optional<EntryChecks::CountMiss> miss = m_checks.TakeCountMiss())
-            m_openCounts.push_back(OpenCount { line.folder, std::move(*miss), {} });
+        m_counted.CountChecked(line.folder);
     }
-    if (line.close && !m_openCounts.empty() && m_openCounts.back().folder == line.folder)
-        leaveCountedFolder();
+    if (line.close)
+        m_counted.FolderClosed(line.folder);
     if (line.error)
         std::rethrow_exception(line.error);
     if (line.file) {
         m_checks.CheckFile(line.path);
-        if (!m_openCounts.empty() && m_openCounts.back().folder == line.folder) [[unlikely]]
-            m_openCounts.back().listed.emplace_back(line.name());
+        m_counted.FileListed(line.folder, line.name());
     }
     if (!line.blank && !line.used && m_noteHandler)
         noteUnusedLine(line.text, lineNumber);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CountedFolders.h"
 #include "EngineTexts.h"
 #include "EntryChecks.h"
 #include "FileSystem.h"
@@ -62,14 +63,6 @@ private:
         std::int64_t beyond = 0; // folder lines open past the bound, not in the path
     };
 
-    // A folder whose file count failed, open while the reader is inside it:
-    // the names of its file lines, to tell which of its files none listed.
-    struct OpenCount {
-        std::string folder;
-        EntryChecks::CountMiss miss;
-        std::vector<std::string> listed;
-    };
-
     // Reads the line's text into what it asks; throws what ends the reading
     // there, with what it had found of the line kept. Touches nothing but its
     // arguments, so it may run on a thread reading ahead.
@@ -87,7 +80,6 @@ private:
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
-    void leaveCountedFolder();
     [[gnu::noinline]] void noteLineBytes(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     [[gnu::noinline]] void refuseLine(
@@ -104,7 +96,7 @@ private:
     std::optional<ManifestStop> m_lastStop;
     std::function<bool()> m_cancelRequested;
     std::function<void(const ManifestNote &)> m_noteHandler;
-    std::vector<OpenCount> m_openCounts;
+    CountedFolders m_counted;
     bool m_confined = false;
     std::string m_manifestPath; // of the reading under way
     bool m_listPathForms = false;
