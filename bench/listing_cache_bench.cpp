@@ -8,8 +8,8 @@
 // --only makes a single timed-free pass of one path over trees already built
 // in DIR, for counting system calls with strace -c -f.
 #include "CheckEngine.h"
+#include "PosixServices.h"
 #include "ResultGrid.h"
-#include "posix/PosixServices.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,10 +1,10 @@
-#include "posix/CachedDirectorySearch.h"
+#include "CachedDirectorySearch.h"
 
+#include "FileMissReason.h"
 #include "NativePath.h"
 #include "PlatformError.h"
+#include "ReachedPath.h"
 #include "WildcardPattern.h"
-#include "posix/FileMissReason.h"
-#include "posix/ReachedPath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DirectorySearch.h"
-#include "posix/FileMissReason.h"
-#include "posix/ListingCache.h"
-#include "posix/LiveProbe.h"
+#include "FileMissReason.h"
+#include "ListingCache.h"
+#include "LiveProbe.h"
 
 namespace tessarin {
 

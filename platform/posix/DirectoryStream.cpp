@@ -1,7 +1,7 @@
-#include "posix/DirectoryStream.h"
+#include "DirectoryStream.h"
 
-#include "posix/EntryType.h"
-#include "posix/ReachedPath.h"
+#include "EntryType.h"
+#include "ReachedPath.h"
 
 #include <cerrno>
 #include <fcntl.h>

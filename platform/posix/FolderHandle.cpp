@@ -1,6 +1,6 @@
-#include "posix/FolderHandle.h"
+#include "FolderHandle.h"
 
-#include "posix/ReachedPath.h"
+#include "ReachedPath.h"
 
 #include <cerrno>
 #include <fcntl.h>

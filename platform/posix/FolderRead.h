@@ -1,9 +1,9 @@
 #pragma once
 
-#include "posix/DirectoryListing.h"
-#include "posix/DirectoryStream.h"
-#include "posix/FolderListing.h"
-#include "posix/ListingSource.h"
+#include "DirectoryListing.h"
+#include "DirectoryStream.h"
+#include "FolderListing.h"
+#include "ListingSource.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "FolderRead.h"
+#include "ListingSource.h"
 #include "SpinWait.h"
-#include "posix/FolderRead.h"
-#include "posix/ListingSource.h"
 
 #include <array>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "posix/ListingCache.h"
+#include "ListingCache.h"
 
+#include "LiveProbe.h"
 #include "PlatformError.h"
-#include "posix/LiveProbe.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "DirectoryListing.h"
+#include "DirectoryStream.h"
+#include "FolderHandle.h"
+#include "FolderListing.h"
+#include "ListingAhead.h"
 #include "ListingClock.h"
 #include "ListingPolicy.h"
+#include "ListingSource.h"
+#include "MonotonicClock.h"
 #include "RunMemory.h"
-#include "posix/DirectoryListing.h"
-#include "posix/DirectoryStream.h"
-#include "posix/FolderHandle.h"
-#include "posix/FolderListing.h"
-#include "posix/ListingAhead.h"
-#include "posix/ListingSource.h"
-#include "posix/MonotonicClock.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "posix/ListingSource.h"
+#include "ListingSource.h"
 
-#include "posix/ReachedPath.h"
+#include "ReachedPath.h"
 
 #ifdef __linux__
 #include <fcntl.h>

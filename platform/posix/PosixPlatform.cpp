@@ -1,16 +1,13 @@
 // The composition root of the POSIX build.
-#include "NativePath.h"
 #include "Platform.h"
-#include "posix/PosixDirectorySearch.h"
-#include "posix/PosixProgramLauncher.h"
-#include "posix/PosixRegistry.h"
-#include "posix/PosixServices.h"
+#include "PosixDirectorySearch.h"
+#include "PosixProgramLauncher.h"
+#include "PosixRegistry.h"
+#include "PosixServices.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace tessarin {
 
@@ -80,30 +77,6 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<PosixDirectorySearch>();
-}
-
-char NativeSeparator() noexcept
-{
-    return '/';
-}
-
-std::string ExecutableFolder()
-{
-    // The link's target, in the bytes the kernel holds, however long.
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0)
-            return {};
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            const std::string path(buffer.data(), static_cast<std::size_t>(length));
-            const std::size_t slash = path.rfind('/');
-            if (slash == std::string::npos)
-                return {};
-            return slash == 0 ? std::string("/") : path.substr(0, slash);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 } // namespace tessarin

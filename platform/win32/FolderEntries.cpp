@@ -1,11 +1,11 @@
 #include "FolderEntries.h"
 
 #include "CharText.h"
-#include "win32/FindStream.h"
-#include "win32/WidePath.h"
-#include "win32/WideText.h"
-#include "win32/Win32Error.h"
-#include "win32/WindowsApi.h"
+#include "FindStream.h"
+#include "WidePath.h"
+#include "WideText.h"
+#include "Win32Error.h"
+#include "WindowsApi.h"
 
 #include <algorithm>
 #include <cerrno>

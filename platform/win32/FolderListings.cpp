@@ -1,7 +1,7 @@
-#include "win32/FolderListings.h"
+#include "FolderListings.h"
 
-#include "win32/FindStream.h"
-#include "win32/WidePath.h"
+#include "FindStream.h"
+#include "WidePath.h"
 
 namespace tessarin {
 

@@ -1,11 +1,11 @@
-#include "win32/ListedDirectorySearch.h"
+#include "ListedDirectorySearch.h"
 
+#include "FindStream.h"
 #include "NativePath.h"
-#include "win32/FindStream.h"
-#include "win32/WidePath.h"
-#include "win32/WideText.h"
-#include "win32/Win32DirectorySearch.h"
-#include "win32/Win32MissReason.h"
+#include "WidePath.h"
+#include "WideText.h"
+#include "Win32DirectorySearch.h"
+#include "Win32MissReason.h"
 
 namespace tessarin::win32 {
 

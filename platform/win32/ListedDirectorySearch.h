@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DirectorySearch.h"
-#include "win32/FolderListings.h"
-#include "win32/Win32DirectorySearch.h"
+#include "FolderListings.h"
+#include "Win32DirectorySearch.h"
 
 namespace tessarin::win32 {
 

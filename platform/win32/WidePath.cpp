@@ -1,7 +1,7 @@
-#include "win32/WidePath.h"
+#include "WidePath.h"
 
-#include "win32/WideText.h"
-#include "win32/WindowsApi.h"
+#include "WideText.h"
+#include "WindowsApi.h"
 
 namespace tessarin::win32 {
 

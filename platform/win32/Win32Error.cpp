@@ -1,7 +1,7 @@
-#include "win32/Win32Error.h"
+#include "Win32Error.h"
 
-#include "win32/WideText.h"
-#include "win32/WindowsApi.h"
+#include "WideText.h"
+#include "WindowsApi.h"
 
 #include <cerrno>
 #include <string>

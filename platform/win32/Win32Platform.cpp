@@ -1,12 +1,11 @@
 // The composition root of the Windows build.
-#include "NativePath.h"
 #include "Platform.h"
-#include "win32/WideText.h"
-#include "win32/Win32DirectorySearch.h"
-#include "win32/Win32ProgramLauncher.h"
-#include "win32/Win32Registry.h"
-#include "win32/Win32Services.h"
-#include "win32/WindowsApi.h"
+#include "WideText.h"
+#include "Win32DirectorySearch.h"
+#include "Win32ProgramLauncher.h"
+#include "Win32Registry.h"
+#include "Win32Services.h"
+#include "WindowsApi.h"
 
 #include <vector>
 
@@ -46,11 +45,6 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<win32::Win32DirectorySearch>();
-}
-
-char NativeSeparator() noexcept
-{
-    return '\\';
 }
 
 std::string ExecutableFolder()

@@ -1,6 +1,6 @@
 // The registry on this system: the viewer found on the search path, the
 // second lookup absent, and every open that asks to change refused.
-#include "posix/PosixRegistry.h"
+#include "PosixRegistry.h"
 
 #include "TempTree.h"
 

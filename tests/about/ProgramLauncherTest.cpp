@@ -2,8 +2,8 @@
 // detached, in their own session, with nothing left to reap.
 #include "CommandParts.h"
 #include "LaunchError.h"
+#include "PosixProgramLauncher.h"
 #include "TempTree.h"
-#include "posix/PosixProgramLauncher.h"
 
 #include <cerrno>
 #include <chrono>

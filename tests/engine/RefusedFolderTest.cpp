@@ -3,8 +3,8 @@
 // answers alike.
 #include "EngineHarness.h"
 #include "PlatformError.h"
+#include "PosixServices.h"
 #include "RefusedTree.h"
-#include "posix/PosixServices.h"
 
 #include <gtest/gtest.h>
 

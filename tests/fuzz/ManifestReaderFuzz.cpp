@@ -18,15 +18,15 @@
 // inputs, so TESSARIN_FUZZ_LINES=short takes bit 2 as clear and =long as set;
 // scripts/run-fuzz.sh gives each its share of the time.
 #include "CheckEngine.h"
+#include "DescriptorOutput.h"
 #include "FileSystem.h"
 #include "JsonWriter.h"
 #include "JunitWriter.h"
 #include "OutputBuffer.h"
+#include "PosixDirectorySearch.h"
+#include "PosixFileSystem.h"
 #include "StopDiagnostic.h"
 #include "StreamingGrid.h"
-#include "posix/DescriptorOutput.h"
-#include "posix/PosixDirectorySearch.h"
-#include "posix/PosixFileSystem.h"
 
 #include <algorithm>
 #include <clocale>

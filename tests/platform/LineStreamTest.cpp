@@ -1,6 +1,6 @@
 // A manifest read from a pipe that stays open and quiet: an end asked for
 // must end the wait, whether it came before the read began or during it.
-#include "posix/LineStream.h"
+#include "LineStream.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,10 +1,10 @@
 // What the listings cost and keep: the calls a probe makes, when a folder is
 // listed, that a run forgets, and the bound on the names held.
 #include "EngineHarness.h"
+#include "ListingAhead.h"
 #include "ListingSources.h"
+#include "PosixServices.h"
 #include "TempTree.h"
-#include "posix/ListingAhead.h"
-#include "posix/PosixServices.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,8 +3,8 @@
 #include "EngineHarness.h"
 #include "ListingSources.h"
 #include "PlatformError.h"
+#include "PosixServices.h"
 #include "TempTree.h"
-#include "posix/PosixServices.h"
 
 #include <array>
 #include <clocale>

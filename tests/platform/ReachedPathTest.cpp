@@ -1,5 +1,5 @@
 // Paths of any length resolve as the kernel would resolve the whole path.
-#include "posix/ReachedPath.h"
+#include "ReachedPath.h"
 
 #include "TempTree.h"
 

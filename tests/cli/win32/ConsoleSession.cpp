@@ -1,7 +1,7 @@
 #include "ConsoleSession.h"
 
 #include "CommandLineText.h"
-#include "win32/WideText.h"
+#include "WideText.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 #include <chrono>
 #include <string>

@@ -1,5 +1,5 @@
 #include "ConsoleSession.h"
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>

@@ -6,8 +6,8 @@
 #include "RunProcess.h"
 #include "SystemWords.h"
 #include "TempTree.h"
-#include "win32/WideText.h"
-#include "win32/WindowsApi.h"
+#include "WideText.h"
+#include "WindowsApi.h"
 
 #include <algorithm>
 #include <cctype>

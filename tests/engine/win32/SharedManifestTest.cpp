@@ -2,7 +2,7 @@
 // the reader shares the file with every writer and deleter and reads it.
 #include "EngineHarness.h"
 #include "TempTree.h"
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 #include <gtest/gtest.h>
 

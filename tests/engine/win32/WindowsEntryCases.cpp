@@ -2,7 +2,7 @@
 // letter case, and the directory search passes over hidden and system files,
 // which the counts still count.
 #include "EntryCases.h"
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 namespace tessarin::test {
 

@@ -4,8 +4,8 @@
 #include "FolderEntries.h"
 #include "LocaleEncoding.h"
 #include "NativePath.h"
+#include "WideText.h"
 #include "WildcardPattern.h"
-#include "win32/WideText.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

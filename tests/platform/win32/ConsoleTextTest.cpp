@@ -1,7 +1,7 @@
 // A console takes characters, not bytes: a block of output that ends inside
 // a character keeps that character's start for the next block, or the
 // console would show two wrong characters for one right one.
-#include "win32/ConsoleOutput.h"
+#include "ConsoleOutput.h"
 
 #include <gtest/gtest.h>
 

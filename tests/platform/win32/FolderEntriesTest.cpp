@@ -6,8 +6,8 @@
 #include "PlatformError.h"
 #include "TempTree.h"
 #include "TestPlatform.h"
-#include "win32/WideText.h"
-#include "win32/WindowsApi.h"
+#include "WideText.h"
+#include "WindowsApi.h"
 
 #include <algorithm>
 #include <cerrno>

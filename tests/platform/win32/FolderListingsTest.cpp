@@ -3,7 +3,7 @@
 #include "ListingClock.h"
 #include "RunMemory.h"
 #include "TempTree.h"
-#include "win32/Win32Services.h"
+#include "Win32Services.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

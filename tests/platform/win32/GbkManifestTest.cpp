@@ -4,7 +4,7 @@
 #include "EngineHarness.h"
 #include "LocaleEncoding.h"
 #include "TempTree.h"
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 #include <gtest/gtest.h>
 

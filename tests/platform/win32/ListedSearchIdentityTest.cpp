@@ -4,10 +4,10 @@
 #include "LocaleEncoding.h"
 #include "PlatformError.h"
 #include "TempTree.h"
-#include "win32/WidePath.h"
-#include "win32/WideText.h"
-#include "win32/Win32Services.h"
-#include "win32/WindowsApi.h"
+#include "WidePath.h"
+#include "WideText.h"
+#include "Win32Services.h"
+#include "WindowsApi.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

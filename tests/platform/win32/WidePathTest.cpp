@@ -1,9 +1,9 @@
 // The wide form of engine paths: short ones as the system takes them, long
 // ones resolved and in the \\?\ form that lifts MAX_PATH. Wine reads long
 // paths without that form too, so the checks alone would not show its loss.
-#include "win32/WidePath.h"
+#include "WidePath.h"
 
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

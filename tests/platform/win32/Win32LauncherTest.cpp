@@ -5,7 +5,7 @@
 #include "LocaleEncoding.h"
 #include "Platform.h"
 #include "TempTree.h"
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 #include <chrono>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include "LocaleEncoding.h"
 #include "Platform.h"
 #include "SystemInfoLauncher.h"
-#include "win32/WindowsApi.h"
+#include "WindowsApi.h"
 
 #include <array>
 #include <gtest/gtest.h>

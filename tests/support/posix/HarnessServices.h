@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ListingSources.h"
-#include "posix/PosixServices.h"
+#include "PosixServices.h"
 
 namespace tessarin::test {
 

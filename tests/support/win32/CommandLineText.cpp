@@ -1,6 +1,6 @@
 #include "CommandLineText.h"
 
-#include "win32/WideText.h"
+#include "WideText.h"
 
 namespace tessarin::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/Win32Services.h"
+#include "Win32Services.h"
 
 namespace tessarin::test {
 

@@ -2,8 +2,8 @@
 #include "RunProcess.h"
 
 #include "CommandLineText.h"
-#include "win32/WideText.h"
-#include "win32/WindowsApi.h"
+#include "WideText.h"
+#include "WindowsApi.h"
 
 #include <stdexcept>
 #include <thread>

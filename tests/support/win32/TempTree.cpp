@@ -2,9 +2,9 @@
 // in UTF-8 (the tests' own texts) and any length of path.
 #include "TempTree.h"
 
-#include "win32/WidePath.h"
-#include "win32/WideText.h"
-#include "win32/WindowsApi.h"
+#include "WidePath.h"
+#include "WideText.h"
+#include "WindowsApi.h"
 
 #include <algorithm>
 #include <random>

@@ -1,8 +1,8 @@
 #include "TestPlatform.h"
 
 #include "SystemWords.h"
-#include "win32/WideText.h"
-#include "win32/WindowsApi.h"
+#include "WideText.h"
+#include "WindowsApi.h"
 
 #include <string_view>
 

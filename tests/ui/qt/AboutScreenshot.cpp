@@ -1,8 +1,8 @@
 // Renders the About window to the PNG file named on the command line.
 #include "FakeRegistry.h"
 #include "FakeServices.h"
+#include "PosixDirectorySearch.h"
 #include "frmAbout.h"
-#include "posix/PosixDirectorySearch.h"
 
 #include <QApplication>
 #include <QPixmap>

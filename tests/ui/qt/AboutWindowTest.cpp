@@ -3,10 +3,10 @@
 #include "FakeRegistry.h"
 #include "FakeServices.h"
 #include "LineControl.h"
+#include "PosixDirectorySearch.h"
 #include "QtMessageBox.h"
 #include "TempTree.h"
 #include "frmAbout.h"
-#include "posix/PosixDirectorySearch.h"
 
 #include <QApplication>
 #include <QLabel>
