@@ -12,9 +12,10 @@ struct Range {
     char32_t last;
 };
 
-// The C library here has no wcwidth, so the widths come from these tables:
-// the wide (East Asian Wide and Fullwidth) blocks and the common combining
-// marks, as consoles draw them. Sorted, for a binary search.
+// Where the C library has no wcwidth (Windows, the stub platform), the widths
+// come from these tables: the wide (East Asian Wide and Fullwidth) blocks and
+// the common combining marks, as consoles draw them. Sorted, for a binary
+// search.
 constexpr Range kWide[] = {
     { 0x1100, 0x115F },
     { 0x231A, 0x231B },

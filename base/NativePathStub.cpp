@@ -1,0 +1,10 @@
+#include "NativePath.h"
+
+namespace tessarin {
+
+char NativeSeparator() noexcept
+{
+    return '/';
+}
+
+} // namespace tessarin
