@@ -4,8 +4,8 @@
 
 namespace tessarin {
 
-// LocaleIsUtf8 and Utf8ToLocale belong to each platform's character set:
-// posix/LocaleCharset.cpp, win32/AnsiCharset.cpp.
+// LocaleIsUtf8 and Utf8ToLocale belong to each system's character set:
+// LocaleEncodingPosix.cpp, LocaleEncodingWin32.cpp, LocaleEncodingStub.cpp.
 
 void AppendUtf8(std::string &out, char32_t c)
 {

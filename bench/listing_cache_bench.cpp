@@ -174,15 +174,15 @@ long long floorPass(const fs::path &root, const Shape &shape)
 
 struct PathRun {
     std::string summary;
-    tessarin::ListingCache::Counters counters;
+    tessarin::posix::ListingCache::Counters counters;
 };
 
-tessarin::ListingCache::Policy g_policy = tessarin::ListingCache::Policy::Measured();
+tessarin::posix::ListingCache::Policy g_policy = tessarin::posix::ListingCache::Policy::Measured();
 
-PathRun enginePass(const fs::path &root, const fs::path &manifest, tessarin::ProbeMode mode)
+PathRun enginePass(const fs::path &root, const fs::path &manifest, tessarin::posix::ProbeMode mode)
 {
     NullGrid grid;
-    tessarin::PosixServices services(mode, g_policy);
+    tessarin::posix::PosixServices services(mode, g_policy);
     tessarin::CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
     PathRun run;
     run.summary = engine.Run(root.string(), manifest.string()).text;
@@ -284,7 +284,8 @@ int main(int argc, char **argv)
             else if (only == "one-probe" || only == "listings")
                 std::printf("%s %s: %s\n", shape.id.c_str(), only.c_str(),
                     enginePass(root, manifest,
-                        only == "listings" ? tessarin::ProbeMode::FromListings : tessarin::ProbeMode::OneProbe)
+                        only == "listings" ? tessarin::posix::ProbeMode::FromListings
+                                           : tessarin::posix::ProbeMode::OneProbe)
                         .summary.c_str());
             else
                 return usage();
@@ -300,8 +301,8 @@ int main(int argc, char **argv)
         buildTree(root, shape);
         const fs::path manifest = writeManifest(dir, shape);
         // Warm the caches once, and check that both paths agree.
-        const PathRun one = enginePass(root, manifest, tessarin::ProbeMode::OneProbe);
-        const PathRun listed = enginePass(root, manifest, tessarin::ProbeMode::FromListings);
+        const PathRun one = enginePass(root, manifest, tessarin::posix::ProbeMode::OneProbe);
+        const PathRun listed = enginePass(root, manifest, tessarin::posix::ProbeMode::FromListings);
         const long long checks
             = static_cast<long long>(shape.folders) * (shape.probesPerFolder + (shape.counted ? 1 : 0));
         if (one.summary != listed.summary || one.summary.find(std::to_string(checks)) == std::string::npos
@@ -321,11 +322,12 @@ int main(int argc, char **argv)
                     floorMs.push_back(millisecondsOf([&] { floorPass(root, shape); }));
                     break;
                 case 1:
-                    oneMs.push_back(millisecondsOf([&] { enginePass(root, manifest, tessarin::ProbeMode::OneProbe); }));
+                    oneMs.push_back(
+                        millisecondsOf([&] { enginePass(root, manifest, tessarin::posix::ProbeMode::OneProbe); }));
                     break;
                 case 2:
                     listedMs.push_back(
-                        millisecondsOf([&] { enginePass(root, manifest, tessarin::ProbeMode::FromListings); }));
+                        millisecondsOf([&] { enginePass(root, manifest, tessarin::posix::ProbeMode::FromListings); }));
                     break;
                 }
             }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the checks in .clang-tidy over the sources of engine/,
-# platform/, cli/, ui/ and app/, using the compile database of the asan build
+# Runs clang-tidy with the checks in .clang-tidy over the sources of base/,
+# engine/, platform/, cli/, ui/ and app/, using the compile database of the asan build
 # (configured here if need be; nothing is compiled). Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ cmake --preset asan >/dev/null
 mapfile -t sources < <(python3 - build/asan/compile_commands.json <<'EOF'
 import json, os, sys
 root = os.path.realpath(os.getcwd())
-dirs = ("engine", "platform", "cli", "ui", "app")
+dirs = ("base", "engine", "platform", "cli", "ui", "app")
 for entry in json.load(open(sys.argv[1])):
     # The path as run-clang-tidy will see it; the real one to tell where it is.
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
@@ -22,7 +22,7 @@ for entry in json.load(open(sys.argv[1])):
 EOF
 )
 if [ ${#sources[@]} -eq 0 ]; then
-  echo "clang-tidy: no sources of engine/, platform/, cli/, ui/ or app/ in build/asan/compile_commands.json" >&2
+  echo "clang-tidy: no sources of base/, engine/, platform/, cli/, ui/ or app/ in build/asan/compile_commands.json" >&2
   exit 1
 fi
 
@@ -48,7 +48,8 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   cmake -S . -B build/windows-tidy -G Ninja --no-warn-unused-cli --toolchain cmake/mingw-w64-x86_64.cmake \
     -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_WIN32_GUI=ON -DTESSARIN_BUILD_TESTS=OFF \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  mapfile -t windows < <(ls "$PWD"/platform/win32/*.cpp "$PWD"/ui/win32/*.cpp "$PWD"/app/WinMain.cpp)
+  mapfile -t windows < <(ls "$PWD"/platform/win32/*.cpp "$PWD"/platform/win32/*/*.cpp "$PWD"/base/*Win32.cpp \
+    "$PWD"/base/CharacterColumnsTables.cpp "$PWD"/base/win32/*.cpp "$PWD"/ui/win32/*.cpp "$PWD"/app/WinMain.cpp)
   gcc_include=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")/include
   windows_patterns=()
   for f in "${windows[@]}"; do
@@ -61,8 +62,19 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     | grep -Ev '^(clang-tidy(-[0-9]+)? --use-color |[0-9]+ warnings? generated\.$)' \
     || { [ "${PIPESTATUS[0]}" -eq 0 ] || status=1; }
 fi
+# The stub platform's own pieces, over the stub build's compile database.
+cmake --preset stub >/dev/null
+mapfile -t stub < <(ls "$PWD"/platform/stub/*.cpp "$PWD"/base/*Stub.cpp)
+stub_patterns=()
+for f in "${stub[@]}"; do
+  stub_patterns+=("^$(printf '%s' "$f" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$")
+done
+run-clang-tidy -p build/stub -j "$(nproc)" -quiet "${stub_patterns[@]}" 2>&1 \
+  | sed -u 's/\x1b\[[0-9;]*m//g' \
+  | grep -Ev '^(clang-tidy(-[0-9]+)? --use-color |[0-9]+ warnings? generated\.$)' \
+  || { [ "${PIPESTATUS[0]}" -eq 0 ] || status=1; }
 if [ "$status" -ne 0 ]; then
   echo "clang-tidy: findings above (checks in .clang-tidy)" >&2
   exit 1
 fi
-echo "clang-tidy: $((${#sources[@]} + ${#windows[@]})) sources, no findings"
+echo "clang-tidy: $((${#sources[@]} + ${#windows[@]} + ${#stub[@]})) sources, no findings"

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 ReachedPath::ReachedPath(const std::string &nativePath)
     : m_dirFd(AT_FDCWD)
@@ -70,4 +70,4 @@ int OpenLongPath(const std::string &nativePath, int flags)
     return ::openat(path.dirFd(), path.rest(), flags | O_CLOEXEC);
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

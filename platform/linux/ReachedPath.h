@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // A path made ready for the *at calls, whatever its length. The kernel takes
 // at most PATH_MAX bytes in one call, while a tree may nest deeper than that;
@@ -54,4 +54,4 @@ inline int OpenPath(const std::string &nativePath, int flags)
     return ::open(nativePath.c_str(), flags | O_CLOEXEC);
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

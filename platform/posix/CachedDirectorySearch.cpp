@@ -1,8 +1,8 @@
 #include "CachedDirectorySearch.h"
 
-#include "FileMissReason.h"
 #include "NativePath.h"
 #include "PlatformError.h"
+#include "PosixMissReason.h"
 #include "ReachedPath.h"
 #include "WildcardPattern.h"
 
@@ -11,7 +11,7 @@
 #include <climits>
 #include <sys/stat.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -347,4 +347,4 @@ std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const
     return {};
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DirectorySearch.h"
-#include "FileMissReason.h"
 #include "ListingCache.h"
 #include "LiveProbe.h"
+#include "PosixMissReason.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // The directory search answered from the run's folder listings where it can,
 // with the same answers as PosixDirectorySearch: a listed regular file matches
@@ -51,4 +51,4 @@ private:
     CaseTwinOnWay m_twins; // for the misses below a missing folder
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

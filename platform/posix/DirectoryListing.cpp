@@ -3,7 +3,7 @@
 #include "FolderRead.h"
 #include "PlatformError.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 EntryCounts ListDirectory(const std::string &nativePath)
 {
@@ -17,4 +17,4 @@ EntryCounts ListDirectory(const std::string &nativePath)
     return read.counts;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 struct EntryCounts {
     std::int64_t files = 0; // everything that is not a folder after following links
@@ -17,4 +17,4 @@ struct EntryCounts {
 // listed but not searched).
 EntryCounts ListDirectory(const std::string &nativePath);
 
-} // namespace tessarin
+} // namespace tessarin::posix

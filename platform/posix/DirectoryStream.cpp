@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 #ifdef __linux__
 
@@ -109,4 +109,4 @@ const dirent *DirectoryStream::Next()
 
 #endif
 
-} // namespace tessarin
+} // namespace tessarin::posix

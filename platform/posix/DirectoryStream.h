@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // An open folder, read entry by entry; the one place that opens and walks
 // folders. "." and ".." are passed over.
@@ -39,4 +39,4 @@ private:
 #endif
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 EntryType ResolveEntryType(int dirFd, const dirent &entry)
 {
@@ -74,4 +74,4 @@ int TypeReachedEntryByCalls(int dirFd, const char *name, unsigned char reportedT
     return 0;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

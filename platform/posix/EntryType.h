@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <dirent.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // The type of a listed entry after following links: the listing's own type
 // where it gives one, else one stat call relative to the listed folder.
@@ -54,4 +54,4 @@ inline bool IsDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

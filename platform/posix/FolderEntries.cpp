@@ -13,7 +13,7 @@ namespace tessarin {
 
 FolderContents ListFolderEntries(const std::string &nativePath)
 {
-    DirectoryStream folder(nativePath);
+    posix::DirectoryStream folder(nativePath);
     if (!folder.isOpen()) {
         const int err = folder.error();
         throw PlatformError(
@@ -29,7 +29,7 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     bool reached = false;
     while (const dirent *entry = folder.Next()) {
         EntryType type = EntryType::Other;
-        if (const int err = TypeReachedEntry(folder.fd(), entry->d_name, entry->d_type, reached, type))
+        if (const int err = posix::TypeReachedEntry(folder.fd(), entry->d_name, entry->d_type, reached, type))
             throw PlatformError(PlatformError::Kind::Unreadable, nativePath + "/" + entry->d_name, err);
         bool link = entry->d_type == DT_LNK;
         if (type == EntryType::Folder && entry->d_type == DT_UNKNOWN) {

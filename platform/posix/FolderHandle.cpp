@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 bool FolderHandle::Open(const std::string &nativeFolder)
 {
@@ -27,4 +27,4 @@ int FolderHandle::StatName(const std::string &name, struct stat &st) const
     return ::fstatat(m_fd, name.c_str(), &st, 0) == 0 ? 0 : errno;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -3,7 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // A folder held open (O_PATH: nothing is read, no permission on the folder
 // itself is needed) so that the probes into it resolve only their own name,
@@ -32,4 +32,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -8,7 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::size_t FolderListing::FindIgnoringCase(std::string_view name) const
     return found == m_folded.end() ? npos : found->second;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // What a listing says an entry is. Unresolved: a link or an entry of unknown
 // type that no stat call has settled yet; its answer has to be asked live.
@@ -61,4 +61,4 @@ private:
     mutable std::unordered_map<std::u32string, std::uint32_t> m_folded;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

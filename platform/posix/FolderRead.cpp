@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -91,4 +91,4 @@ FolderRead ReadFolder(
     return read;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

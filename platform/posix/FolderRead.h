@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // One pass over a folder, as a count or the probes into it need it.
 struct FolderRead {
@@ -31,4 +31,4 @@ FolderRead ReadFolder(
 FolderRead ReadFolder(
     DirectoryStream &folder, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls);
 
-} // namespace tessarin
+} // namespace tessarin::posix

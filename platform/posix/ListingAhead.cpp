@@ -8,7 +8,7 @@
 #include <exception>
 #include <system_error>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -305,4 +305,4 @@ void ListingAhead::work()
     }
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

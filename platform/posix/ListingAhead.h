@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // Folders listed on worker threads before their counts are asked: the
 // manifest's reader names the counted folders it has read ahead, and the
@@ -133,4 +133,4 @@ private:
     std::atomic<bool> m_takerWaits { false };
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -21,6 +21,10 @@ ListingPolicy ListingPolicy::Eager()
     return ListingPolicy { 0, 0, 1u << 17, 4096 };
 }
 
+} // namespace tessarin
+
+namespace tessarin::posix {
+
 ListingCache::ListingCache(Policy policy, ListingSource *source, ListingClock *clock)
     : m_policy(policy)
     , m_source(source != nullptr ? source : &m_defaultSource)
@@ -355,4 +359,4 @@ FolderRead ListingCache::readForCount(const std::string &nativePath, std::unique
     return ReadFolder(nativePath, *m_source, true, m_policy.maxNamesHeld, m_counters.statCalls);
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

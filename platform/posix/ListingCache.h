@@ -21,7 +21,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // Folder listings kept for the length of one run, so that file probes in a
 // folder already listed need no stat call each. Outside a run it holds nothing
@@ -232,4 +232,4 @@ private:
     std::deque<Expected> m_expected; // in the order told
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

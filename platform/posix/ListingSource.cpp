@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace tessarin {
+namespace tessarin::posix {
 
 #ifdef __linux__
 
@@ -81,4 +81,4 @@ bool ListingSource::NamesAreExact(const std::string &)
 
 #endif
 
-} // namespace tessarin
+} // namespace tessarin::posix

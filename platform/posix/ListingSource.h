@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // What the listings take from the file system beyond the names themselves.
 // Tests stand in for file systems this machine may not have: ones that report
@@ -19,4 +19,4 @@ public:
     virtual bool NamesAreExact(const std::string &nativeFolder);
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

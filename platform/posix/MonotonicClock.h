@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // The system's monotonic clock at the resolution of its tick: a bound of a
 // second needs no finer one, and reading it costs no system call. Inline, as
@@ -21,4 +21,4 @@ inline std::int64_t MonotonicMilliseconds() noexcept
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -54,7 +54,7 @@ private:
         return cores <= 1 ? 0 : cores <= 3 ? 1 : std::min(8u, cores - 2);
     }
 
-    PosixServices m_services;
+    posix::PosixServices m_services;
 };
 
 } // namespace
@@ -66,17 +66,17 @@ std::unique_ptr<CheckServices> MakeCheckServices()
 
 std::unique_ptr<Registry> MakeRegistry()
 {
-    return std::make_unique<PosixRegistry>();
+    return std::make_unique<posix::PosixRegistry>();
 }
 
 std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 {
-    return std::make_unique<PosixProgramLauncher>();
+    return std::make_unique<posix::PosixProgramLauncher>();
 }
 
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
-    return std::make_unique<PosixDirectorySearch>();
+    return std::make_unique<posix::PosixDirectorySearch>();
 }
 
 } // namespace tessarin

@@ -21,7 +21,7 @@ struct ReadResult {
     std::string data;
 };
 
-ReadResult readViewer(PosixRegistry &registry, const std::string &valueName = "PATH")
+ReadResult readViewer(posix::PosixRegistry &registry, const std::string &valueName = "PATH")
 {
     RegistryKey key = 0;
     const RegistryResult opened = registry.OpenKey(kHkeyLocalMachine, kViewerKey, kKeyRead, key);
@@ -48,7 +48,7 @@ TEST_F(PosixRegistryViewer, FirstOfTheListFoundOnPathWithItsNul)
 {
     scratch.file("first/kinfocenter", "#!/bin/sh\n", kExecutable);
     scratch.file("second/hardinfo", "#!/bin/sh\n", kExecutable);
-    PosixRegistry registry("relative/bin::" + first + ":" + second + "/", { "hardinfo", "kinfocenter" });
+    posix::PosixRegistry registry("relative/bin::" + first + ":" + second + "/", { "hardinfo", "kinfocenter" });
 
     const ReadResult read = readViewer(registry, "path");
     EXPECT_EQ(read.result, kErrorSuccess);
@@ -61,14 +61,14 @@ TEST_F(PosixRegistryViewer, SkipsWhatCannotRun)
     scratch.file("first/hardinfo", "not executable");
     scratch.folder("first/kinfocenter");
     scratch.file("second/gnome-system-monitor", "#!/bin/sh\n", kExecutable);
-    PosixRegistry registry(first + ":" + second, PosixRegistry::DefaultViewers());
+    posix::PosixRegistry registry(first + ":" + second, posix::PosixRegistry::DefaultViewers());
 
     EXPECT_EQ(readViewer(registry).data, second + "/gnome-system-monitor" + std::string(1, '\0'));
 }
 
 TEST_F(PosixRegistryViewer, AbsentWhenNoneInstalled)
 {
-    PosixRegistry registry(first + ":" + second, PosixRegistry::DefaultViewers());
+    posix::PosixRegistry registry(first + ":" + second, posix::PosixRegistry::DefaultViewers());
 
     EXPECT_EQ(readViewer(registry).result, kErrorFileNotFound);
 }
@@ -76,7 +76,7 @@ TEST_F(PosixRegistryViewer, AbsentWhenNoneInstalled)
 // The viewer is looked for at each query, so one installed later is found.
 TEST_F(PosixRegistryViewer, LooksAgainAtEachQuery)
 {
-    PosixRegistry registry(first, { "hardinfo" });
+    posix::PosixRegistry registry(first, { "hardinfo" });
     EXPECT_EQ(readViewer(registry).result, kErrorFileNotFound);
     scratch.file("first/hardinfo", "#!/bin/sh\n", kExecutable);
     EXPECT_EQ(readViewer(registry).result, kErrorSuccess);
@@ -85,7 +85,7 @@ TEST_F(PosixRegistryViewer, LooksAgainAtEachQuery)
 TEST_F(PosixRegistryViewer, TooSmallBufferIsMoreData)
 {
     scratch.file("first/hardinfo", "#!/bin/sh\n", kExecutable);
-    PosixRegistry registry(first, { "hardinfo" });
+    posix::PosixRegistry registry(first, { "hardinfo" });
     RegistryKey key = 0;
     ASSERT_EQ(registry.OpenKey(kHkeyLocalMachine, kViewerKey, kKeyRead, key), kErrorSuccess);
     std::array<std::uint8_t, 4> buffer { 9, 9, 9, 9 };
@@ -133,7 +133,7 @@ class PosixRegistryOpen : public ::testing::TestWithParam<OpenCase> { };
 TEST_P(PosixRegistryOpen, OpensOnlyToRead)
 {
     const OpenCase &c = GetParam();
-    PosixRegistry registry("", {});
+    posix::PosixRegistry registry("", {});
     RegistryKey key = 0xDEAD;
 
     EXPECT_EQ(registry.OpenKey(c.root, c.key, c.access, key), c.expected);

@@ -101,7 +101,7 @@ bool noChildLeft()
 class PosixProgramLauncherTest : public ::testing::Test {
 protected:
     test::TempTree scratch;
-    PosixProgramLauncher launcher;
+    posix::PosixProgramLauncher launcher;
 };
 
 TEST_F(PosixProgramLauncherTest, StartsDetachedWithArgumentsAsText)

@@ -140,16 +140,16 @@ TEST(RefusedFolders, ManyProbesInARowAnswerAsOneProbeEach)
             return "error:" + std::to_string(error.errorNumber());
         }
     };
-    PosixServices live(ProbeMode::OneProbe);
+    posix::PosixServices live(posix::ProbeMode::OneProbe);
     const struct {
         const char *name;
-        ListingCache::Policy policy;
+        posix::ListingCache::Policy policy;
     } policies[] = {
-        { "measured", ListingCache::Policy::Measured() },
+        { "measured", posix::ListingCache::Policy::Measured() },
         { "held-open", { 1, 1, 1u << 17, 4096 } }, // never listed: probed from the folder held open
     };
     for (const auto &p : policies) {
-        PosixServices cached(ProbeMode::FromListings, p.policy);
+        posix::PosixServices cached(posix::ProbeMode::FromListings, p.policy);
         const RunMemoryScope run(cached.runMemory());
         for (const std::string &path : probes)
             EXPECT_EQ(answerOf(cached.search(), path), answerOf(live.search(), path)) << p.name << " " << path;

@@ -18,12 +18,12 @@
 // inputs, so TESSARIN_FUZZ_LINES=short takes bit 2 as clear and =long as set;
 // scripts/run-fuzz.sh gives each its share of the time.
 #include "CheckEngine.h"
-#include "DescriptorOutput.h"
 #include "FileSystem.h"
 #include "JsonWriter.h"
 #include "JunitWriter.h"
 #include "OutputBuffer.h"
 #include "PosixDirectorySearch.h"
+#include "PosixFileOutput.h"
 #include "PosixFileSystem.h"
 #include "StopDiagnostic.h"
 #include "StreamingGrid.h"
@@ -209,14 +209,14 @@ void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
     if (jsonFd < 0 || junitFd < 0)
         std::abort();
     {
-        tessarin::DescriptorOutput jsonChannel(jsonFd), junitChannel(junitFd);
+        tessarin::posix::PosixFileOutput jsonChannel(jsonFd), junitChannel(junitFd);
         tessarin::OutputBuffer jsonOut(jsonChannel), junitOut(junitChannel);
         tessarin::JsonWriter json(jsonOut);
         tessarin::JunitWriter junit(junitOut);
         Tee tee(json, junit);
         tessarin::StreamingGrid grid(tee);
-        tessarin::PosixFileSystem fileSystem;
-        tessarin::PosixDirectorySearch search;
+        tessarin::posix::PosixFileSystem fileSystem;
+        tessarin::posix::PosixDirectorySearch search;
         tessarin::CheckEngine engine(grid, fileSystem, search);
         const std::string root = (f.root / "tree").string();
         tee.Begin({ root, f.manifest, asList });

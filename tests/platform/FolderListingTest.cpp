@@ -7,6 +7,9 @@
 #include <string>
 
 namespace tessarin::test {
+
+using posix::FolderListing;
+using posix::ListedType;
 namespace {
 
 class FolderListingSizeTest : public testing::TestWithParam<std::size_t> { };

@@ -1,6 +1,6 @@
 // A manifest read from a pipe that stays open and quiet: an end asked for
 // must end the wait, whether it came before the read began or during it.
-#include "LineStream.h"
+#include "PosixLineStream.h"
 
 #include <atomic>
 #include <chrono>
@@ -50,7 +50,7 @@ TEST_P(QuietPipeEnd, EndsTheReadWithoutInput)
     std::promise<pthread_t> reader;
     auto read = std::async(std::launch::async, [&] {
         reader.set_value(pthread_self());
-        LineStream stream(
+        posix::PosixLineStream stream(
             fds[0], "pipe", [] { return g_endAsked.load(); }, nullptr, false);
         std::string line;
         return stream.ReadLine(line);

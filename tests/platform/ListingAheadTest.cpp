@@ -19,6 +19,10 @@
 #include <vector>
 
 namespace tessarin::test {
+
+using posix::FolderListing;
+using posix::ListingAhead;
+using posix::ListingSource;
 namespace {
 
 // Folder dK holds K % 70 + 1 files named dK-f0 and on; seeing dK-f0 tells that a

@@ -19,6 +19,12 @@
 #include <vector>
 
 namespace tessarin::test {
+
+using posix::ListingAhead;
+using posix::ListingCache;
+using posix::ListingSource;
+using posix::PosixServices;
+using posix::ProbeMode;
 namespace {
 
 // This machine's own entry types, with names known to be exact whatever the

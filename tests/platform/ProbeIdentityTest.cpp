@@ -16,6 +16,10 @@
 #include <sys/stat.h>
 
 namespace tessarin::test {
+
+using posix::ListingCache;
+using posix::PosixServices;
+using posix::ProbeMode;
 namespace {
 
 constexpr std::uint64_t kSeed = 0x7E55A21Bu;

@@ -23,7 +23,7 @@ struct Identity {
 Identity identityOf(const std::string &path)
 {
     struct stat st { };
-    EXPECT_EQ(StatPath(path, st), 0) << path.size() << " bytes";
+    EXPECT_EQ(posix::StatPath(path, st), 0) << path.size() << " bytes";
     return { st.st_dev, st.st_ino };
 }
 
@@ -64,11 +64,11 @@ TEST(ReachedPath, EveryLengthNamesWhatTheWholePathNames)
     EXPECT_GT(checked, 90);
 
     struct stat st { };
-    EXPECT_EQ(StatPath(path + "/end.txt", st), 0);
+    EXPECT_EQ(posix::StatPath(path + "/end.txt", st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(StatPath(path + "/none", st), ENOENT);
-    EXPECT_EQ(StatPath(path + "/end.txt/x", st), ENOTDIR);
-    const int opened = OpenPath(path, O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(posix::StatPath(path + "/none", st), ENOENT);
+    EXPECT_EQ(posix::StatPath(path + "/end.txt/x", st), ENOTDIR);
+    const int opened = posix::OpenPath(path, O_RDONLY | O_DIRECTORY);
     EXPECT_GE(opened, 0);
     ::close(opened);
 }
@@ -83,10 +83,10 @@ TEST(ReachedPath, LeadingPartsFollowLinksAndReportTheirErrors)
     tree.symlink("alias", "real");
     struct stat st { };
     const std::string tail = chain.substr(4);
-    EXPECT_EQ(StatPath(tree.rootText() + "/alias" + tail + "/end.txt", st), 0);
+    EXPECT_EQ(posix::StatPath(tree.rootText() + "/alias" + tail + "/end.txt", st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(StatPath(tree.rootText() + "/none" + tail + "/end.txt", st), ENOENT);
-    EXPECT_EQ(StatPath(tree.rootText() + "/real/" + std::string(PATH_MAX, 'x') + "/end.txt", st), ENAMETOOLONG);
+    EXPECT_EQ(posix::StatPath(tree.rootText() + "/none" + tail + "/end.txt", st), ENOENT);
+    EXPECT_EQ(posix::StatPath(tree.rootText() + "/real/" + std::string(PATH_MAX, 'x') + "/end.txt", st), ENAMETOOLONG);
 }
 
 } // namespace

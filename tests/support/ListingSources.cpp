@@ -4,6 +4,8 @@
 
 namespace tessarin::test {
 
+using posix::ListingSource;
+
 bool MixedSource::pick(const std::string &text) const
 {
     return ((std::hash<std::string> {}(text) ^ m_seed) * 0x9E3779B97F4A7C15ull) >> 63;

@@ -7,6 +7,8 @@
 
 namespace tessarin::test {
 
+using posix::ListingSource;
+
 // A file system that reports no entry types and may fold letter case: every
 // entry needs its stat call and every miss is asked live.
 class UntypedSource final : public ListingSource {

@@ -35,7 +35,7 @@ bool ignoredAtStart(int signal)
 
 } // namespace
 
-sigset_t EndingSignals()
+sigset_t posix::EndingSignals()
 {
     sigset_t set;
     sigemptyset(&set);
@@ -64,7 +64,7 @@ void InstallInterruptHandler()
 
 void HoldEndingSignals()
 {
-    const sigset_t ending = EndingSignals();
+    const sigset_t ending = posix::EndingSignals();
     pthread_sigmask(SIG_BLOCK, &ending, &g_beforeHold);
 }
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 bool isExecutableFile(const std::string &path)
@@ -45,4 +45,4 @@ std::string FindExecutable(std::string_view name, std::string_view searchPath)
     return {};
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // The search path of the environment (PATH), or "" when it is not set.
 std::string EnvironmentSearchPath();
@@ -13,4 +13,4 @@ std::string EnvironmentSearchPath();
 // folders are searched, so the answer never depends on the working folder.
 std::string FindExecutable(std::string_view name, std::string_view searchPath);
 
-} // namespace tessarin
+} // namespace tessarin::posix

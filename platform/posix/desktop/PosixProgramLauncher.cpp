@@ -17,7 +17,7 @@
 
 extern char **environ;
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -155,4 +155,4 @@ void PosixProgramLauncher::Launch(const std::string &command)
         throw LaunchError(command, ECHILD);
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -2,7 +2,7 @@
 
 #include "ProgramLauncher.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // Starts programs on POSIX systems without a shell: the command is taken apart
 // by SplitCommandLine, a program named without a folder is looked for on PATH,
@@ -13,4 +13,4 @@ public:
     void Launch(const std::string &command) override;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -113,4 +113,4 @@ RegistryResult PosixRegistry::CloseKey(RegistryKey key)
     return m_open.erase(key) == 1 ? kErrorSuccess : kErrorInvalidHandle;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // The registry on this system: a read-only store that answers the two lookups
 // of the About window. Under HKEY_LOCAL_MACHINE the key
@@ -38,4 +38,4 @@ private:
     RegistryKey m_nextHandle = 0x100;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

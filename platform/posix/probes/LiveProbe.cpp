@@ -2,9 +2,9 @@
 
 #include "DirectoryStream.h"
 #include "EntryType.h"
-#include "FileMissReason.h"
 #include "NativePath.h"
 #include "PlatformError.h"
+#include "PosixMissReason.h"
 #include "ReachedPath.h"
 #include "WildcardPattern.h"
 
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 SearchTarget SplitSearchPath(const std::string &path)
 {
@@ -127,4 +127,4 @@ std::string FindByPatternLive(
     return {};
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 class CaseTwinOnWay;
 
@@ -40,4 +40,4 @@ std::string ProbeNameIn(const FolderHandle &folder, const SearchTarget &target, 
 std::string FindByPatternLive(const SearchTarget &target, const std::string &pathForErrors,
     FailureReason *why = nullptr, CaseTwinOnWay *twins = nullptr);
 
-} // namespace tessarin
+} // namespace tessarin::posix

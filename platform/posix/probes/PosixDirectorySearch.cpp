@@ -4,7 +4,7 @@
 #include "PlatformError.h"
 #include "WildcardPattern.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 std::string PosixDirectorySearch::FindFirstFile(const std::string &path)
 {
@@ -30,4 +30,4 @@ FailureReason PosixDirectorySearch::ExplainMiss(const std::string &path)
     return why;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

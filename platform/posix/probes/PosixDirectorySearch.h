@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DirectorySearch.h"
-#include "FileMissReason.h"
+#include "PosixMissReason.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // The directory search on POSIX systems: one stat call for a plain name, one
 // listing of the parent folder for a pattern.
@@ -16,4 +16,4 @@ private:
     CaseTwinOnWay m_twins;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

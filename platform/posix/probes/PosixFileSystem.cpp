@@ -2,12 +2,12 @@
 
 #include "DirectoryListing.h"
 #include "DirectoryStream.h"
-#include "FileMissReason.h"
 #include "FolderEntries.h"
-#include "LineStream.h"
 #include "ListingCache.h"
 #include "NativePath.h"
 #include "PlatformError.h"
+#include "PosixLineStream.h"
+#include "PosixMissReason.h"
 #include "ReachedPath.h"
 
 #include <cerrno>
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -186,7 +186,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextStream(const std::string &p
             std::function<void()> beforeWait;
             if (m_cache != nullptr && pipe)
                 beforeWait = [cache = m_cache] { cache->NoteInputWait(); };
-            return std::make_unique<LineStream>(
+            return std::make_unique<PosixLineStream>(
                 fd, path, m_interrupted, std::move(beforeWait), S_ISREG(opened.st_mode));
         }
         ::close(fd);
@@ -300,4 +300,4 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolderOrExplain(const std::string &p
     return nullptr;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

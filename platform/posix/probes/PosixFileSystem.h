@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FileMissReason.h"
 #include "FileSystem.h"
+#include "PosixMissReason.h"
 
 #include <functional>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 class ListingCache;
 
@@ -40,4 +40,4 @@ private:
     CaseTwinOnWay m_twins; // for the folders missing below one missing folder
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

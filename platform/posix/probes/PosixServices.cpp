@@ -1,6 +1,6 @@
 #include "PosixServices.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 PosixServices::PosixServices(ProbeMode mode, ListingCache::Policy policy, ListingSource *source, ListingClock *clock)
     : m_mode(mode)
@@ -22,4 +22,4 @@ RunMemory *PosixServices::runMemory() noexcept
     return m_mode == ProbeMode::FromListings ? &m_cache : nullptr;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

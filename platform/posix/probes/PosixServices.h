@@ -8,7 +8,7 @@
 #include "PosixFileSystem.h"
 #include "RunMemory.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 enum class ProbeMode {
     OneProbe, // one stat call per file, one listing per count
@@ -45,4 +45,4 @@ private:
     CachedDirectorySearch m_cachedSearch;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -1,12 +1,12 @@
 #include "ConsoleOutput.h"
 
-#include "HandleOutput.h"
 #include "WideText.h"
 #include "Win32Error.h"
+#include "Win32FileOutput.h"
 
 #include <algorithm>
 
-namespace tessarin {
+namespace tessarin::win32 {
 
 namespace {
 
@@ -77,7 +77,7 @@ bool ConsoleOutput::writeWide(std::wstring_view text)
         DWORD written = 0;
         if (!::WriteConsoleW(m_console, text.data(), static_cast<DWORD>(chunk), &written, nullptr)) {
             const DWORD error = ::GetLastError();
-            if (error == ERROR_OPERATION_ABORTED) { // see HandleOutput::Write
+            if (error == ERROR_OPERATION_ABORTED) { // see Win32FileOutput::Write
                 text.remove_prefix(written);
                 continue;
             }
@@ -124,4 +124,4 @@ std::size_t CompleteCharacters(std::string_view text, UINT codePage)
     return text.size();
 }
 
-} // namespace tessarin
+} // namespace tessarin::win32

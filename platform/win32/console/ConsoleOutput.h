@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tessarin {
+namespace tessarin::win32 {
 
 // An output channel on a console: the bytes are decoded (ANSI code page or
 // UTF-8) and written as characters through WriteConsoleW, so any character
@@ -41,4 +41,4 @@ private:
 // page (CP_ACP, any code page, or CP_UTF8); the rest is an unfinished character.
 std::size_t CompleteCharacters(std::string_view text, UINT codePage);
 
-} // namespace tessarin
+} // namespace tessarin::win32

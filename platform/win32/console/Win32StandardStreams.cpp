@@ -1,5 +1,5 @@
 #include "ConsoleOutput.h"
-#include "HandleOutput.h"
+#include "Win32FileOutput.h"
 
 namespace tessarin {
 
@@ -24,8 +24,8 @@ std::unique_ptr<OutputChannel> OpenStandardStream(StandardStream stream)
     DWORD mode = 0;
     // Only a console answers GetConsoleMode; a pipe or a file takes bytes.
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode))
-        return std::make_unique<ConsoleOutput>(handle, mode);
-    return std::make_unique<HandleOutput>(handle);
+        return std::make_unique<win32::ConsoleOutput>(handle, mode);
+    return std::make_unique<win32::Win32FileOutput>(handle);
 }
 
 } // namespace tessarin

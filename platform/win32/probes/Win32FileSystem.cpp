@@ -17,16 +17,16 @@ namespace tessarin::win32 {
 
 namespace {
 
-class FileLineStream final : public ChunkedLineStream {
+class Win32LineStream final : public ChunkedLineStream {
 public:
-    FileLineStream(HANDLE file, std::string pathForErrors)
+    Win32LineStream(HANDLE file, std::string pathForErrors)
         : ChunkedLineStream(std::move(pathForErrors))
         , m_file(file)
     {
     }
-    ~FileLineStream() override { CloseHandle(m_file); }
-    FileLineStream(const FileLineStream &) = delete;
-    FileLineStream &operator=(const FileLineStream &) = delete;
+    ~Win32LineStream() override { CloseHandle(m_file); }
+    Win32LineStream(const Win32LineStream &) = delete;
+    Win32LineStream &operator=(const Win32LineStream &) = delete;
 
 private:
     std::size_t ReadChunk(char *buffer, std::size_t size) override
@@ -124,7 +124,7 @@ std::unique_ptr<TextStream> Win32FileSystem::OpenTextStream(const std::string &p
         CloseHandle(file);
         throw PlatformError(PlatformError::Kind::Unreadable, path, ENODEV, "not a file on a disk");
     }
-    return std::make_unique<FileLineStream>(file, path);
+    return std::make_unique<Win32LineStream>(file, path);
 }
 
 bool Win32FileSystem::FolderExists(const std::string &path)

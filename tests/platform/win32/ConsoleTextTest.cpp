@@ -25,7 +25,7 @@ class ConsoleText : public testing::TestWithParam<SplitCase> { };
 TEST_P(ConsoleText, BlocksEndOnCharacterBoundaries)
 {
     const SplitCase &c = GetParam();
-    EXPECT_EQ(CompleteCharacters(c.bytes, c.codePage), c.complete);
+    EXPECT_EQ(win32::CompleteCharacters(c.bytes, c.codePage), c.complete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsoleText,

@@ -4,6 +4,9 @@
 
 namespace tessarin::test {
 
+using posix::ListingCache;
+using posix::ProbeMode;
+
 HarnessServices::HarnessServices(Backend backend)
     : m_services(backend == Backend::OneProbe ? ProbeMode::OneProbe : ProbeMode::FromListings,
         ListingCache::Policy::Eager(), backend == Backend::UntypedListings ? &m_untyped : nullptr)

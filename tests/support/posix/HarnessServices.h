@@ -5,6 +5,8 @@
 
 namespace tessarin::test {
 
+using posix::PosixServices;
+
 enum class Backend;
 
 // The POSIX services under the engine tests, for the backend chosen.

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     }
     tessarin::FakeRegistry registry;
     tessarin::FakeProgramLauncher launcher;
-    tessarin::PosixDirectorySearch search;
+    tessarin::posix::PosixDirectorySearch search;
     tessarin::FakeMessageBox messageBox;
     tessarin::frmAbout about(registry, launcher, search, messageBox);
     about.show();

@@ -32,7 +32,7 @@ const std::string kUnavailable = "System Information Is Unavailable At This Time
 struct NoViewer {
     FakeRegistry registry;
     FakeProgramLauncher launcher;
-    PosixDirectorySearch search;
+    posix::PosixDirectorySearch search;
     FakeMessageBox messageBox;
 };
 

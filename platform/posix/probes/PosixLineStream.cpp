@@ -1,4 +1,4 @@
-#include "LineStream.h"
+#include "PosixLineStream.h"
 
 #include "EndingSignals.h"
 #include "PlatformError.h"
@@ -8,9 +8,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
-LineStream::LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted,
+PosixLineStream::PosixLineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted,
     std::function<void()> beforeWait, bool regularFile)
     : ChunkedLineStream(std::move(pathForErrors))
     , m_fd(fd)
@@ -20,12 +20,12 @@ LineStream::LineStream(int fd, std::string pathForErrors, std::function<bool()> 
 {
 }
 
-LineStream::~LineStream()
+PosixLineStream::~PosixLineStream()
 {
     ::close(m_fd);
 }
 
-bool LineStream::waitForInput()
+bool PosixLineStream::waitForInput()
 {
     // A signal that came after the last look at the flag, before the read
     // began, would leave the read waiting on a quiet pipe for good: the flag
@@ -47,7 +47,7 @@ bool LineStream::waitForInput()
     return goOn;
 }
 
-std::size_t LineStream::ReadChunk(char *buffer, std::size_t size)
+std::size_t PosixLineStream::ReadChunk(char *buffer, std::size_t size)
 {
     if (m_beforeWait) {
         pollfd ready { m_fd, POLLIN, 0 };
@@ -67,4 +67,4 @@ std::size_t LineStream::ReadChunk(char *buffer, std::size_t size)
     }
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

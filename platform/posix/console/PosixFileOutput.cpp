@@ -1,4 +1,4 @@
-#include "DescriptorOutput.h"
+#include "PosixFileOutput.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,15 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
-DescriptorOutput::DescriptorOutput(int fd)
+PosixFileOutput::PosixFileOutput(int fd)
     : m_fd(fd)
     , m_terminal(::isatty(fd) == 1)
 {
 }
 
-bool DescriptorOutput::Write(std::string_view bytes)
+bool PosixFileOutput::Write(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
@@ -30,7 +30,7 @@ bool DescriptorOutput::Write(std::string_view bytes)
     return true;
 }
 
-std::int64_t DescriptorOutput::Offset() const
+std::int64_t PosixFileOutput::Offset() const
 {
     struct stat status { };
     if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))
@@ -43,7 +43,7 @@ std::int64_t DescriptorOutput::Offset() const
     return at < 0 ? -1 : static_cast<std::int64_t>(at);
 }
 
-bool DescriptorOutput::WriteAt(std::int64_t offset, std::string_view bytes)
+bool PosixFileOutput::WriteAt(std::int64_t offset, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(m_fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
@@ -59,7 +59,7 @@ bool DescriptorOutput::WriteAt(std::int64_t offset, std::string_view bytes)
     return true;
 }
 
-int DescriptorOutput::Columns() const
+int PosixFileOutput::Columns() const
 {
     winsize size {};
     if (::ioctl(m_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
@@ -67,22 +67,9 @@ int DescriptorOutput::Columns() const
     return 80;
 }
 
-std::string DescriptorOutput::ErrorText() const
+std::string PosixFileOutput::ErrorText() const
 {
     return std::strerror(m_error);
 }
 
-bool StandardStreamsShareTarget()
-{
-    struct stat out { };
-    struct stat err { };
-    return ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev
-        && out.st_ino == err.st_ino;
-}
-
-std::unique_ptr<OutputChannel> OpenStandardStream(StandardStream stream)
-{
-    return std::make_unique<DescriptorOutput>(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO);
-}
-
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -1,18 +1,18 @@
-#include "HandleOutput.h"
+#include "Win32FileOutput.h"
 
 #include "Win32Error.h"
 
 #include <algorithm>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::win32 {
 
-HandleOutput::HandleOutput(HANDLE handle)
+Win32FileOutput::Win32FileOutput(HANDLE handle)
     : m_handle(handle)
 {
 }
 
-bool HandleOutput::Write(std::string_view bytes)
+bool Win32FileOutput::Write(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
@@ -33,7 +33,7 @@ bool HandleOutput::Write(std::string_view bytes)
     return true;
 }
 
-std::int64_t HandleOutput::Offset() const
+std::int64_t Win32FileOutput::Offset() const
 {
     if (::GetFileType(m_handle) != FILE_TYPE_DISK)
         return -1;
@@ -43,7 +43,7 @@ std::int64_t HandleOutput::Offset() const
     return at.QuadPart;
 }
 
-bool HandleOutput::WriteAt(std::int64_t offset, std::string_view bytes)
+bool Win32FileOutput::WriteAt(std::int64_t offset, std::string_view bytes)
 {
     LARGE_INTEGER next {};
     LARGE_INTEGER target {};
@@ -62,9 +62,9 @@ bool HandleOutput::WriteAt(std::int64_t offset, std::string_view bytes)
     return written;
 }
 
-std::string HandleOutput::ErrorText() const
+std::string Win32FileOutput::ErrorText() const
 {
     return win32::SystemMessage(m_error);
 }
 
-} // namespace tessarin
+} // namespace tessarin::win32

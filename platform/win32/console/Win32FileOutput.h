@@ -3,13 +3,13 @@
 #include "OutputChannel.h"
 #include "WindowsApi.h"
 
-namespace tessarin {
+namespace tessarin::win32 {
 
 // An output channel over a pipe or a file: the bytes go out as they are,
 // through WriteFile rather than the C library, so no line end is rewritten.
-class HandleOutput final : public OutputChannel {
+class Win32FileOutput final : public OutputChannel {
 public:
-    explicit HandleOutput(HANDLE handle);
+    explicit Win32FileOutput(HANDLE handle);
 
     bool Write(std::string_view bytes) override;
     bool IsTerminal() const noexcept override { return false; }
@@ -25,4 +25,4 @@ private:
     DWORD m_error = 0;
 };
 
-} // namespace tessarin
+} // namespace tessarin::win32

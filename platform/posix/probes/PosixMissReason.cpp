@@ -1,4 +1,4 @@
-#include "FileMissReason.h"
+#include "PosixMissReason.h"
 
 #include "CharText.h"
 #include "DirectoryStream.h"
@@ -9,7 +9,7 @@
 #include <climits>
 #include <sys/stat.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 namespace {
 
@@ -215,4 +215,4 @@ FailureReason ExplainPatternMiss(const SearchTarget &target, int folderError, Ca
     return why;
 }
 
-} // namespace tessarin
+} // namespace tessarin::posix

@@ -2,13 +2,13 @@
 
 #include "OutputChannel.h"
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // An output channel over a file descriptor. A terminal takes the bytes as
 // they are, so the encoding changes nothing here.
-class DescriptorOutput final : public OutputChannel {
+class PosixFileOutput final : public OutputChannel {
 public:
-    explicit DescriptorOutput(int fd);
+    explicit PosixFileOutput(int fd);
 
     bool Write(std::string_view bytes) override;
     bool IsTerminal() const noexcept override { return m_terminal; }
@@ -25,4 +25,4 @@ private:
     int m_error = 0;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix

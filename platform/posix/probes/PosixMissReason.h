@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 class FolderListing;
 
@@ -63,4 +63,4 @@ FailureReason ExplainPatternMiss(const SearchTarget &target, int folderError, Ca
 // "link-to-folder", "device", "fifo", "socket" or "other".
 const char *EntryWordOf(const std::string &nativePath, mode_t mode);
 
-} // namespace tessarin
+} // namespace tessarin::posix

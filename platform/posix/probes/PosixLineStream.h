@@ -5,20 +5,20 @@
 #include <functional>
 #include <string>
 
-namespace tessarin {
+namespace tessarin::posix {
 
 // Reads lines from a file descriptor it owns.
-class LineStream final : public ChunkedLineStream {
+class PosixLineStream final : public ChunkedLineStream {
 public:
     // interrupted, when given, is asked when a read is interrupted by a signal:
     // true ends the stream there. beforeWait, when given, is called before a
     // read that has to wait for its input (a pipe whose writer is behind).
     // regularFile tells that no read ever waits for input.
-    LineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted = {},
+    PosixLineStream(int fd, std::string pathForErrors, std::function<bool()> interrupted = {},
         std::function<void()> beforeWait = {}, bool regularFile = false);
-    ~LineStream() override;
-    LineStream(const LineStream &) = delete;
-    LineStream &operator=(const LineStream &) = delete;
+    ~PosixLineStream() override;
+    PosixLineStream(const PosixLineStream &) = delete;
+    PosixLineStream &operator=(const PosixLineStream &) = delete;
 
     bool NeverWaitsForInput() const override { return m_regularFile; }
 
@@ -33,4 +33,4 @@ private:
     bool m_regularFile;
 };
 
-} // namespace tessarin
+} // namespace tessarin::posix
