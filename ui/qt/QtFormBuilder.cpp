@@ -84,7 +84,7 @@ void QtFormBuilder::Controls(
     }
 }
 
-void QtFormBuilder::Line(const forms::LineDescription &line)
+QWidget *QtFormBuilder::Line(const forms::LineDescription &line)
 {
     QWidget *parent = container(line.container);
     QWidget *element = nullptr;
@@ -107,9 +107,11 @@ void QtFormBuilder::Line(const forms::LineDescription &line)
     }
     if (!line.accessibleName.empty())
         element->setAccessibleName(Text(line.accessibleName));
+    return element;
 }
 
-void QtFormBuilder::Focus(std::span<const forms::ControlDescription *const> controls, std::string_view defaultButton)
+void QtFormBuilder::Focus(
+    std::span<const forms::ControlDescription *const> controls, std::string_view defaultButton) const
 {
     if (!defaultButton.empty())
         Find<QPushButton>(defaultButton)->setDefault(true);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tessarin {
@@ -30,11 +31,11 @@ public:
     void Controls(std::span<const forms::ControlDescription *const> controls, const forms::GridDescription *grid);
     // A line element in its container, over the controls made before it: a
     // straight rule in the window text colour as a separator frame, any other
-    // as a LineControl.
-    void Line(const forms::LineDescription &line);
+    // as a LineControl. The window owns the element made.
+    QWidget *Line(const forms::LineDescription &line);
     // The default button, and the tab order with the first focus from the tab
     // indexes of the design.
-    void Focus(std::span<const forms::ControlDescription *const> controls, std::string_view defaultButton);
+    void Focus(std::span<const forms::ControlDescription *const> controls, std::string_view defaultButton) const;
 
     // A control made from the description; throws std::logic_error when
     // there is none of that name and kind, which is a fault of the window.
