@@ -149,6 +149,38 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlTest,
         ControlCase { "btnUnload", "text", "关闭", "关闭" }, ControlCase { "btnAbout", "text", "关于", "关于" }),
     [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.objectName); });
 
+struct PlaceCase {
+    const char *objectName;
+    const char *className;
+    QRect inWindow; // logical pixels at the standard density
+};
+
+class ControlPlaceTest : public ::testing::TestWithParam<PlaceCase> { };
+
+// Every control stands where its twips put it, of the kind its description
+// names; those inside Frame1 (at 120, 1080) add its place to theirs.
+TEST_P(ControlPlaceTest, KindAndPlace)
+{
+    const WindowFixture w;
+    const PlaceCase &c = GetParam();
+    auto *widget = w.control<QWidget>(c.objectName);
+    EXPECT_TRUE(widget->inherits(c.className)) << widget->metaObject()->className();
+    EXPECT_EQ(QRect(widget->mapTo(w.m_window.get(), QPoint(0, 0)), widget->size()), c.inWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlPlaceTest,
+    ::testing::Values(PlaceCase { "Label1", "QLabel", { 8, 8, 65, 17 } },
+        PlaceCase { "txtPath", "QLineEdit", { 80, 8, 473, 25 } }, PlaceCase { "Label2", "QLabel", { 8, 40, 65, 25 } },
+        PlaceCase { "txtXML", "QLineEdit", { 80, 40, 393, 25 } },
+        PlaceCase { "btnOpen", "QPushButton", { 480, 40, 73, 25 } },
+        PlaceCase { "Frame1", "QGroupBox", { 8, 72, 553, 417 } },
+        PlaceCase { "labShow", "QLabel", { 24, 96, 521, 41 } }, PlaceCase { "Line1", "QFrame", { 16, 152, 537, 1 } },
+        PlaceCase { "MSFlexGridResult", "tessarin::FlexGrid", { 16, 160, 537, 313 } },
+        PlaceCase { "btnOk", "QPushButton", { 72, 496, 73, 25 } },
+        PlaceCase { "btnUnload", "QPushButton", { 248, 496, 73, 25 } },
+        PlaceCase { "btnAbout", "QPushButton", { 424, 496, 73, 25 } }),
+    [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.objectName); });
+
 TEST(WindowKeysTest, TabVisitsTheControlsInTabOrder)
 {
     const WindowFixture w;
