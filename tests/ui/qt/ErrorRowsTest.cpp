@@ -114,7 +114,10 @@ TEST_F(ErrorRowsTest, CopiesNameWholeNativePaths)
     run();
     const QString bin = root() + QStringLiteral("/bin/");
     grid()->setFocus();
-    grid()->selectRow(1);
+    // Told which rows, not through selectRow(), which reads the modifier keys
+    // the last key event left (a Shift+F8 before makes it extend the selection).
+    grid()->selectionModel()->select(
+        grid()->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid()->selectionModel()->select(grid()->model()->index(2, 0), QItemSelectionModel::Select);
     QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(),
