@@ -9,13 +9,11 @@
 #include <string>
 
 class QKeyEvent;
-class QLabel;
 class QPushButton;
 
 namespace tessarin {
 
 class DirectorySearch;
-class LineControl;
 class MessageBox;
 class ProgramLauncher;
 
@@ -54,13 +52,8 @@ private:
     std::unique_ptr<MessageBox> m_ownMessageBox;
     SystemInfoLauncher m_sysInfo;
 
-    QLabel *m_lblTitle = nullptr;
-    QLabel *m_lblVersion = nullptr;
-    QLabel *m_lblDescription = nullptr;
-    LineControl *m_line1White = nullptr; // Line1, element 0
-    LineControl *m_line1Grey = nullptr; // Line1, element 1
+    // Built from the description; Esc presses it.
     QPushButton *m_cmdOK = nullptr;
-    QPushButton *m_cmdSysInfo = nullptr;
 };
 
 } // namespace tessarin

@@ -4,9 +4,9 @@
 #include "EngineText.h"
 #include "FlexGrid.h"
 #include "MainForm.h"
+#include "QtFormBuilder.h"
 #include "QtOpenFileDialog.h"
 #include "ReadableColours.h"
-#include "Twips.h"
 #include "frmAbout.h"
 
 #include <QFontDatabase>
@@ -25,43 +25,7 @@ using forms::kMainForm;
 
 QString formText(std::string_view utf8)
 {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-// Places a control from its design position and size in twips.
-void place(QWidget *control, const forms::ControlDescription &design)
-{
-    control->setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
-}
-
-QLabel *makeLabel(QWidget *container, const forms::ControlDescription &design)
-{
-    auto *label = new QLabel(formText(design.caption), container);
-    label->setObjectName(formText(design.name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(label, design);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *container, const forms::ControlDescription &design)
-{
-    auto *button = new QPushButton(formText(design.caption), container);
-    button->setObjectName(formText(design.name));
-    button->setAccessibleName(button->text());
-    // Enter on a focused button presses that button; elsewhere it presses btnOk.
-    button->setAutoDefault(true);
-    place(button, design);
-    return button;
-}
-
-QLineEdit *makeTextBox(QWidget *container, const forms::ControlDescription &design)
-{
-    auto *box = new QLineEdit(container);
-    box->setObjectName(formText(design.name));
-    box->setAccessibleName(formText(design.accessibleName));
-    place(box, design);
-    return box;
+    return QtFormBuilder::Text(utf8);
 }
 
 // The busy cursor for as long as a run blocks the window.
@@ -76,7 +40,7 @@ public:
 } // namespace
 
 frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent)
     , m_executableFolder(executableFolder)
     , m_cdl(std::move(cdl))
 {
@@ -92,63 +56,27 @@ frmMain::~frmMain() = default;
 
 void frmMain::createControls()
 {
-    const forms::WindowDescription &window = kMainForm.window;
-    setObjectName(formText(window.name));
-    setWindowTitle(formText(window.caption));
+    QtFormBuilder form(*this);
+    form.Window(kMainForm.window);
     // The layout was drawn for a 9-point face; the desktop's family at that
     // size keeps every caption inside its control.
     QFont windowFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     windowFont.setPointSize(9);
     setFont(windowFont);
-    setFixedSize(TwipsToPixels(window.clientWidth), TwipsToPixels(window.clientHeight));
+    form.Controls(kMainForm.Controls(), &kMainForm.grid);
+    form.Line(kMainForm.Line1);
+    form.Focus(kMainForm.Controls(), kMainForm.window.defaultButton);
 
-    m_Label1 = makeLabel(this, kMainForm.Label1);
-    m_txtPath = makeTextBox(this, kMainForm.txtPath);
-    m_Label2 = makeLabel(this, kMainForm.Label2);
-    m_txtXML = makeTextBox(this, kMainForm.txtXML);
-    m_btnOpen = makeButton(this, kMainForm.btnOpen);
-
-    m_Frame1 = new QGroupBox(formText(kMainForm.Frame1.caption), this);
-    m_Frame1->setObjectName(formText(kMainForm.Frame1.name));
-    m_Frame1->setAccessibleName(m_Frame1->title());
-    place(m_Frame1, kMainForm.Frame1);
-    // The summary's name is the summary itself, so a screen reader reads what it shows.
-    m_labShow = makeLabel(m_Frame1, kMainForm.labShow);
-    m_labShow->setWordWrap(true);
-    const forms::LineDescription &line = kMainForm.Line1;
-    m_Line1 = new QFrame(m_Frame1);
-    m_Line1->setObjectName(formText(line.name));
-    m_Line1->setAccessibleName(formText(line.accessibleName));
-    m_Line1->setFrameShape(QFrame::HLine);
-    m_Line1->setFrameShadow(QFrame::Plain);
-    m_Line1->setLineWidth(line.widthPixels);
-    m_Line1->setGeometry(TwipsToPixels(line.x1), TwipsToPixels(line.y1),
-        TwipsToPixels(line.x2) - TwipsToPixels(line.x1) + 1, line.widthPixels);
-    m_MSFlexGridResult = new FlexGrid(kMainForm.grid.cols, kMainForm.grid.rows, m_Frame1);
-    m_MSFlexGridResult->setObjectName(formText(kMainForm.MSFlexGridResult.name));
-    m_MSFlexGridResult->setAccessibleName(formText(kMainForm.MSFlexGridResult.accessibleName));
-    place(m_MSFlexGridResult, kMainForm.MSFlexGridResult);
-
-    m_btnOk = makeButton(this, kMainForm.btnOk);
-    m_btnUnload = makeButton(this, kMainForm.btnUnload);
-    m_btnAbout = makeButton(this, kMainForm.btnAbout);
-    findChild<QPushButton *>(formText(window.defaultButton))->setDefault(true);
-
-    // Tab order and the first focus follow the tab indexes of the design.
-    QWidget *previous = nullptr;
-    for (const std::string_view name : forms::TabOrder(kMainForm.Controls())) {
-        auto *control = findChild<QWidget *>(formText(name));
-        if (previous != nullptr)
-            QWidget::setTabOrder(previous, control);
-        else
-            control->setFocus(Qt::OtherFocusReason);
-        previous = control;
-    }
-
+    m_txtPath = form.Find<QLineEdit>(kMainForm.txtPath);
+    m_txtXML = form.Find<QLineEdit>(kMainForm.txtXML);
+    m_Frame1 = form.Find<QGroupBox>(kMainForm.Frame1);
+    m_labShow = form.Find<QLabel>(kMainForm.labShow);
+    m_MSFlexGridResult = form.Find<FlexGrid>(kMainForm.MSFlexGridResult);
+    m_btnOk = form.Find<QPushButton>(kMainForm.btnOk);
     connect(m_btnOk, &QPushButton::clicked, this, &frmMain::btnOk_Click);
-    connect(m_btnOpen, &QPushButton::clicked, this, &frmMain::btnOpen_Click);
-    connect(m_btnUnload, &QPushButton::clicked, this, &frmMain::btnUnload_Click);
-    connect(m_btnAbout, &QPushButton::clicked, this, &frmMain::btnAbout_Click);
+    connect(form.Find<QPushButton>(kMainForm.btnOpen), &QPushButton::clicked, this, &frmMain::btnOpen_Click);
+    connect(form.Find<QPushButton>(kMainForm.btnUnload), &QPushButton::clicked, this, &frmMain::btnUnload_Click);
+    connect(form.Find<QPushButton>(kMainForm.btnAbout), &QPushButton::clicked, this, &frmMain::btnAbout_Click);
 }
 
 void frmMain::Form_Load()

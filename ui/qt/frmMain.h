@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -69,18 +68,13 @@ private:
     void Form_Load();
 
     std::string m_executableFolder; // in the engine's bytes
-    QLabel *m_Label1 = nullptr;
+    // The controls the handlers read and write, built from the description.
     QLineEdit *m_txtPath = nullptr;
-    QLabel *m_Label2 = nullptr;
     QLineEdit *m_txtXML = nullptr;
-    QPushButton *m_btnOpen = nullptr;
     QGroupBox *m_Frame1 = nullptr;
     QLabel *m_labShow = nullptr;
-    QFrame *m_Line1 = nullptr;
     FlexGrid *m_MSFlexGridResult = nullptr;
     QPushButton *m_btnOk = nullptr;
-    QPushButton *m_btnUnload = nullptr;
-    QPushButton *m_btnAbout = nullptr;
     std::unique_ptr<OpenFileDialog> m_cdl;
 
     std::unique_ptr<MainWindowLogic> m_logic;

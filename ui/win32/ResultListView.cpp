@@ -40,6 +40,7 @@ ResultListView::ResultListView(HWND parent, int id, const forms::GridDescription
     : m_design(design)
     , m_dpi(WindowDpi(parent))
     , m_cols(design.cols)
+    , m_cells(design.cols, design.defaultRowHeight)
     , m_colWidths(std::size_t(design.cols), design.defaultColWidth)
     , m_itemHeight(design.defaultRowHeight)
 {
@@ -94,22 +95,14 @@ ResultListView::~ResultListView()
 void ResultListView::SetRows(std::int64_t rows)
 {
     const int count = CheckedRowCount(rows, std::numeric_limits<int>::max() / m_cols);
-    // Rows that come back after a smaller count start empty.
-    m_cells.resize(std::size_t(count) * std::size_t(m_cols));
-    if (count > m_rows) {
-        for (std::size_t i = std::size_t(m_rows) * std::size_t(m_cols); i < m_cells.size(); ++i)
-            m_cells[i] = Cell {};
-    }
     // A new run's rows: the reason shown belongs to the last one.
     HideReasonTip();
     // A run adds its rows one at a time: only a shorter grid drops reasons,
     // or each new row would pass every failed one.
-    if (count < m_rows)
+    if (count < m_cells.Rows())
         m_results.KeepRows(count);
-    m_rowHeights.resize(std::size_t(count), m_design.defaultRowHeight);
-    if (count > m_rows)
-        std::fill(m_rowHeights.begin() + m_rows, m_rowHeights.end(), m_design.defaultRowHeight);
-    m_rows = count;
+    // Rows that come back after a smaller count start empty.
+    m_cells.Resize(count);
     if (m_row >= count)
         m_row = count - 1;
     viewChanged();
@@ -128,7 +121,7 @@ void ResultListView::updateView()
 {
     m_viewStale = false;
     // The view does not jump; what it shows is painted again.
-    ListView_SetItemCountEx(m_list, m_rows - 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    ListView_SetItemCountEx(m_list, m_cells.Rows() - 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     InvalidateRect(m_list, nullptr, FALSE);
 }
 
@@ -193,7 +186,7 @@ void ResultListView::SetCol(std::int32_t col)
 void ResultListView::SetRowHeight(std::int64_t row, std::int32_t twips)
 {
     const int r = checkedRow(row);
-    m_rowHeights[std::size_t(r)] = CheckedRowHeight(twips);
+    m_cells.SetRowHeight(r, CheckedRowHeight(twips));
     if (r == 0 || twips != m_itemHeight) {
         if (r != 0)
             m_itemHeight = twips;
@@ -210,7 +203,7 @@ void ResultListView::SetColWidth(std::int32_t col, std::int32_t twips)
 
 void ResultListView::SetText(const std::string &text)
 {
-    cell(m_row, m_col).text = text;
+    m_cells.SetText(m_row, m_col, text);
     if (m_row == 0)
         showHeaderText(m_col);
     else
@@ -219,24 +212,24 @@ void ResultListView::SetText(const std::string &text)
 
 void ResultListView::SetCellBackColor(std::uint32_t colour)
 {
-    cell(m_row, m_col).back = colour & 0x00FFFFFFu;
+    m_cells.SetBackColour(m_row, m_col, colour & 0x00FFFFFFu);
     if (m_row != 0)
         viewChanged();
 }
 
 std::string ResultListView::TextMatrix(std::int64_t row, std::int32_t col) const
 {
-    return cell(checkedRow(row), checkedCol(col)).text;
+    return std::string(m_cells.Text(checkedRow(row), checkedCol(col)));
 }
 
 std::uint32_t ResultListView::CellBackColor(std::int64_t row, std::int32_t col) const
 {
-    return cell(checkedRow(row), checkedCol(col)).back;
+    return m_cells.BackColour(checkedRow(row), checkedCol(col));
 }
 
 std::int32_t ResultListView::RowHeight(std::int64_t row) const
 {
-    return m_rowHeights[std::size_t(checkedRow(row))];
+    return m_cells.RowHeight(checkedRow(row));
 }
 
 std::int32_t ResultListView::ColWidth(std::int32_t col) const
@@ -246,7 +239,7 @@ std::int32_t ResultListView::ColWidth(std::int32_t col) const
 
 int ResultListView::checkedRow(std::int64_t row) const
 {
-    return CheckedGridRow(row, m_rows);
+    return CheckedGridRow(row, m_cells.Rows());
 }
 
 int ResultListView::checkedCol(std::int32_t col) const
@@ -256,7 +249,7 @@ int ResultListView::checkedCol(std::int32_t col) const
 
 void ResultListView::showHeaderText(int col)
 {
-    std::wstring text = ToWindowText(cell(0, col).text);
+    std::wstring text = ToWindowText(m_cells.Text(0, col));
     LVCOLUMNW column {};
     column.mask = LVCF_TEXT;
     column.pszText = text.data();
@@ -320,7 +313,7 @@ void ResultListView::fitHeader()
     // as the header's font and margins make it, so the header gets the font
     // that makes it that high; its texts are drawn in the cells' font.
     // (Not a subclass of the header: the list sends it a message per row.)
-    const std::int32_t twips = m_rowHeights.empty() ? m_design.defaultRowHeight : m_rowHeights[0];
+    const std::int32_t twips = m_cells.Rows() == 0 ? m_design.defaultRowHeight : m_cells.RowHeight(0);
     const int wanted = Pixels(twips, m_dpi);
     const auto style = GetWindowLongPtrW(m_header, GWL_STYLE);
     SetWindowLongPtrW(m_header, GWL_STYLE, wanted > 0 ? style & ~LONG_PTR(HDS_HIDDEN) : style | HDS_HIDDEN);
@@ -393,8 +386,8 @@ bool ResultListView::HandleNotify(const NMHDR &header, LRESULT &result)
         const int row = info.item.iItem + 1;
         const int col = info.item.iSubItem;
         if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0) {
-            if (row > 0 && row < m_rows && col >= 0 && col < m_cols) {
-                m_shownText = ToWindowText(cell(row, col).text);
+            if (row > 0 && row < m_cells.Rows() && col >= 0 && col < m_cols) {
+                m_shownText = ToWindowText(m_cells.Text(row, col));
                 lstrcpynW(info.item.pszText, m_shownText.c_str(), info.item.cchTextMax);
             } else {
                 info.item.pszText[0] = L'\0';
@@ -448,8 +441,8 @@ LRESULT ResultListView::customDraw(NMLVCUSTOMDRAW &draw) const
         const auto row = std::int64_t(draw.nmcd.dwItemSpec) + 1;
         const int col = draw.iSubItem;
         std::uint32_t back = forms::kDefaultColour;
-        if (row > 0 && row < m_rows && col >= 0 && col < m_cols)
-            back = cell(int(row), col).back;
+        if (row > 0 && row < m_cells.Rows() && col >= 0 && col < m_cols)
+            back = m_cells.BackColour(int(row), col);
         const forms::TextColours colours = forms::CellColours(back, WindowColours(), m_highContrast);
         draw.clrTextBk = colours.back;
         draw.clrText = colours.text;
@@ -527,7 +520,7 @@ std::wstring ResultListView::RowReason(std::int64_t row) const
 
 ResultRows::CellText ResultListView::cellText() const
 {
-    return [this](int row, int col) -> std::string_view { return cell(row, col).text; };
+    return [this](int row, int col) -> std::string_view { return m_cells.Text(row, col); };
 }
 
 bool ResultListView::SelectError(bool forward)
@@ -535,7 +528,7 @@ bool ResultListView::SelectError(bool forward)
     if (m_cols < 2)
         return false;
     const int focused = ListView_GetNextItem(m_list, -1, LVNI_FOCUSED);
-    const int row = ResultRows::FindError(m_rows, focused >= 0 ? focused + 1 : 0, forward, cellText());
+    const int row = ResultRows::FindError(m_cells.Rows(), focused >= 0 ? focused + 1 : 0, forward, cellText());
     if (row == 0)
         return false;
     const int item = row - 1;
@@ -587,7 +580,7 @@ std::wstring ResultListView::SelectedRowsText() const
     for (int item = ListView_GetNextItem(m_list, -1, LVNI_SELECTED); item >= 0;
          item = ListView_GetNextItem(m_list, item, LVNI_SELECTED)) {
         const int row = item + 1;
-        if (row >= m_rows)
+        if (row >= m_cells.Rows())
             break;
         rows.push_back(row);
     }
@@ -596,7 +589,7 @@ std::wstring ResultListView::SelectedRowsText() const
 
 std::wstring ResultListView::ErrorRowsText() const
 {
-    return ToWindowText(m_results.ErrorRowsText(m_rows, cellText()));
+    return ToWindowText(m_results.ErrorRowsText(m_cells.Rows(), cellText()));
 }
 
 bool ResultListView::CopySelection() const

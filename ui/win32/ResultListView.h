@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormDescription.h"
+#include "GridCells.h"
 #include "ResultGrid.h"
 #include "ResultRows.h"
 #include "Win32Api.h"
@@ -12,8 +13,9 @@
 namespace tessarin::win32 {
 
 // The result grid as a virtual list view in report mode: the cells live in
-// plain vectors and the control asks for the ones it shows, so a run of
-// 32,766 rows makes no window and no item per row. Row 0 is the header row,
+// the compact store both grids share (GridCells) and the control asks for
+// the ones it shows, so a run of 32,766 rows makes no window and no item per
+// row. Row 0 is the header row,
 // shown as the control's column headers; rows 1.. are its items 0.. Status
 // colours are painted by custom drawing. Sizes are in twips, colours
 // 0x00BBGGRR, texts in the ANSI code page as the engine writes them.
@@ -27,7 +29,7 @@ public:
 
     HWND hwnd() const noexcept { return m_list; }
 
-    std::int64_t Rows() const override { return m_rows; }
+    std::int64_t Rows() const override { return m_cells.Rows(); }
     void SetRows(std::int64_t rows) override;
     void SetRow(std::int64_t row) override;
     void SetCol(std::int32_t col) override;
@@ -79,20 +81,10 @@ public:
     void ShowContextMenu(POINT screen);
 
 private:
-    struct Cell {
-        std::string text;
-        std::uint32_t back = forms::kDefaultColour;
-    };
-
     static LRESULT CALLBACK listProc(
         HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
     int checkedRow(std::int64_t row) const;
     int checkedCol(std::int32_t col) const;
-    Cell &cell(int row, int col) { return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)]; }
-    const Cell &cell(int row, int col) const
-    {
-        return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
-    }
     void showHeaderText(int col);
     // The cells changed: the control learns of it before it next handles
     // any message, so a run costs the control nothing per row.
@@ -118,11 +110,9 @@ private:
     forms::GridDescription m_design;
     int m_dpi;
     int m_cols;
-    int m_rows = 0;
     int m_row = 0;
     int m_col = 0;
-    std::vector<Cell> m_cells; // row-major, header row first
-    std::vector<std::int32_t> m_rowHeights; // twips
+    GridCells m_cells; // texts, colours and row heights (twips), header row first
     std::vector<std::int32_t> m_colWidths; // twips
     // The list shows one height for all its items: the last one given to a result row.
     std::int32_t m_itemHeight;

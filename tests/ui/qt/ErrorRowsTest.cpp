@@ -71,14 +71,27 @@ TEST_F(ErrorRowsTest, ReasonIsTheTooltipOfAnErrorRowOnly)
     }
 }
 
+// A failed count's tooltip ends with the names the manifest does not list,
+// told to the grid once the folder is left.
+TEST_F(ErrorRowsTest, FailedCountNamesTheUnlistedFiles)
+{
+    tree.file("bin/extra.dll");
+    run();
+    ASSERT_EQ(shown(1, 0, Qt::DisplayRole).toString(), QStringLiteral("\\bin(文件个数)"));
+    ASSERT_EQ(shown(1, 1, Qt::DisplayRole).toString(), QStringLiteral("ERROR"));
+    const QString tip = shown(1, 0, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("; not listed in the manifest: extra.dll"))) << tip.toStdString();
+}
+
 TEST_F(ErrorRowsTest, F8AndShiftF8StepThroughTheErrorsFromAnywhere)
 {
     showAndActivate();
     run();
     box("txtPath")->setFocus();
+    // The grid's current row is where the next search starts; where each
+    // search lands, wrapping round, is the shared logic's to test.
     const std::vector<std::pair<Qt::KeyboardModifiers, int>> steps
-        = { { Qt::NoModifier, 2 }, { Qt::NoModifier, 4 }, { Qt::NoModifier, 2 }, // wraps round
-              { Qt::ShiftModifier, 4 }, { Qt::ShiftModifier, 2 } };
+        = { { Qt::NoModifier, 2 }, { Qt::NoModifier, 4 }, { Qt::ShiftModifier, 2 } };
     for (const auto &[modifiers, row] : steps) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8, modifiers);
         EXPECT_EQ(currentRow(), row);
@@ -101,7 +114,10 @@ TEST_F(ErrorRowsTest, CopiesNameWholeNativePaths)
     run();
     const QString bin = root() + QStringLiteral("/bin/");
     grid()->setFocus();
-    grid()->selectRow(1);
+    // Told which rows, not through selectRow(), which reads the modifier keys
+    // the last key event left (a Shift+F8 before makes it extend the selection).
+    grid()->selectionModel()->select(
+        grid()->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid()->selectionModel()->select(grid()->model()->index(2, 0), QItemSelectionModel::Select);
     QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(),
@@ -148,25 +164,6 @@ TEST_F(ErrorRowsTest, CtrlCAfterF8CopiesTheRowFound)
     box("txtXML")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
     EXPECT_EQ(QApplication::focusWidget(), box("txtXML"));
-}
-
-// A row of the root itself reads "\\name"; copied, it names one path.
-TEST_F(ErrorRowsTest, CopiedRootLevelRowsNameOnePath)
-{
-    tree.file("Root.xml", "<fileName>Test.xml</fileName>\n<fileName>gone.exe</fileName>\n");
-    box("txtXML")->setText(root() + QStringLiteral("\\Root.xml"));
-    showAndActivate();
-    run();
-    ASSERT_EQ(grid()->model()->data(grid()->model()->index(1, 0)).toString(), QStringLiteral("\\\\gone.exe"));
-    grid()->setFocus();
-    grid()->selectAll();
-    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(),
-        QStringLiteral("OK\t") + root() + QStringLiteral("/Test.xml\nERROR\t") + root()
-            + QStringLiteral("/gone.exe\n"));
-    action("actCopyErrors")->trigger();
-    EXPECT_EQ(
-        QApplication::clipboard()->text(), QStringLiteral("ERROR\t") + root() + QStringLiteral("/gone.exe\tmissing\n"));
 }
 
 TEST_F(ErrorRowsTest, SelectedErrorCellStaysRed)

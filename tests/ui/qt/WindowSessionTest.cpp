@@ -1,6 +1,7 @@
 // A session of the window, browse included, keeps nothing: the user's home,
 // configuration, cache, data and runtime folders and the tree it checks are
 // exactly as they were, and no file is opened for writing.
+#include "DemoTree.h"
 #include "FolderSnapshot.h"
 #include "RunProcess.h"
 #include "TempTree.h"
@@ -30,15 +31,7 @@ namespace {
 using test::ProcessResult;
 using test::RunProcess;
 using test::TempTree;
-
-const char kDemoManifest[] = "<?xml version='1.0'?>\n"
-                             "<FolerName name='bin' count='2'>\n"
-                             "<fileName>demo.exe</fileName>\n"
-                             "    <FolerName name='plugins' count='1'>\n"
-                             "<fileName>core.dll</fileName>\n"
-                             "</folerName>\n"
-                             "<fileName>demo.cfg</fileName>\n"
-                             "</folerName>\n";
+using test::WriteDemoTree;
 
 // What another Qt program left behind: a session must neither read it back
 // nor rewrite it.
@@ -66,10 +59,7 @@ public:
         m_tree.folder("cache");
         m_tree.folder("data");
         std::filesystem::permissions(m_tree.folder("runtime"), std::filesystem::perms::owner_all);
-        m_tree.file("demo/bin/demo.exe", "demo");
-        m_tree.file("demo/bin/demo.cfg", "cfg");
-        m_tree.file("demo/bin/plugins/core.dll", "core");
-        m_tree.file("demo/清单.xml", kDemoManifest);
+        WriteDemoTree(m_tree, "demo/", "清单.xml");
     }
 
     std::string at(const char *relative) const { return (m_tree.root() / relative).string(); }

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "ColourValue.h"
+#include "DemoTree.h"
 #include "FakeOpenFileDialog.h"
 #include "FlexGrid.h"
 #include "QtPrinters.h"
@@ -28,15 +29,7 @@ namespace {
 
 using test::FakeOpenFileDialog;
 using test::TempTree;
-
-const char kDemoManifest[] = "<?xml version='1.0'?>\n"
-                             "<FolerName name='bin' count='2'>\n"
-                             "<fileName>demo.exe</fileName>\n"
-                             "    <FolerName name='plugins' count='1'>\n"
-                             "<fileName>core.dll</fileName>\n"
-                             "</folerName>\n"
-                             "<fileName>demo.cfg</fileName>\n"
-                             "</folerName>\n";
+using test::WriteDemoTree;
 
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
@@ -49,10 +42,7 @@ public:
         auto dialog = std::make_unique<FakeOpenFileDialog>();
         m_dialog = dialog.get();
         m_window = std::make_unique<frmMain>(executableFolder, std::move(dialog));
-        m_tree.file("bin/demo.exe", "demo");
-        m_tree.file("bin/demo.cfg", "cfg");
-        m_tree.file("bin/plugins/core.dll", "core");
-        m_tree.file("Test.xml", kDemoManifest);
+        WriteDemoTree(m_tree);
     }
 
     template <class Control> Control *control(const char *name) const
@@ -100,19 +90,14 @@ public:
     std::unique_ptr<frmMain> m_window;
 };
 
-struct LoadCase {
-    const char *folder;
-    const char *manifest;
-};
-
-class LoadTest : public ::testing::TestWithParam<LoadCase> { };
-
-TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
+// The boxes and the header row as the shared load fills them (every folder's
+// case is in the shared logic's tests), in the window's own sizes.
+TEST(LoadTest, FillsTheBoxesAndTheHeaderRow)
 {
-    const WindowFixture w(GetParam().folder);
+    const WindowFixture w("/opt/检查 工具");
 
-    EXPECT_EQ(w.txtPath()->text(), QString::fromUtf8(GetParam().folder));
-    EXPECT_EQ(w.txtXML()->text(), QString::fromUtf8(GetParam().manifest));
+    EXPECT_EQ(w.txtPath()->text(), QStringLiteral("/opt/检查 工具"));
+    EXPECT_EQ(w.txtXML()->text(), QStringLiteral("/opt/检查 工具\\Test.xml"));
     EXPECT_EQ(w.labShow()->text(), QStringLiteral("结果说明："));
     EXPECT_EQ(w.m_window->windowTitle(), QStringLiteral("Tessarin"));
     EXPECT_EQ(w.m_window->minimumSize(), QSize(572, 531));
@@ -131,11 +116,6 @@ TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
     EXPECT_EQ(w.shown(1, 0).toString(), QString());
     EXPECT_FALSE(w.shown(1, 1, Qt::BackgroundRole).isValid());
 }
-
-INSTANTIATE_TEST_SUITE_P(Folders, LoadTest,
-    ::testing::Values(LoadCase { "/opt/tool", "/opt/tool\\Test.xml" },
-        LoadCase { "C:\\tool\\", "C:\\tool\\\\Test.xml" }, // joined as they stand: two backslashes
-        LoadCase { "/opt/检查 工具", "/opt/检查 工具\\Test.xml" }));
 
 struct ControlCase {
     const char *objectName;
@@ -168,6 +148,38 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlTest,
         ControlCase { "MSFlexGridResult", "", "", "检查结果：" }, ControlCase { "btnOk", "text", "检查", "检查" },
         ControlCase { "btnUnload", "text", "关闭", "关闭" }, ControlCase { "btnAbout", "text", "关于", "关于" }),
     [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.objectName); });
+
+struct PlaceCase {
+    const char *objectName;
+    const char *className;
+    QRect inWindow; // logical pixels at the standard density
+};
+
+class ControlPlaceTest : public ::testing::TestWithParam<PlaceCase> { };
+
+// Every control stands where its twips put it, of the kind its description
+// names; those inside Frame1 (at 120, 1080) add its place to theirs.
+TEST_P(ControlPlaceTest, KindAndPlace)
+{
+    const WindowFixture w;
+    const PlaceCase &c = GetParam();
+    auto *widget = w.control<QWidget>(c.objectName);
+    EXPECT_TRUE(widget->inherits(c.className)) << widget->metaObject()->className();
+    EXPECT_EQ(QRect(widget->mapTo(w.m_window.get(), QPoint(0, 0)), widget->size()), c.inWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlPlaceTest,
+    ::testing::Values(PlaceCase { "Label1", "QLabel", { 8, 8, 65, 17 } },
+        PlaceCase { "txtPath", "QLineEdit", { 80, 8, 473, 25 } }, PlaceCase { "Label2", "QLabel", { 8, 40, 65, 25 } },
+        PlaceCase { "txtXML", "QLineEdit", { 80, 40, 393, 25 } },
+        PlaceCase { "btnOpen", "QPushButton", { 480, 40, 73, 25 } },
+        PlaceCase { "Frame1", "QGroupBox", { 8, 72, 553, 417 } },
+        PlaceCase { "labShow", "QLabel", { 24, 96, 521, 41 } }, PlaceCase { "Line1", "QFrame", { 16, 152, 537, 1 } },
+        PlaceCase { "MSFlexGridResult", "tessarin::FlexGrid", { 16, 160, 537, 313 } },
+        PlaceCase { "btnOk", "QPushButton", { 72, 496, 73, 25 } },
+        PlaceCase { "btnUnload", "QPushButton", { 248, 496, 73, 25 } },
+        PlaceCase { "btnAbout", "QPushButton", { 424, 496, 73, 25 } }),
+    [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.objectName); });
 
 TEST(WindowKeysTest, TabVisitsTheControlsInTabOrder)
 {
@@ -263,7 +275,9 @@ void expectRows(const WindowFixture &w, const std::vector<ExpectedRow> &rows)
     }
 }
 
-TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
+// A run's rows reach the view with their colours and heights; what each run
+// writes, a shorter one included, is the shared logic's to test.
+TEST(WindowRunTest, RowsOfARunReachTheView)
 {
     const WindowFixture w;
     std::filesystem::remove(w.m_tree.root() / "bin/plugins/core.dll");
@@ -274,91 +288,24 @@ TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
             { "\\bin\\plugins\\core.dll", "ERROR" }, { "\\bin\\demo.cfg", "OK" } });
     EXPECT_EQ(w.grid()->Row(), 5);
     EXPECT_EQ(w.grid()->Col(), 1);
-
-    // Row 3 was an error in the first run and passes in the second. Top-level
-    // file lines put two backslashes after the root.
-    w.m_tree.file(
-        "Short.xml", "<fileName>Test.xml</fileName>\n<fileName>gone.txt</fileName>\n<fileName>Short.xml</fileName>\n");
-    w.fillBoxes(QStringLiteral("Short.xml"));
-    w.button("btnOk")->click();
-    expectRows(w, { { "\\\\Test.xml", "OK" }, { "\\\\gone.txt", "ERROR" }, { "\\\\Short.xml", "OK" } });
-    EXPECT_EQ(w.shown(0, 0).toString(), QStringLiteral("文件路径"));
 }
 
-struct SummaryStep {
-    const char *name;
-    const char *manifest; // written as Run.xml; nullptr leaves the manifest box empty
-    bool coreDllPresent;
-    bool rootPresent;
-    const char *summary;
-    bool red;
-};
-
-TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
-{
-    const std::vector<SummaryStep> steps = {
-        { "errors", kDemoManifest, false, true, "共检查文件数为：5\n其中共有2处错误，请仔细检查。", true },
-        { "no errors after errors", kDemoManifest, true, true, "共检查文件数为：5", false },
-        { "every check fails", kDemoManifest, true, false, "\n其中共有5处错误，请仔细检查。", true },
-        { "empty manifest box", nullptr, true, true, "", false },
-        // A manifest that yields no check says so in a row of its own.
-        { "empty manifest file", "", true, true, "\n其中共有1处错误，请仔细检查。", true },
-        { "errors again", "<fileName>gone.txt</fileName>\n<fileName>Test.xml</fileName>\n", true, true,
-            "共检查文件数为：2\n其中共有1处错误，请仔细检查。", true },
-    };
-    const WindowFixture w;
-    for (const SummaryStep &step : steps) {
-        SCOPED_TRACE(step.name);
-        if (step.coreDllPresent)
-            w.m_tree.file("bin/plugins/core.dll", "core");
-        else
-            std::filesystem::remove(w.m_tree.root() / "bin/plugins/core.dll");
-        w.txtPath()->setText(step.rootPresent ? w.root() : w.root() + QStringLiteral("/missing"));
-        if (step.manifest != nullptr) {
-            w.m_tree.file("Run.xml", step.manifest);
-            w.txtXML()->setText(w.root() + QStringLiteral("\\Run.xml"));
-        } else {
-            w.txtXML()->clear();
-        }
-        w.button("btnOk")->click();
-
-        EXPECT_EQ(w.labShow()->text(), QString::fromUtf8(step.summary));
-        EXPECT_EQ(w.summaryColour(), step.red ? kRed : w.defaultLabelColour());
-        if (step.manifest == nullptr) {
-            EXPECT_EQ(w.grid()->Rows(), 2);
-        }
-    }
-}
-
-// A manifest with no line the reader checks (the folder tag spelled the
-// usual way, the file lines indented) gives one ERROR row naming it, whose
-// tooltip tells the first line of each kind the reader passed over.
-TEST(WindowRunTest, ManifestWithoutChecksSaysWhy)
+// The label shows the summary on two lines, red after errors and in the
+// theme's colour after none; the summary of each kind of run is the shared
+// logic's to test.
+TEST(WindowRunTest, SummaryTextAndColourAfterErrorsAndAfterNone)
 {
     const WindowFixture w;
-    w.m_tree.file("Usual.xml",
-        "<FolderName name='bin' count='2'>\n    <fileName>demo.exe</fileName>\n    <fileName>demo.cfg</fileName>\n"
-        "</FolderName>\n");
-    w.fillBoxes(QStringLiteral("Usual.xml"));
+    std::filesystem::remove(w.m_tree.root() / "bin/plugins/core.dll");
+    w.fillBoxes();
     w.button("btnOk")->click();
-
-    const QString manifest = w.root() + QStringLiteral("\\Usual.xml");
-    ASSERT_EQ(w.grid()->Rows(), 2);
-    EXPECT_EQ(w.shown(1, 0).toString(), manifest + QStringLiteral("(没有可检查的行)"));
-    EXPECT_EQ(w.shown(1, 1).toString(), QStringLiteral("ERROR"));
-    EXPECT_EQ(w.shown(1, 1, Qt::BackgroundRole).value<QColor>(), kRed);
-    const QString tip = w.shown(1, 0, Qt::ToolTipRole).toString();
-    EXPECT_TRUE(tip.startsWith(QStringLiteral("the manifest holds no line the reader checks; line 1: the reader knows "
-                                              "folder lines as <FolerName ...>")))
-        << tip.toStdString();
-    EXPECT_TRUE(tip.contains(QStringLiteral("; line 2: a <fileName> line is read only from the first column")))
-        << tip.toStdString();
-    EXPECT_EQ(w.labShow()->text(), QStringLiteral("\n其中共有1处错误，请仔细检查。"));
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("共检查文件数为：5\n其中共有2处错误，请仔细检查。"));
     EXPECT_EQ(w.summaryColour(), kRed);
-    // Copied, the row names the manifest as the box does.
-    w.grid()->selectRow(0);
-    EXPECT_EQ(
-        w.grid()->SelectedRowsText(), QStringLiteral("ERROR\t") + manifest + QStringLiteral("(没有可检查的行)\n"));
+
+    w.m_tree.file("bin/plugins/core.dll", "core");
+    w.button("btnOk")->click();
+    EXPECT_EQ(w.labShow()->text(), QStringLiteral("共检查文件数为：5"));
+    EXPECT_EQ(w.summaryColour(), w.defaultLabelColour());
 }
 
 // The summary stays red on every frame and gets a background it reads on

@@ -1,6 +1,7 @@
 // The native main window, driven through window messages as the system and
 // the user drive it. Its windows are never shown: a shown window costs every
 // test process seconds at its end under Wine.
+#include "DemoTree.h"
 #include "FakeOpenFileDialog.h"
 #include "FakeRegistry.h"
 #include "FakeServices.h"
@@ -26,15 +27,7 @@ namespace {
 using test::FakeWin32OpenFileDialog;
 using test::SendDialogKey;
 using test::TempTree;
-
-const char kDemoManifest[] = "<?xml version='1.0'?>\n"
-                             "<FolerName name='bin' count='2'>\n"
-                             "<fileName>demo.exe</fileName>\n"
-                             "    <FolerName name='plugins' count='1'>\n"
-                             "<fileName>core.dll</fileName>\n"
-                             "</folerName>\n"
-                             "<fileName>demo.cfg</fileName>\n"
-                             "</folerName>\n";
+using test::WriteDemoTree;
 
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -62,10 +55,7 @@ public:
         services.messageBox = &m_noViewer.messageBox;
         services.showAbout = false;
         m_window = std::make_unique<frmMain>(FromWindowText(executableFolder), std::move(services));
-        m_tree.file("bin/demo.exe", "demo");
-        m_tree.file("bin/demo.cfg", "cfg");
-        m_tree.file("bin/plugins/core.dll", "core");
-        m_tree.file("Test.xml", kDemoManifest);
+        WriteDemoTree(m_tree);
     }
 
     HWND control(const char *name) const
@@ -156,19 +146,14 @@ public:
     std::unique_ptr<frmMain> m_window;
 };
 
-struct LoadCase {
-    const wchar_t *folder;
-    const wchar_t *manifest;
-};
-
-class LoadTest : public ::testing::TestWithParam<LoadCase> { };
-
-TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
+// The boxes and the header row as the shared load fills them (every folder's
+// case is in the shared logic's tests), in the list view's columns.
+TEST(LoadTest, FillsTheBoxesAndTheHeaderRow)
 {
-    const WindowFixture w(GetParam().folder);
+    const WindowFixture w(L"C:\\检查 工具");
 
-    EXPECT_EQ(w.text("txtPath"), GetParam().folder);
-    EXPECT_EQ(w.text("txtXML"), GetParam().manifest);
+    EXPECT_EQ(w.text("txtPath"), L"C:\\检查 工具");
+    EXPECT_EQ(w.text("txtXML"), L"C:\\检查 工具\\Test.xml");
     EXPECT_EQ(w.text("labShow"), L"结果说明：");
     EXPECT_EQ(WindowTextOf(w.m_window->hwnd()), L"Tessarin");
 
@@ -183,12 +168,6 @@ TEST_P(LoadTest, FillsTheBoxesAndTheHeaderRow)
     EXPECT_EQ(w.shown(1, 0), L"");
     EXPECT_EQ(w.shownBack(1, 1), GetSysColor(COLOR_WINDOW));
 }
-
-INSTANTIATE_TEST_SUITE_P(Folders, LoadTest,
-    ::testing::Values(LoadCase { L"C:\\tool", L"C:\\tool\\Test.xml" },
-        // joined as they stand: two backslashes
-        LoadCase { L"C:\\tool\\", L"C:\\tool\\\\Test.xml" },
-        LoadCase { L"C:\\检查 工具", L"C:\\检查 工具\\Test.xml" }));
 
 // At 96 dots per inch every control stands where its twips put it, the
 // client area is 572 by 531 and the user cannot resize the window.
@@ -491,7 +470,9 @@ void expectRows(const WindowFixture &w, const std::vector<ExpectedRow> &rows)
     }
 }
 
-TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
+// A run's rows reach the list view with their colours and heights; what
+// each run writes, a shorter one included, is the shared logic's to test.
+TEST(WindowRunTest, RowsOfARunReachTheView)
 {
     const WindowFixture w;
     w.removeFile("bin/plugins/core.dll");
@@ -502,90 +483,40 @@ TEST(WindowRunTest, RowsAfterOneRunAndAfterAShorterOne)
             { L"\\bin\\plugins\\core.dll", L"ERROR" }, { L"\\bin\\demo.cfg", L"OK" } });
     EXPECT_EQ(w.m_window->Grid().Row(), 5);
     EXPECT_EQ(w.m_window->Grid().Col(), 1);
-
-    // Row 3 was an error in the first run and passes in the second. Top-level
-    // file lines put two backslashes after the root.
-    w.m_tree.file(
-        "Short.xml", "<fileName>Test.xml</fileName>\n<fileName>gone.txt</fileName>\n<fileName>Short.xml</fileName>\n");
-    w.fillBoxes(L"Short.xml");
-    w.click("btnOk");
-    expectRows(w, { { L"\\\\Test.xml", L"OK" }, { L"\\\\gone.txt", L"ERROR" }, { L"\\\\Short.xml", L"OK" } });
-    EXPECT_EQ(w.shown(0, 0), L"文件路径");
 }
 
-struct SummaryStep {
-    const char *name;
-    const char *manifest; // written as Run.xml; nullptr leaves the manifest box empty
-    bool coreDllPresent;
-    bool rootPresent;
-    const wchar_t *summary; // as the label shows it: the summary's CR ends a line
-    bool red;
-};
-
-TEST(WindowRunTest, SummaryTextAndColourAcrossRuns)
-{
-    const std::vector<SummaryStep> steps = {
-        { "errors", kDemoManifest, false, true, L"共检查文件数为：5\r\n其中共有2处错误，请仔细检查。", true },
-        { "no errors after errors", kDemoManifest, true, true, L"共检查文件数为：5", false },
-        { "every check fails", kDemoManifest, true, false, L"\r\n其中共有5处错误，请仔细检查。", true },
-        { "empty manifest box", nullptr, true, true, L"", false },
-        // A manifest that yields no check says so in a row of its own.
-        { "empty manifest file", "", true, true, L"\r\n其中共有1处错误，请仔细检查。", true },
-        { "errors again", "<fileName>gone.txt</fileName>\n<fileName>Test.xml</fileName>\n", true, true,
-            L"共检查文件数为：2\r\n其中共有1处错误，请仔细检查。", true },
-    };
-    const WindowFixture w;
-    for (const SummaryStep &step : steps) {
-        SCOPED_TRACE(step.name);
-        if (step.coreDllPresent)
-            w.m_tree.file("bin/plugins/core.dll", "core");
-        else
-            w.removeFile("bin/plugins/core.dll");
-        w.setText("txtPath", step.rootPresent ? w.rootText() : w.rootText() + L"\\missing");
-        if (step.manifest != nullptr) {
-            w.m_tree.file("Run.xml", step.manifest);
-            w.setText("txtXML", w.rootText() + L"\\Run.xml");
-        } else {
-            w.setText("txtXML", L"");
-        }
-        w.click("btnOk");
-
-        EXPECT_EQ(w.text("labShow"), step.summary);
-        EXPECT_EQ(w.drawnSummaryColour(), step.red ? kRed : GetSysColor(COLOR_WINDOWTEXT));
-        if (step.manifest == nullptr) {
-            EXPECT_EQ(w.m_window->Grid().Rows(), 2);
-        }
-    }
-}
-
-// A manifest with no line the reader checks (the folder tag spelled the
-// usual way, the file lines indented) gives one ERROR row naming it, whose
-// infotip and F8 tip tell the first line of each kind the reader passed over.
-TEST(WindowRunTest, ManifestWithoutChecksSaysWhy)
+// The label shows the summary on two lines, red after errors and in the
+// window text colour after none; the summary of each kind of run is the
+// shared logic's to test.
+TEST(WindowRunTest, SummaryTextAndColourAfterErrorsAndAfterNone)
 {
     const WindowFixture w;
-    w.m_tree.file("Usual.xml",
-        "<FolderName name='bin' count='2'>\n    <fileName>demo.exe</fileName>\n"
-        "    <fileName>demo.cfg</fileName>\n</FolderName>\n");
-    w.fillBoxes(L"Usual.xml");
+    w.removeFile("bin/plugins/core.dll");
+    w.fillBoxes();
     w.click("btnOk");
-
-    const std::wstring manifest = w.rootText() + L"\\Usual.xml";
-    ASSERT_EQ(w.m_window->Grid().Rows(), 2);
-    EXPECT_EQ(w.shown(1, 0), manifest + L"(没有可检查的行)");
-    EXPECT_EQ(w.shown(1, 1), L"ERROR");
-    EXPECT_EQ(w.shownBack(1, 1), kRed);
-    const std::wstring reason = w.m_window->Grid().RowReason(1);
-    EXPECT_EQ(reason.rfind(L"the manifest holds no line the reader checks; line 1: the reader knows folder lines as "
-                           L"<FolerName ...>",
-                  0),
-        0u)
-        << FromWindowText(reason);
-    EXPECT_NE(reason.find(L"; line 2: a <fileName> line is read only from the first column"), std::wstring::npos);
-    EXPECT_EQ(w.text("labShow"), L"\r\n其中共有1处错误，请仔细检查。");
+    EXPECT_EQ(w.text("labShow"), L"共检查文件数为：5\r\n其中共有2处错误，请仔细检查。");
     EXPECT_EQ(w.drawnSummaryColour(), kRed);
-    ListView_SetItemState(w.list(), 0, LVIS_SELECTED, LVIS_SELECTED);
-    EXPECT_EQ(w.m_window->Grid().SelectedRowsText(), L"ERROR\t" + manifest + L"(没有可检查的行)\r\n");
+
+    w.m_tree.file("bin/plugins/core.dll", "core");
+    w.click("btnOk");
+    EXPECT_EQ(w.text("labShow"), L"共检查文件数为：5");
+    EXPECT_EQ(w.drawnSummaryColour(), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+// A failed count's reason ends with the names the manifest does not list,
+// told to the grid once the folder is left.
+TEST(WindowRunTest, FailedCountNamesTheUnlistedFiles)
+{
+    const WindowFixture w;
+    w.m_tree.file("bin/extra.dll");
+    w.fillBoxes();
+    w.click("btnOk");
+    ASSERT_EQ(w.shown(1, 0), L"\\bin(文件个数)");
+    ASSERT_EQ(w.shown(1, 1), L"ERROR");
+    const std::wstring reason = w.m_window->Grid().RowReason(1);
+    const std::wstring note = L"; not listed in the manifest: extra.dll";
+    ASSERT_GT(reason.size(), note.size()) << FromWindowText(reason);
+    EXPECT_EQ(reason.substr(reason.size() - note.size()), note) << FromWindowText(reason);
 }
 
 // Sets system colours for a scope, as a user's choice of scheme does, and

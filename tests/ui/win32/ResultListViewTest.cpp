@@ -176,15 +176,16 @@ TEST(ResultListViewTest, SelectedRowsCopyAsTabSeparatedLines)
 }
 
 // Rows of the root itself read "\\name"; copied, every row names one path,
-// whatever the root ends in ("乗" ends in a 0x5C byte in code page 936).
+// whatever the root ends in. The shared logic's tests hold the other roots;
+// this one needs the ANSI code page the list view's texts are in ("乗" ends
+// in a 0x5C byte in code page 936).
 TEST(ResultListViewTest, CopiedRowsNameOnePathFromAnyRoot)
 {
     struct RootCase {
         const wchar_t *root;
         const wchar_t *whole; // the root as the copies begin with it
     };
-    const RootCase roots[] = { { L"C:\\Program Files\\测试 软件", L"C:\\Program Files\\测试 软件\\" },
-        { L"C:\\tool\\", L"C:\\tool\\" }, { L"C:\\乗", L"C:\\乗\\" } };
+    const RootCase roots[] = { { L"C:\\乗", L"C:\\乗\\" } };
     for (const RootCase &root : roots) {
         const GridHost host;
         ResultListView &grid = *host.grid;
@@ -240,8 +241,9 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     EXPECT_STREQ(tip, L"hidden or system file");
 
     const auto focused = [&] { return ListView_GetNextItem(grid.hwnd(), -1, LVNI_FOCUSED) + 1; };
-    const std::vector<std::pair<bool, int>> steps
-        = { { true, 2 }, { true, 4 }, { true, 2 }, { false, 4 }, { false, 2 } };
+    // The focused row is where the next search starts; where each search
+    // lands, wrapping round, is the shared logic's to test.
+    const std::vector<std::pair<bool, int>> steps = { { true, 2 }, { true, 4 }, { false, 2 } };
     for (const auto &[forward, row] : steps) {
         BYTE keys[256];
         GetKeyboardState(keys);
