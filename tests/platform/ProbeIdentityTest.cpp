@@ -2,7 +2,7 @@
 // and probes: every answer, error and count must be the same.
 #include "EngineHarness.h"
 #include "ListingSources.h"
-#include "ProbeTexts.h"
+#include "ProbeTrees.h"
 #include "TempTree.h"
 #include "posix/PosixServices.h"
 
@@ -35,48 +35,34 @@ const ProbeAlphabet kAlphabet = {
     { NameWithSeparator },
 };
 
+// Entries of every kind a listing reports: files, folders, fifos, links to
+// files, folders and nothing, links that loop.
+void makePosixEntry(TempTree &tree, const std::string &path, const std::string &name, Random &random)
+{
+    switch (random.below(8)) {
+    case 0:
+        tree.symlink(path, random.of(kAlphabet.names)); // to a file, a folder or nothing
+        break;
+    case 1:
+        tree.symlink(path, name); // a link to itself: it loops
+        break;
+    case 2:
+        tree.symlink(path, "/" + random.of(kAlphabet.folders)); // outside, mostly broken
+        break;
+    case 3:
+        ::mkfifo((tree.root() / path).c_str(), 0644);
+        break;
+    case 4:
+        tree.folder(path);
+        break;
+    default:
+        tree.file(path);
+    }
+}
+
 GeneratedTree generateTree(TempTree &tree, Random &random)
 {
-    GeneratedTree made(kAlphabet);
-    for (int i = 0; i < 6; ++i) {
-        const std::string parent = random.of(made.folders);
-        if (std::count(parent.begin(), parent.end(), '/') >= 2)
-            continue;
-        const std::string folder = (parent.empty() ? "" : parent + "/") + random.of(kAlphabet.folders);
-        tree.folder(folder);
-        if (std::find(made.folders.begin(), made.folders.end(), folder) == made.folders.end())
-            made.folders.push_back(folder);
-    }
-    for (const std::string &folder : made.folders) {
-        const std::string prefix = folder.empty() ? "" : folder + "/";
-        const std::size_t entries = random.below(9);
-        for (std::size_t i = 0; i < entries; ++i) {
-            const std::string name = random.of(kAlphabet.names);
-            const std::filesystem::path path = tree.root() / (prefix + name);
-            if (std::filesystem::exists(std::filesystem::symlink_status(path)))
-                continue;
-            made.names.push_back(name);
-            switch (random.below(8)) {
-            case 0:
-                tree.symlink(prefix + name, random.of(kAlphabet.names)); // to a file, a folder or nothing
-                break;
-            case 1:
-                tree.symlink(prefix + name, name); // a link to itself: it loops
-                break;
-            case 2:
-                tree.symlink(prefix + name, "/" + random.of(kAlphabet.folders)); // outside, mostly broken
-                break;
-            case 3:
-                ::mkfifo(path.c_str(), 0644);
-                break;
-            case 4:
-                tree.folder(prefix + name);
-                break;
-            default:
-                tree.file(prefix + name);
-            }
-        }
-    }
+    GeneratedTree made = growProbeTree(tree, random, kAlphabet, { 6, 9, nullptr, makePosixEntry });
     // A folder part that is a link to a folder, and one that is a link to a file.
     tree.symlink("binlink", "bin");
     tree.symlink("filelink", "readme");

@@ -2,9 +2,8 @@
 // and probes: every answer, error and count must be the same.
 #include "EngineHarness.h"
 #include "LocaleEncoding.h"
-#include "ProbeTexts.h"
+#include "ProbeTrees.h"
 #include "TempTree.h"
-#include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Services.h"
 #include "win32/WindowsApi.h"
@@ -48,57 +47,41 @@ const ProbeAlphabet kAlphabet = {
     { withDroppedEnd, NameInOtherCase, NameWithSeparator, cutAtBadCharacter },
 };
 
-bool exists(const TempTree &tree, const std::string &relative)
+// Folders now and then hidden or system; files of every attribute a
+// listing reports.
+void hideNowAndThen(TempTree &tree, const std::string &folder, Random &random)
 {
-    return GetFileAttributesW(
-               win32::LongFormOf((tree.root() / std::filesystem::path(win32::Utf8ToWide(relative))).wstring()).c_str())
-        != INVALID_FILE_ATTRIBUTES;
+    if (random.chance(20))
+        tree.setAttributes(folder, random.chance(50) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM);
+}
+
+void makeWindowsEntry(TempTree &tree, const std::string &path, const std::string &, Random &random)
+{
+    switch (random.below(8)) {
+    case 0:
+        tree.file(path);
+        tree.setAttributes(path, FILE_ATTRIBUTE_HIDDEN);
+        break;
+    case 1:
+        tree.file(path);
+        tree.setAttributes(path, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+        break;
+    case 2:
+        tree.folder(path);
+        break;
+    case 3:
+        tree.file(path);
+        tree.setAttributes(path, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+        break;
+    default:
+        tree.file(path);
+    }
 }
 
 GeneratedTree generateTree(TempTree &tree, Random &random)
 {
-    GeneratedTree made(kAlphabet);
-    for (int i = 0; i < 7; ++i) {
-        const std::string parent = random.of(made.folders);
-        if (std::count(parent.begin(), parent.end(), '/') >= 2)
-            continue;
-        const std::string folder = (parent.empty() ? "" : parent + "/") + random.of(kAlphabet.folders);
-        // Names differing only in case name one entry here.
-        if (exists(tree, folder))
-            continue;
-        tree.folder(folder);
-        if (random.chance(20))
-            tree.setAttributes(folder, random.chance(50) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM);
-        made.folders.push_back(folder);
-    }
-    for (const std::string &folder : made.folders) {
-        const std::string prefix = folder.empty() ? "" : folder + "/";
-        for (std::size_t i = random.below(10); i > 0; --i) {
-            const std::string name = random.of(kAlphabet.names);
-            if (exists(tree, prefix + name))
-                continue;
-            made.names.push_back(name);
-            switch (random.below(8)) {
-            case 0:
-                tree.file(prefix + name);
-                tree.setAttributes(prefix + name, FILE_ATTRIBUTE_HIDDEN);
-                break;
-            case 1:
-                tree.file(prefix + name);
-                tree.setAttributes(prefix + name, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
-                break;
-            case 2:
-                tree.folder(prefix + name);
-                break;
-            case 3:
-                tree.file(prefix + name);
-                tree.setAttributes(prefix + name, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
-                break;
-            default:
-                tree.file(prefix + name);
-            }
-        }
-    }
+    // Names differing only in case name one entry here.
+    GeneratedTree made = growProbeTree(tree, random, kAlphabet, { 7, 10, hideNowAndThen, makeWindowsEntry });
     // A name with a trailing dot, which only the \\?\ form makes: the
     // system's own probes of "readme." look for "readme".
     std::string dotted = random.of(made.folders);

@@ -3,6 +3,7 @@
 #include "DirectorySearch.h"
 #include "FileSystem.h"
 #include "SeededRandom.h"
+#include "TempTree.h"
 
 #include <string>
 #include <string_view>
@@ -42,6 +43,22 @@ struct GeneratedTree {
     std::vector<std::string> folders { "" }; // below the root, "/"-separated, "" the root
     std::vector<std::string> names; // every entry name made, for probes
 };
+
+// How one system's generated tree grows: folderTries folders of the
+// alphabet's names, each in the root or a folder made before, at most three
+// deep, and in every folder fewer than entriesBelow entries of its names, each
+// made by makeEntry (a file, a folder, a link, ... at the path below the
+// root). madeFolder, where given, follows the making of each folder.
+struct ProbeTreeShape {
+    int folderTries;
+    std::size_t entriesBelow;
+    void (*madeFolder)(TempTree &tree, const std::string &folder, Random &random);
+    void (*makeEntry)(TempTree &tree, const std::string &path, const std::string &name, Random &random);
+};
+
+// Grows a tree below the root; names already there (in the system's sense
+// of the same name) are passed over.
+GeneratedTree growProbeTree(TempTree &tree, Random &random, const ProbeAlphabet &alphabet, const ProbeTreeShape &shape);
 
 std::string UnchangedText(std::string_view utf8);
 

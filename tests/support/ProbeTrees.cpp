@@ -1,4 +1,4 @@
-#include "ProbeTexts.h"
+#include "ProbeTrees.h"
 
 #include "EngineHarness.h"
 #include "PlatformError.h"
@@ -7,6 +7,35 @@
 #include <memory>
 
 namespace tessarin::test {
+
+GeneratedTree growProbeTree(TempTree &tree, Random &random, const ProbeAlphabet &alphabet, const ProbeTreeShape &shape)
+{
+    GeneratedTree made(alphabet);
+    for (int i = 0; i < shape.folderTries; ++i) {
+        const std::string parent = random.of(made.folders);
+        if (std::count(parent.begin(), parent.end(), '/') >= 2)
+            continue;
+        const std::string folder = (parent.empty() ? "" : parent + "/") + random.of(alphabet.folders);
+        if (tree.exists(folder))
+            continue;
+        tree.folder(folder);
+        if (shape.madeFolder != nullptr)
+            shape.madeFolder(tree, folder, random);
+        made.folders.push_back(folder);
+    }
+    for (const std::string &folder : made.folders) {
+        const std::string prefix = folder.empty() ? "" : folder + "/";
+        const std::size_t entries = random.below(shape.entriesBelow);
+        for (std::size_t i = 0; i < entries; ++i) {
+            const std::string name = random.of(alphabet.names);
+            if (tree.exists(prefix + name))
+                continue;
+            made.names.push_back(name);
+            shape.makeEntry(tree, prefix + name, name, random);
+        }
+    }
+    return made;
+}
 
 std::string UnchangedText(std::string_view utf8)
 {
