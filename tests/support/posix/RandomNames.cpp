@@ -7,27 +7,8 @@ namespace tessarin::test {
 // byte that does not decode, the two wildcards, and for files a single quote.
 std::string RandomEntryName(std::mt19937 &rng, bool forFile)
 {
-    static const std::vector<std::string> pieces = {
-        "a",
-        "Z",
-        "0",
-        "9",
-        " ",
-        ".",
-        "-",
-        "_",
-        "[",
-        "]",
-        "<",
-        ">",
-        "\"",
-        "&",
-        "中",
-        "文",
-        "ü",
-        "\xff",
-        "~",
-    };
+    static const std::vector<std::string> pieces
+        = { "a", "Z", "0", "9", " ", ".", "-", "_", "[", "]", "<", ">", "\"", "&", "中", "文", "ü", "\xff", "~" };
     static const std::vector<std::string> rarePieces = { "*", "?", "'" };
     std::string name;
     const int length = std::uniform_int_distribution<int>(1, 10)(rng);

@@ -9,28 +9,8 @@ std::string RandomEntryName(std::mt19937 &rng, bool forFile)
 {
     // No trailing dot or blank: Windows drops them from a name. A single
     // quote, last, only in file names: it would end a folder line's name.
-    static const std::vector<std::string> pieces = {
-        "a",
-        "B",
-        "0",
-        "9",
-        " ",
-        ".",
-        "-",
-        "_",
-        "[",
-        "]",
-        "(",
-        ")",
-        "&",
-        "#",
-        "%",
-        "~",
-        "中",
-        "文",
-        "ü",
-        "'",
-    };
+    static const std::vector<std::string> pieces
+        = { "a", "B", "0", "9", " ", ".", "-", "_", "[", "]", "(", ")", "&", "#", "%", "~", "中", "文", "ü", "'" };
     std::string name;
     const int length = std::uniform_int_distribution<int>(1, 8)(rng);
     for (int i = 0; i < length; ++i)
