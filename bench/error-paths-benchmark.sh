@@ -27,7 +27,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source=$(cd "$here/.." && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
+usageLines=14,25
 rounds=5
 runs=3
 sizes="1000 8000 32766"
@@ -35,12 +37,6 @@ many=1000x100
 ahead=
 before=
 out=$source/build/release/bench/error-paths
-
-usage()
-{
-    sed -n '14,25p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
 
 while [ $# -gt 0 ]; do
     case $1 in
@@ -62,25 +58,12 @@ for s in $sizes; do
         exit 2
     fi
 done
-if [ -n "$ahead" ]; then
-    aheadEnv="TESSARIN_LIST_AHEAD=$ahead"
-else
-    aheadEnv="-u TESSARIN_LIST_AHEAD"
-fi
-if [ -n "$before" ]; then
-    [ -x "$before" ] || { echo "error-paths-benchmark: no checker at $before" >&2; exit 2; }
-    before=$(cd "$(dirname "$before")" && pwd)/$(basename "$before")
-fi
+aheadSetting
+earlierChecker error-paths-benchmark
 
-cd "$source"
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessarin-check -j 4 >/dev/null
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-check=$source/build/release/cli/tessarin-check
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-error-paths.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+buildChecker
+makeOut
+makeWork tessarin-error-paths
 
 cases=(clean missing extra both)
 
@@ -101,9 +84,6 @@ caseManifest()
         /^<\/folerName>/ { for (i = 1; i <= n; i++) printf "<fileName>%s</fileName>\r\n", add[i] }
         { print }' "$tree.xml"
 }
-
-# Median of a JSON array of numbers on stdin.
-median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end'; }
 
 trees=()
 for s in $sizes; do
@@ -140,17 +120,8 @@ for t in "${trees[@]}"; do
     grep -q 'not listed in the manifest: x-extra.dat' "$work/out.extra" ||
         { echo "$name: the extra file was not named" >&2; exit 1; }
 
-    rm -f "$work"/round-*.json
-    for ((r = 0; r < rounds; r++)); do
-        args=(-N -i --style none --warmup 1 --runs "$runs" --export-json "$work/round-$r.json")
-        for ((j = 0; j < ${#names[@]}; j++)); do
-            i=$(((j + r) % ${#names[@]}))
-            args+=(-n "${names[$i]}" "${commands[$i]}")
-        done
-        hyperfine "${args[@]}" >/dev/null 2>&1
-    done
-    perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/round-*.json)
-    ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/round-*.json; }
+    # The failing cases exit 1: hyperfine is told to take that.
+    timeRounds -i --style none --warmup 1 2>/dev/null
     for kind in "${cases[@]}"; do
         line="$name\t$folders\t$size\t$kind\t$(ms "$kind")\t$(jq --arg k "$kind" 'map(.[$k] / .clean)' <<<"$perRound" | median)"
         if [ -n "$before" ]; then

@@ -11,6 +11,8 @@
  * writes: ASCII names, counted folder lines, folder-close lines, file lines.
  * Exit status: 0 all passed, 1 a check failed, 2 usage or unreadable manifest.
  */
+#include "floor-lines.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -109,18 +111,17 @@ static int append(const char *text, size_t length)
 
 static void folderLine(const char *line)
 {
-    const char *open = strpbrk(line, "'\"");
-    const char *close = open ? strchr(open + 1, *open) : NULL;
-    if (close == NULL || !append(open + 1, (size_t)(close - open - 1))) {
+    size_t length;
+    long expected;
+    const char *name = folderLineName(line, &length, &expected);
+    if (name == NULL || !append(name, length)) {
         fprintf(stderr, "floor-windows: bad folder line: %s\n", line);
         exit(2);
     }
-    const char *count = strstr(close, "count='");
-    if (count == NULL) {
+    if (expected < 0) {
         folderListed = 0;
         return;
     }
-    const long expected = strtol(count + 7, NULL, 10);
     const long files = listFolder();
     record(files >= 0 && files == expected, files >= 0 ? "(count)" : "");
 }
@@ -161,18 +162,22 @@ int main(int argc, char **argv)
     static char line[65536];
     while (fgets(line, sizeof line, manifest) != NULL) {
         size_t length = strlen(line);
-        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
-            line[--length] = '\0';
-        const char *start = line + strspn(line, " \t");
-        if (strncmp(start, "<FolerName", 10) == 0) {
+        const char *start;
+        switch (lineKind(line, &length, &start)) {
+        case FOLDER_LINE:
             folderLine(start);
-        } else if (strcmp(line, "</folerName>") == 0) {
+            break;
+        case FOLDER_END_LINE:
             while (pathLength > rootLength && path[pathLength] != L'\\')
                 --pathLength;
             path[pathLength] = L'\0';
             folderListed = 0;
-        } else if (strncmp(line, "<fileName>", 10) == 0) {
+            break;
+        case FILE_LINE:
             fileLine(line, length);
+            break;
+        case OTHER_LINE:
+            break;
         }
     }
     fclose(manifest);

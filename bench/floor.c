@@ -10,6 +10,8 @@
  * Exit status: 0 all passed, 1 a check failed, 2 usage or unreadable manifest.
  */
 #define _DEFAULT_SOURCE /* d_type in readdir */
+#include "floor-manifest.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -17,12 +19,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-static char path[8192];
-static size_t rootLength;
-static size_t pathLength;
-static long okCount;
-static long errorCount;
 
 static void record(int ok, const char *suffix)
 {
@@ -64,29 +60,11 @@ static long countFiles(int *failed)
     return files;
 }
 
-static int append(const char *text, size_t length)
-{
-    if (pathLength + 1 + length >= sizeof path)
-        return 0;
-    path[pathLength++] = '/';
-    memcpy(path + pathLength, text, length);
-    pathLength += length;
-    path[pathLength] = '\0';
-    return 1;
-}
-
 static void folderLine(const char *line)
 {
-    const char *open = strpbrk(line, "'\"");
-    const char *close = open ? strchr(open + 1, *open) : NULL;
-    if (close == NULL || !append(open + 1, (size_t)(close - open - 1))) {
-        fprintf(stderr, "floor: bad folder line: %s\n", line);
-        exit(2);
-    }
-    const char *count = strstr(close, "count='");
-    if (count == NULL)
+    const long expected = enterFolder(line, "floor");
+    if (expected < 0)
         return;
-    const long expected = strtol(count + 7, NULL, 10);
     int failed = 0;
     const long files = countFiles(&failed);
     record(!failed && files == expected, failed ? "" : "(count)");
@@ -107,44 +85,9 @@ static void fileLine(const char *line, size_t length)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fputs("usage: floor ROOT MANIFEST\n", stderr);
-        return 2;
-    }
-    rootLength = strlen(argv[1]);
-    if (rootLength >= sizeof path / 2) {
-        fputs("floor: ROOT too long\n", stderr);
-        return 2;
-    }
-    memcpy(path, argv[1], rootLength + 1);
-    pathLength = rootLength;
-    FILE *manifest = fopen(argv[2], "r");
-    if (manifest == NULL) {
-        perror(argv[2]);
-        return 2;
-    }
-    static char out[1 << 16];
-    setvbuf(stdout, out, _IOFBF, sizeof out);
-
-    char *line = NULL;
-    size_t capacity = 0;
-    ssize_t length;
-    while ((length = getline(&line, &capacity, manifest)) > 0) {
-        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
-            line[--length] = '\0';
-        const char *start = line + strspn(line, " \t");
-        if (strncmp(start, "<FolerName", 10) == 0) {
-            folderLine(start);
-        } else if (strcmp(line, "</folerName>") == 0) {
-            while (pathLength > rootLength && path[pathLength] != '/')
-                --pathLength;
-            path[pathLength] = '\0';
-        } else if (strncmp(line, "<fileName>", 10) == 0) {
-            fileLine(line, (size_t)length);
-        }
-    }
-    free(line);
-    fclose(manifest);
+    const int status = readManifest(argc, argv, "floor", folderLine, fileLine, NULL);
+    if (status != 0)
+        return status;
     printf("%ld checks, %ld errors\n", okCount + errorCount, errorCount);
     if (fflush(stdout) != 0)
         return 2;

@@ -33,7 +33,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source=$(cd "$here/.." && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
+usageLines=12,29
 rounds=5
 runs=3
 sizes="4 5 6"
@@ -43,12 +45,6 @@ out=$source/build/release/bench/floors
 noCountTrees=0
 before=
 keep=
-
-usage()
-{
-    sed -n '12,29p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
 
 while [ $# -gt 0 ]; do
     case $1 in
@@ -70,29 +66,15 @@ if [ "$cold" = 1 ] && ! [ -w /proc/sys/vm/drop_caches ]; then
     exit 2
 fi
 # The read-ahead runs: the checker's own choice of threads unless --ahead gives one.
-if [ -n "$ahead" ]; then
-    aheadEnv="TESSARIN_LIST_AHEAD=$ahead"
-    aheadLabel="$ahead threads"
-else
-    aheadEnv="-u TESSARIN_LIST_AHEAD"
-    aheadLabel="default threads"
-fi
-if [ -n "$before" ]; then
-    [ -x "$before" ] || { echo "floors-benchmark: no checker at $before" >&2; exit 2; }
-    before=$(cd "$(dirname "$before")" && pwd)/$(basename "$before")
-fi
+aheadSetting
+earlierChecker floors-benchmark
 
-cd "$source"
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessarin-check -j 6 >/dev/null
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-check=$source/build/release/cli/tessarin-check
+buildChecker
+makeOut
 cc -O2 -std=c11 -Wall -Wextra -Wpedantic -pthread -o "$out/walker" "$here/walker.c"
 cc -O2 -std=c11 -Wall -Wextra -Wpedantic -o "$out/listing-floor" "$here/listing-floor.c"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-floors.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+makeWork tessarin-floors
 
 # name, folders, files, extra make-tree options
 trees=()
@@ -109,9 +91,6 @@ else
 fi
 cores=$(nproc)
 
-# Median of a JSON array of numbers on stdin.
-median() { jq -s '.[0] | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end'; }
-
 # Adds the earlier build, run with the setting given, to the commands timed
 # for the tree, once its rows are shown to be the same.
 addBefore()
@@ -122,24 +101,6 @@ addBefore()
     commands+=("env $1 '$before' '$tree' '$tree.xml'")
 }
 
-# Times names/commands in interleaved rounds, the order turned each round,
-# with hyperfine's further options "$@"; then perRound holds each round's
-# medians by name and ms NAME gives one command's median over all its runs.
-timeRounds()
-{
-    rm -f "$work"/round-*.json
-    local r j i args
-    for ((r = 0; r < rounds; r++)); do
-        args=(-N --style none --runs "$runs" "$@" --export-json "$work/round-$r.json")
-        for ((j = 0; j < ${#names[@]}; j++)); do
-            i=$(((j + r) % ${#names[@]}))
-            args+=(-n "${names[$i]}" "${commands[$i]}")
-        done
-        hyperfine "${args[@]}" >/dev/null
-    done
-    perRound=$(jq -s 'map(.results | map({key: .command, value: .median}) | from_entries)' "$work"/round-*.json)
-}
-ms() { jq -s --arg c "$1" 'map(.results[] | select(.command == $c) | .times[]) | sort | .[length / 2 | floor] * 1000' "$work"/round-*.json; }
 
 results=$out/results.tsv
 : >"$results"
@@ -172,7 +133,7 @@ for t in "${trees[@]}"; do
             "env '$out/walker' '$tree'" "env '$out/walker' -j $cores '$tree'")
         # The earlier build as it runs by default, listing ahead too.
         [ -z "$before" ] || addBefore "$aheadEnv"
-        timeRounds --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
+        timeRounds --style none --prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$checks" "$(ms single)" "$(ms check)" "$(ms walker)" "$(ms walkerAll)" \
             "$(jq 'map(.single / .walker)' <<<"$perRound" | median)" "$(jq 'map(.check / .walker)' <<<"$perRound" | median)" >>"$results"
         if [ -n "$before" ]; then
@@ -190,7 +151,7 @@ for t in "${trees[@]}"; do
     commands=("env $aheadEnv '$check' '$tree' '$tree.xml'" "env TESSARIN_LIST_AHEAD=0 '$check' '$tree' '$tree.xml'"
         "env '$out/listing-floor' '$tree' '$tree.xml'" "env '$out/walker' '$tree'")
     [ -z "$before" ] || addBefore TESSARIN_LIST_AHEAD=0
-    timeRounds --warmup 1
+    timeRounds --style none --warmup 1
     vsFloor=$(jq 'map(.single / .floor)' <<<"$perRound" | median)
     vsWalker=$(jq 'map(.single / .walker)' <<<"$perRound" | median)
     aheadVsWalker=$(jq 'map(.check / .walker)' <<<"$perRound" | median)

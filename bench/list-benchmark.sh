@@ -18,17 +18,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source=$(cd "$here/.." && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
+usageLines=10,14
 rounds=10
 runs=5
 folders=1000
 files=100
-
-usage()
-{
-    sed -n '10,14p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
 
 while [ $# -gt 0 ]; do
     case $1 in
@@ -43,13 +39,8 @@ for n in "$rounds" "$runs" "$folders" "$files"; do
     [[ $n =~ ^[1-9][0-9]*$ ]] || usage
 done
 
-cd "$source"
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessarin-check -j 4 >/dev/null
-check=$source/build/release/cli/tessarin-check
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-list-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+buildChecker
+makeWork tessarin-list-bench
 tree=$work/tree
 "$here/make-tree.sh" --folders "$folders" --files "$files" "$tree" "$work/tree.xml"
 (cd "$tree" && find . -type f) >"$work/find.txt"
@@ -72,20 +63,11 @@ commands=(
     "env TESSARIN_LIST_AHEAD=0 '$check' --list '$tree' '$work/find.txt'"
     "bash -c \"cd '$tree' && find . -type f | sort | comm -13 - <(sort '$work/find.txt')\""
 )
-count=${#names[@]}
-for ((r = 1; r <= rounds; r++)); do
-    args=(-N --style none --warmup 2 --runs "$runs" --export-json "$work/round-$r.json")
-    for ((j = 0; j < count; j++)); do
-        i=$(((j + r - 1) % count))
-        args+=(-n "${names[$i]}" "${commands[$i]}")
-    done
-    echo "round $r of $rounds" >&2
-    hyperfine "${args[@]}" >/dev/null
-done
+roundSay=1
+timeRounds --style none --warmup 2
 
 # Per command the median over every run; per pair the median of the rounds' ratios.
-jq -rs --argjson checks "$checks" '
-    def median: sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end;
+jq -rs --argjson checks "$checks" "$jqMedian"'
     (map(.results | map({key: .command, value: .median}) | from_entries)) as $rounds
     | def ratio(a; b): $rounds | map(.[a] / .[b]) | median;
     (map(.results[]) | group_by(.command) | map({key: .[0].command, value: (map(.times[]) | median)}) | from_entries) as $t

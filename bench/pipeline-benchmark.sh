@@ -10,21 +10,17 @@
 # Needs a release build (made here if missing), hyperfine and mtree-netbsd
 # (scripts/install-deps.sh installs both).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
 runs="${1:-20}"
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessarin-check >/dev/null
-checker="$PWD/build/release/cli/tessarin-check"
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/tessarin-pipeline-bench-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+buildChecker
+checker=$check
+makeWork tessarin-pipeline-bench
 tree="$work/tree"
-mkdir -p "$tree"
-for d in $(seq -w 0 299); do
-  mkdir "$tree/d$d"
-  (cd "$tree/d$d" && touch $(printf 'f%03d ' $(seq 0 107)))
-done
+# The tree alone: its manifest is the one --generate writes.
+"$here/make-tree.sh" --folders 300 --files 108 "$tree" "$work/made.xml"
 manifest="$work/tree.xml"
 "$checker" --generate "$tree" > "$manifest"
 # The generated manifest must check clean: 32,700 OK rows.

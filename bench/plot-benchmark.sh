@@ -15,16 +15,12 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source=$(cd "$here/.." && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
+usageLines=6,10
 sizes="3 4 5 6"
 runs=5
 csv=
-
-usage()
-{
-    sed -n '6,10p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
 
 args=()
 while [ $# -gt 0 ]; do
@@ -51,16 +47,13 @@ command -v mtree >/dev/null || { echo "plot-benchmark.sh: mtree is missing; inst
 
 check=$source/build/release/cli/tessarin-check
 floor=${FLOOR:-$source/build/release/bench/floor}
-if [ ! -x "$check" ]; then
-    (cd "$source" && cmake --preset release >/dev/null && cmake --build --preset release --target tessarin-check -j4 >/dev/null)
-fi
+[ -x "$check" ] || (buildChecker)
 if [ ! -x "$floor" ]; then
     mkdir -p "$(dirname "$floor")"
     cc -O2 -std=c11 -Wall -Wextra -Wpedantic -o "$floor" "$here/floor.c"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-plot.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+makeWork tessarin-plot
 
 echo "files,checks,command,median_s,min_s,max_s" >"$csv.part"
 for s in $sizes; do

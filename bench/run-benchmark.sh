@@ -21,40 +21,23 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source=$(cd "$here/.." && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
+usageLines=7,16
 rounds=20
 runs=5
 warmup=2
-# The last CPU this shell may run on ("0-14" or "0,2,5-7" gives the last number).
-cpu=$(taskset -cp $$ | sed 's/.*[ ,-]//')
 out=$source/build/release/bench
-keep=0
 plot=
-
-usage()
-{
-    sed -n '7,16p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
 
 while [ $# -gt 0 ]; do
     case $1 in
-    --rounds) rounds=${2-}; shift 2 ;;
-    --runs) runs=${2-}; shift 2 ;;
-    --warmup) warmup=${2-}; shift 2 ;;
-    --cpu) cpu=${2-}; shift 2 ;;
-    --out) out=${2-}; shift 2 ;;
-    --keep) keep=1; shift ;;
     --plot) plot=${2-}; [ -n "$plot" ] || usage; shift 2 ;;
-    *) usage ;;
+    *) timingOption "$@"; [ "$taken" -gt 0 ] || usage; shift "$taken" ;;
     esac
 done
-[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $warmup =~ ^[0-9]+$ && -n $out ]] || usage
-[[ $cpu == none || $cpu =~ ^[0-9]+$ ]] || usage
-[[ $out == /* ]] || out=$PWD/$out
+timingOptionsChecked
 [[ -z $plot || $plot == /* ]] || plot=$PWD/$plot
-
-say() { printf '\n== %s\n' "$*" >&2; }
 
 # --- packages the benchmark alone needs --------------------------------------
 packages=(mtree-netbsd hyperfine time jq)
@@ -74,22 +57,13 @@ fi
 
 # --- build --------------------------------------------------------------------
 say "building tessarin-check (release) and the floor"
-cd "$source"
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessarin-check -j "$(($(nproc) < 8 ? $(nproc) : 8))" >/dev/null
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-check=$source/build/release/cli/tessarin-check
+buildChecker
+makeOut
 floor=$out/floor
 cc -O2 -std=c11 -Wall -Wextra -Wpedantic -o "$floor" "$here/floor.c"
 
 # --- the tree -----------------------------------------------------------------
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-bench.XXXXXX")
-if [ "$keep" -eq 1 ]; then
-    trap 'echo "tree kept in $work" >&2' EXIT
-else
-    trap 'rm -rf "$work"' EXIT
-fi
+makeWork tessarin-bench "$keep"
 tree=$work/tree
 manifest=$work/tree.xml
 layout=$work/tree.mtree
@@ -122,25 +96,14 @@ mtree -f "$layout" -p "$tree" -k type >/dev/null || { echo "mtree: the tree does
 # The machine is shared, so its load drifts: rounds with the order turned give
 # every command the same share of good and bad moments, and pinning to one CPU
 # keeps migrations out of the figures.
-pin=()
-[ "$cpu" = none ] || pin=(taskset -c "$cpu")
 say "timing: $rounds rounds of $runs runs per command, $warmup warm-up runs each${pin:+, on CPU $cpu}"
 rm -f "$out"/round-*.json "$out"/round-*.md "$out"/round-*.log "$out"/times.*
-count=${#names[@]}
-for ((r = 1; r <= rounds; r++)); do
-    hyperfineArgs=(-N --style basic --warmup "$warmup" --runs "$runs"
-        --export-json "$out/round-$r.json" --export-markdown "$out/round-$r.md")
-    for ((j = 0; j < count; j++)); do
-        i=$(((j + r - 1) % count))
-        hyperfineArgs+=(-n "${names[$i]}" "${commands[$i]}")
-    done
-    echo "round $r of $rounds" >&2
-    "${pin[@]}" hyperfine "${hyperfineArgs[@]}" >"$out/round-$r.log"
-done
+roundDir=$out roundLog=1 roundMarkdown=1 roundSay=1
+timeRounds --style basic --warmup "$warmup"
 # All rounds' runs of a command, pooled: the median is taken over them. The
 # ratios pair the commands within each round (same moment, same load) and take
 # the median over the rounds, which is what the targets are judged on.
-jq -s 'def median: sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end;
+jq -s "$jqMedian"'
     (map(.results | map({key: .command, value: .median}) | from_entries)) as $rounds
     | {results: [map(.results[]) | group_by(.command)[] | {
             command: .[0].command,

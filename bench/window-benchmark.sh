@@ -8,13 +8,15 @@
 #   BASE: another build folder (built, not rebuilt here), whose window is timed
 #         in the same rounds and reported beside this one, for before/after
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
+cd "$source"
 build=${1:-build/release}
 runs=${RUNS:-21}
 cmake --build "$build" --target tessarin-check tessarin-window-run >/dev/null
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+makeWork tessarin-window-bench
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 window=("$build/bench/window/tessarin-window-run")

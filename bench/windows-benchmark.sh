@@ -19,39 +19,23 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source=$(cd "$here/.." && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
+usageLines=8,14
 rounds=10
 runs=5
 warmup=2
-cpu=$(taskset -cp $$ | sed 's/.*[ ,-]//')
 out=$source/build/windows-release/bench
-keep=0
-
-usage()
-{
-    sed -n '8,14p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
 
 while [ $# -gt 0 ]; do
     case $1 in
-    --rounds) rounds=${2-}; shift 2 ;;
-    --runs) runs=${2-}; shift 2 ;;
-    --warmup) warmup=${2-}; shift 2 ;;
-    --cpu) cpu=${2-}; shift 2 ;;
-    --out) out=${2-}; shift 2 ;;
-    --keep) keep=1; shift ;;
-    *) usage ;;
+    *) timingOption "$@"; [ "$taken" -gt 0 ] || usage; shift "$taken" ;;
     esac
 done
-[[ $rounds =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ && $warmup =~ ^[0-9]+$ && -n $out ]] || usage
-[[ $cpu == none || $cpu =~ ^[0-9]+$ ]] || usage
-[[ $out == /* ]] || out=$PWD/$out
+timingOptionsChecked
 for tool in hyperfine jq wine wineserver x86_64-w64-mingw32-gcc-posix; do
     command -v "$tool" >/dev/null || { echo "windows-benchmark.sh: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 2; }
 done
-
-say() { printf '\n== %s\n' "$*" >&2; }
 
 # --- build --------------------------------------------------------------------
 build=$source/build/windows-release
@@ -60,8 +44,7 @@ cd "$source"
 cmake -G Ninja -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target tessarin-check -j "$(($(nproc) < 8 ? $(nproc) : 8))" >/dev/null
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+makeOut
 check=$build/cli/tessarin-check.exe
 floor=$out/floor-windows.exe
 empty=$out/wine-start.exe
@@ -69,15 +52,11 @@ x86_64-w64-mingw32-gcc-posix -O2 -std=c11 -Wall -Wextra -Wpedantic -static -o "$
 x86_64-w64-mingw32-gcc-posix -O2 -std=c11 -Wall -Wextra -Wpedantic -static -o "$empty" "$here/wine-start.c"
 
 # --- Wine ---------------------------------------------------------------------
-# The build's own prefix, never ~/.wine; code page 936 as the tool's users have.
-unset LC_ALL LC_CTYPE
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8
+useWine "$build/wineprefix"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-winbench.XXXXXX")
 cleanup()
 {
-    # -k returns before the processes are gone; -w waits for them.
-    wineserver -k </dev/null >/dev/null 2>&1 || true
-    wineserver -w </dev/null >/dev/null 2>&1 || true
+    stopWine
     if [ "$keep" -eq 1 ]; then echo "tree kept in $work" >&2; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -116,23 +95,13 @@ fi
 # --- time ---------------------------------------------------------------------
 # Rounds with the order turned give every command the same share of the shared
 # machine's good and bad moments; one CPU keeps migrations out of the figures.
-pin=()
-[ "$cpu" = none ] || pin=(taskset -c "$cpu")
 say "timing: $rounds rounds of $runs runs per command, $warmup warm-up runs each${pin:+, on CPU $cpu}"
 rm -f "$out"/round-*.json "$out"/round-*.log "$out"/times.json
-count=${#names[@]}
-for ((r = 1; r <= rounds; r++)); do
-    hyperfineArgs=(-N --style basic --warmup "$warmup" --runs "$runs" --export-json "$out/round-$r.json")
-    for ((j = 0; j < count; j++)); do
-        i=$(((j + r - 1) % count))
-        hyperfineArgs+=(-n "${names[$i]}" "${commands[$i]}")
-    done
-    echo "round $r of $rounds" >&2
-    "${pin[@]}" hyperfine "${hyperfineArgs[@]}" >"$out/round-$r.log"
-done
+roundDir=$out roundLog=1 roundSay=1
+timeRounds --style basic --warmup "$warmup"
 # Medians over all runs pooled; the start-up is taken off within each round
 # (same moment, same load) and the ratio's median is taken over the rounds.
-jq -s 'def median: sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end;
+jq -s "$jqMedian"'
     (map(.results | map({key: .command, value: .median}) | from_entries)) as $rounds
     | {results: [map(.results[]) | group_by(.command)[] | {
             command: .[0].command,

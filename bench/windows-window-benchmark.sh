@@ -20,7 +20,8 @@
 # working set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source=$(cd "$here/.." && pwd)
+# shellcheck source=bench/bench-common.sh
+. "$here/bench-common.sh"
 runs=11
 [ "${1-}" = --runs ] && { runs=${2:?}; shift 2; }
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [--runs N]" >&2; exit 2; }
@@ -36,12 +37,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-winwindow.XXXXXX")
 empty=$work/wine-start.exe
 x86_64-w64-mingw32-gcc-posix -O2 -std=c11 -static -o "$empty" "$here/wine-start.c"
 
-unset LC_ALL LC_CTYPE
-export WINEPREFIX=$build/wineprefix-window-bench WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8
+useWine "$build/wineprefix-window-bench"
 cleanup()
 {
-    wineserver -k </dev/null >/dev/null 2>&1 || true
-    wineserver -w </dev/null >/dev/null 2>&1 || true
+    stopWine
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }

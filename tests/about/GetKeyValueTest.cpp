@@ -1,9 +1,7 @@
 // GetKeyValue against an in-memory registry: what it reads, what it refuses,
 // and that it only ever asks for the read right and closes what it opens.
+#include "AboutServices.h"
 #include "EmptyValueError.h"
-#include "FakeRegistry.h"
-#include "FakeServices.h"
-#include "Platform.h"
 #include "SystemInfoLauncher.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +64,8 @@ const GetKeyValueCase kCases[] = {
     { "ReadOnlyKeyIsRead", text("x"), "", Outcome::Read, "x", Place::AsAsked, kKeyRead },
 };
 
-class GetKeyValueTest : public ::testing::TestWithParam<GetKeyValueCase> {
+class GetKeyValueTest : public ::testing::TestWithParam<GetKeyValueCase>, protected AboutServices {
 protected:
-    FakeRegistry registry;
-    FakeProgramLauncher launcher;
-    const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
-    DirectorySearch &search = *searchService;
-    FakeMessageBox messageBox;
     SystemInfoLauncher about { registry, launcher, search, messageBox };
 };
 

@@ -1,8 +1,6 @@
 // StartSysInfo's roads to the viewer and to the message box, over an
 // in-memory registry, a real folder for the viewer file and a recording launcher.
-#include "FakeRegistry.h"
-#include "FakeServices.h"
-#include "Platform.h"
+#include "AboutServices.h"
 #include "SystemInfoLauncher.h"
 #include "TempTree.h"
 #include "TestPlatform.h"
@@ -122,7 +120,7 @@ const StartCase kCases[] = {
         none, true },
 };
 
-class StartSysInfoTest : public ::testing::TestWithParam<StartCase> {
+class StartSysInfoTest : public ::testing::TestWithParam<StartCase>, protected AboutServices {
 protected:
     void SetUp() override
     {
@@ -141,11 +139,6 @@ protected:
 
     test::TempTree scratch;
     Folders folders;
-    FakeRegistry registry;
-    FakeProgramLauncher launcher;
-    const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
-    DirectorySearch &search = *searchService;
-    FakeMessageBox messageBox;
     SystemInfoLauncher about { registry, launcher, search, messageBox };
 };
 
@@ -167,20 +160,16 @@ INSTANTIATE_TEST_SUITE_P(Roads, StartSysInfoTest, ::testing::ValuesIn(kCases),
 // Each press starts from the beginning: a viewer installed after a failed press is found by the next.
 TEST(StartSysInfoPresses, NothingCarriesOver)
 {
-    FakeRegistry registry;
-    FakeProgramLauncher launcher;
-    launcher.startable = { kViewerCommand };
-    const std::unique_ptr<DirectorySearch> searchService = MakeDirectorySearch();
-    DirectorySearch &search = *searchService;
-    FakeMessageBox messageBox;
-    SystemInfoLauncher about(registry, launcher, search, messageBox);
+    AboutServices services;
+    services.launcher.startable = { kViewerCommand };
+    SystemInfoLauncher about(services.registry, services.launcher, services.search, services.messageBox);
 
     about.StartSysInfo();
-    setViewer(registry, FakeRegistry::String(kViewerCommand));
+    setViewer(services.registry, FakeRegistry::String(kViewerCommand));
     about.StartSysInfo();
 
-    EXPECT_EQ(messageBox.shown, std::vector<std::string> { kUnavailable });
-    EXPECT_EQ(launcher.launched, std::vector<std::string> { kViewerCommand });
+    EXPECT_EQ(services.messageBox.shown, std::vector<std::string> { kUnavailable });
+    EXPECT_EQ(services.launcher.launched, std::vector<std::string> { kViewerCommand });
 }
 
 } // namespace

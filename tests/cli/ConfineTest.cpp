@@ -1,14 +1,13 @@
 // --confine: a manifest from someone else kept to its root, in every format;
 // a stored manifest that names a sibling folder passes without it, --strict
 // included.
+#include "Reports.h"
 #include "RunProcess.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace tessarin::test {
 namespace {
@@ -124,10 +123,7 @@ TEST_F(ConfineTest, JsonAndJsonLinesCarryTheReason)
 
     const auto jsonl = run({ "--confine", "--format", "jsonl" }, prying);
     EXPECT_EQ(jsonl.exitCode, 1);
-    std::istringstream lines(jsonl.out);
-    std::vector<nlohmann::json> records;
-    for (std::string line; std::getline(lines, line);)
-        records.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> records = jsonLines(jsonl.out);
     ASSERT_EQ(records.size(), 6u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(records[i].at("reason"), reason) << i;
@@ -138,32 +134,19 @@ TEST_F(ConfineTest, JunitFailuresNameTheReason)
 {
     const auto r = run({ "--confine", "--format", "junit" }, prying);
     EXPECT_EQ(r.exitCode, 1);
-    xmlDoc *doc = xmlReadMemory(r.out.data(), static_cast<int>(r.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
-    ASSERT_NE(doc, nullptr) << r.out;
+    const ParsedJunit report(r.out);
+    ASSERT_TRUE(report.parsed()) << r.out;
     std::vector<std::pair<std::string, std::string>> failures;
-    bool systemErr = false;
-    for (xmlNode *suite = xmlDocGetRootElement(doc)->children; suite != nullptr; suite = suite->next) {
-        for (xmlNode *node = suite->children; node != nullptr; node = node->next) {
-            systemErr = systemErr || xmlStrcmp(node->name, BAD_CAST "system-err") == 0;
-            for (xmlNode *failure = node->children; failure != nullptr; failure = failure->next) {
-                if (failure->type != XML_ELEMENT_NODE || xmlStrcmp(failure->name, BAD_CAST "failure") != 0)
-                    continue;
-                xmlChar *type = xmlGetProp(failure, BAD_CAST "type");
-                xmlChar *message = xmlGetProp(failure, BAD_CAST "message");
-                failures.emplace_back(reinterpret_cast<const char *>(type), reinterpret_cast<const char *>(message));
-                xmlFree(type);
-                xmlFree(message);
-            }
-        }
-    }
-    xmlFreeDoc(doc);
+    for (const JunitFailure &failure : report.failures())
+        failures.emplace_back(failure.type, failure.message);
     EXPECT_EQ(failures,
         (std::vector<std::pair<std::string, std::string>> {
             { "outside-root", "\\\\..\\secret\\key.txt: outside the root: not looked at" },
             { "outside-root", "\\\\../secret/shad*: outside the root: not looked at" },
             { "outside-root", "\\..\\secret: outside the root: not looked at" } }));
     // No unlisted names to tell.
-    EXPECT_FALSE(systemErr);
+    for (xmlNode *suite : report.suites())
+        EXPECT_TRUE(children(suite, "system-err").empty());
 }
 
 TEST_F(ConfineTest, GenerateTakesNoConfinement)

@@ -1,5 +1,6 @@
 // The machine-readable formats, read back with real parsers: nlohmann's for
 // JSON, libxml2's for JUnit XML.
+#include "Reports.h"
 #include "RunProcess.h"
 #include "TempTree.h"
 
@@ -142,10 +143,7 @@ TEST_F(FormatTest, JsonLinesOneRecordPerLine)
 {
     const auto r = run("jsonl");
     EXPECT_EQ(r.exitCode, 1);
-    std::istringstream lines(r.out);
-    std::vector<nlohmann::json> records;
-    for (std::string line; std::getline(lines, line);)
-        records.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> records = jsonLines(r.out);
     ASSERT_EQ(records.size(), rows.size() + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(records[i].at("type"), "row");
@@ -158,26 +156,6 @@ TEST_F(FormatTest, JsonLinesOneRecordPerLine)
     EXPECT_EQ(last.at("ok"), 2);
     EXPECT_EQ(last.at("errors"), 3);
     EXPECT_EQ(last.at("summary"), summary);
-}
-
-std::string attribute(xmlNode *node, const char *name)
-{
-    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
-    if (value == nullptr)
-        return "(none)";
-    std::string text(reinterpret_cast<const char *>(value));
-    xmlFree(value);
-    return text;
-}
-
-std::vector<xmlNode *> children(xmlNode *parent, const char *name)
-{
-    std::vector<xmlNode *> found;
-    for (xmlNode *node = parent->children; node != nullptr; node = node->next) {
-        if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0)
-            found.push_back(node);
-    }
-    return found;
 }
 
 void collectErrors(void *context, const char *format, ...)

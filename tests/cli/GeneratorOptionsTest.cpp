@@ -22,6 +22,14 @@ ProcessResult checkAgainst(const TempTree &root, const std::string &manifest, st
     return RunProcess(kChecker, options);
 }
 
+// Checking root against the manifest passes every check.
+void expectChecksClean(const TempTree &root, const std::string &manifest)
+{
+    const auto checked = checkAgainst(root, manifest);
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    EXPECT_EQ(checked.out.find("ERROR"), std::string::npos) << checked.out;
+}
+
 // A tree with every kind of link: back to a parent, to a sibling folder, to
 // a file, and one whose target is missing.
 void linkedTree(const TempTree &tree)
@@ -69,9 +77,7 @@ TEST(GeneratorLinks, NoFollowLeavesOutLinksToFoldersAndChecksClean)
     EXPECT_EQ(r.err,
         "tessarin-check: warning: 1 entry that is neither a file nor a folder (socket, device, FIFO, "
         "broken link) left out of the file lines; each still counts in its folder's file count\n");
-    const auto checked = checkAgainst(tree, r.out);
-    EXPECT_EQ(checked.exitCode, 0) << checked.out;
-    EXPECT_EQ(checked.out.find("ERROR"), std::string::npos) << checked.out;
+    expectChecksClean(tree, r.out);
 }
 
 // Followed, the link to the sibling is listed as the folder it leads to;
@@ -99,9 +105,7 @@ TEST(GeneratorLinks, ExcludedLoopLetsTheFollowedLinksThrough)
         const auto r = RunProcess(kChecker, args);
         EXPECT_EQ(r.exitCode, 0) << excludes[1] << r.err;
         EXPECT_EQ(r.out, expected) << excludes[1];
-        const auto checked = checkAgainst(tree, r.out);
-        EXPECT_EQ(checked.exitCode, 0) << checked.out;
-        EXPECT_EQ(checked.out.find("ERROR"), std::string::npos) << checked.out;
+        expectChecksClean(tree, r.out);
     }
 }
 
@@ -138,9 +142,7 @@ TEST(GeneratorExcludes, PathAndPatternLeaveOutWhatTheyMatch)
     EXPECT_EQ(checkAgainst(tree, r.out).exitCode, 0);
     std::filesystem::remove(tree.root() / "bin/demo.log");
     std::filesystem::remove_all(tree.root() / "bin/cache");
-    const auto without = checkAgainst(tree, r.out);
-    EXPECT_EQ(without.exitCode, 0) << without.out;
-    EXPECT_EQ(without.out.find("ERROR"), std::string::npos) << without.out;
+    expectChecksClean(tree, r.out);
 }
 
 // A folder whose name holds a double quote has no line without a count: it

@@ -1,6 +1,7 @@
 // Manifest generation: what --generate prints reads back to the very tree.
 #include "EngineHarness.h"
 #include "ManifestGenerator.h"
+#include "RandomTree.h"
 #include "RunProcess.h"
 #include "TempTree.h"
 #include "WildcardPattern.h"
@@ -22,79 +23,17 @@ namespace {
 const std::string kChecker = TESSARIN_CHECK_PATH;
 const std::string S = "(文件个数)";
 
-// What checking a tree against its own manifest must record: one OK row per
-// file and one per folder, by row text.
-struct ExpectedTree {
-    std::multiset<std::string> rows;
-    int wildcardFiles = 0;
-};
-
-// Random names from pieces that stress the reader: blanks, brackets, a
-// double quote, CJK, a byte that does not decode, the two wildcards, and for
-// files a single quote.
-std::string randomName(std::mt19937 &rng, bool forFile)
+// Files whose names hold a wildcard: the generator names them apart.
+int wildcardFiles(const RandomEntry &folder)
 {
-    static const std::vector<std::string> pieces = {
-        "a",
-        "Z",
-        "0",
-        "9",
-        " ",
-        ".",
-        "-",
-        "_",
-        "[",
-        "]",
-        "<",
-        ">",
-        "\"",
-        "&",
-        "中",
-        "文",
-        "ü",
-        "\xff",
-        "~",
-    };
-    static const std::vector<std::string> rarePieces = { "*", "?", "'" };
-    std::string name;
-    const int length = std::uniform_int_distribution<int>(1, 10)(rng);
-    if (std::uniform_int_distribution<int>(0, 5)(rng) == 0)
-        name = "."; // a dot file or folder
-    for (int i = 0; i < length; ++i) {
-        if (std::uniform_int_distribution<int>(0, 12)(rng) == 0)
-            name += rarePieces[std::uniform_int_distribution<std::size_t>(0, rarePieces.size() - (forFile ? 1 : 2))(
-                rng)];
-        else
-            name += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(rng)];
+    int count = 0;
+    for (const RandomEntry &child : folder.children) {
+        if (child.kind == RandomEntry::File && child.name.find_first_of("*?") != std::string::npos)
+            ++count;
+        else if (child.kind == RandomEntry::Folder)
+            count += wildcardFiles(child);
     }
-    return name == "." || name == ".." ? name + "x" : name;
-}
-
-void fillFolder(TempTree &tree, const std::string &relative, const std::string &rowPath, int depth, std::mt19937 &rng,
-    ExpectedTree &expected)
-{
-    std::set<std::string> used;
-    const int files = std::uniform_int_distribution<int>(0, 6)(rng);
-    for (int i = 0; i < files; ++i) {
-        const std::string name = randomName(rng, true);
-        if (!used.insert(name).second)
-            continue;
-        tree.file(relative.empty() ? name : relative + "/" + name, "x");
-        // Files directly under the root come after an empty folder part.
-        expected.rows.insert((rowPath.empty() ? "\\\\" : rowPath + "\\") + name);
-        if (name.find_first_of("*?") != std::string::npos)
-            ++expected.wildcardFiles;
-    }
-    const int folders = depth >= 4 ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
-    for (int i = 0; i < folders; ++i) {
-        const std::string name = randomName(rng, false);
-        if (!used.insert(name).second)
-            continue;
-        const std::string inner = relative.empty() ? name : relative + "/" + name;
-        tree.folder(inner);
-        expected.rows.insert(rowPath + "\\" + name + S);
-        fillFolder(tree, inner, rowPath + "\\" + name, depth + 1, rng, expected);
-    }
+    return count;
 }
 
 std::multiset<std::string> okRowTexts(const std::vector<ShownRow> &rows)
@@ -113,18 +52,17 @@ TEST_P(GeneratorRoundTrip, CheckingAgainstTheGeneratedManifestFindsEverythingOk)
 {
     std::mt19937 rng(GetParam());
     TempTree tree;
-    ExpectedTree expected;
-    fillFolder(tree, "", "", 0, rng, expected);
+    const RandomEntry root = MakeRandomTree(tree, {}, rng);
 
     const GeneratedManifest manifest = GenerateManifest(tree.rootText());
-    EXPECT_EQ(static_cast<int>(manifest.wildcardFiles.size()), expected.wildcardFiles);
+    EXPECT_EQ(static_cast<int>(manifest.wildcardFiles.size()), wildcardFiles(root));
     EXPECT_EQ(manifest.otherEntries, 0);
     TempTree manifests;
     const std::string path = manifests.file("tree.xml", manifest.Text()).string();
     EngineHarness harness;
     const RunSummary summary = harness.engine.Run(tree.rootText(), path);
     EXPECT_FALSE(harness.engine.Reader().LastStop().has_value()) << manifest.Text();
-    EXPECT_EQ(okRowTexts(harness.rows()), expected.rows) << manifest.Text();
+    EXPECT_EQ(okRowTexts(harness.rows()), RowsOfTree(root)) << manifest.Text();
     EXPECT_FALSE(summary.red);
 }
 
@@ -132,48 +70,24 @@ INSTANTIATE_TEST_SUITE_P(RandomTrees, GeneratorRoundTrip, testing::Range(1u, 41u
 
 // A random tree with links, generated with options: the model of what the
 // manifest must then check, built beside the tree.
-struct Node {
-    std::string name;
-    enum Kind { File, Folder, FolderLink, Dangling } kind = File;
-    std::vector<Node> children; // a folder's
-    const Node *target = nullptr; // a folder link's
-};
+using Node = RandomEntry;
 
-Node randomFolder(TempTree &tree, const std::string &relative, int depth, std::mt19937 &rng)
-{
-    Node folder;
-    folder.kind = Node::Folder;
-    std::set<std::string> used;
-    const int files = std::uniform_int_distribution<int>(0, 5)(rng);
-    for (int i = 0; i < files; ++i) {
-        const std::string name = randomName(rng, true);
-        if (!used.insert(name).second)
-            continue;
-        tree.file(relative.empty() ? name : relative + "/" + name, "x");
-        folder.children.push_back({ name, Node::File, {}, nullptr });
-    }
-    const int folders = depth >= 3 ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
-    for (int i = 0; i < folders; ++i) {
-        const std::string name = randomName(rng, false);
-        if (!used.insert(name).second)
-            continue;
-        const std::string inner = relative.empty() ? name : relative + "/" + name;
-        tree.folder(inner);
-        Node child = randomFolder(tree, inner, depth + 1, rng);
-        child.name = name;
-        folder.children.push_back(std::move(child));
-    }
+const RandomTreeShape kTreeWithLinks = {
+    5,
+    3,
+    {},
     // Link names hold letters no random name has, so they never collide.
-    if (!relative.empty() && std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
-        tree.symlink(relative + "/up", "..");
-        folder.children.push_back({ "up", Node::FolderLink, {}, nullptr }); // its target is set by the caller
-    }
-    if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) {
-        tree.symlink(relative.empty() ? "dead" : relative + "/dead", "nowhere");
-        folder.children.push_back({ "dead", Node::Dangling, {}, nullptr });
-    }
-    return folder;
-}
+    [](TempTree &tree, const std::string &relative, Node &folder, std::mt19937 &rng) {
+        if (!relative.empty() && std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
+            tree.symlink(relative + "/up", "..");
+            folder.children.push_back({ "up", Node::FolderLink, {}, nullptr }); // its target is set by aimUpLinks
+        }
+        if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) {
+            tree.symlink(relative.empty() ? "dead" : relative + "/dead", "nowhere");
+            folder.children.push_back({ "dead", Node::Dangling, {}, nullptr });
+        }
+    },
+};
 
 void aimUpLinks(Node &folder, const Node *parent)
 {
@@ -234,7 +148,7 @@ TEST_P(GeneratorOptionsRoundTrip, CheckingAgainstTheGeneratedManifestFindsEveryt
 {
     std::mt19937 rng(GetParam());
     TempTree tree;
-    Node root = randomFolder(tree, "", 0, rng);
+    Node root = MakeRandomTree(tree, kTreeWithLinks, rng);
     aimUpLinks(root, nullptr);
     ModelOptions model;
     model.options.countRoot = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
@@ -296,8 +210,7 @@ TEST(GeneratorCommand, PrintedManifestChecksClean)
     for (unsigned seed : { 101u, 102u, 103u }) {
         std::mt19937 rng(seed);
         TempTree tree;
-        ExpectedTree expected;
-        fillFolder(tree, "", "", 0, rng, expected);
+        MakeRandomTree(tree, {}, rng);
         const auto generated = RunProcess(kChecker, { "--generate", tree.rootText() });
         ASSERT_EQ(generated.exitCode, 0) << generated.err;
         EXPECT_EQ(generated.out, GenerateManifest(tree.rootText()).Text());

@@ -1,13 +1,12 @@
 // The reasons of ERROR rows as each format carries them, beside rows that
 // stay exactly as they were, and the files a failed count found unlisted.
+#include "Reports.h"
 #include "RunProcess.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace tessarin::test {
 namespace {
@@ -107,10 +106,7 @@ TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
 {
     const auto r = run("jsonl");
     EXPECT_EQ(r.exitCode, 1);
-    std::istringstream lines(r.out);
-    std::vector<nlohmann::json> records;
-    for (std::string line; std::getline(lines, line);)
-        records.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> records = jsonLines(r.out);
     ASSERT_EQ(records.size(), 7u);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(records[i].at("reason"), kReasons[i]) << i;
@@ -121,59 +117,22 @@ TEST_F(ReasonTest, JsonLinesTellUnlistedFilesWhenTheFolderIsLeft)
     EXPECT_EQ(records[6].at("type"), "summary");
 }
 
-std::string attribute(xmlNode *node, const char *name)
-{
-    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
-    if (value == nullptr)
-        return "(none)";
-    std::string text(reinterpret_cast<const char *>(value));
-    xmlFree(value);
-    return text;
-}
-
-std::vector<xmlNode *> children(xmlNode *parent, const char *name)
-{
-    std::vector<xmlNode *> found;
-    for (xmlNode *node = parent->children; node != nullptr; node = node->next) {
-        if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0)
-            found.push_back(node);
-    }
-    return found;
-}
-
 TEST_F(ReasonTest, JunitFailuresSayTheirReason)
 {
     const auto r = run("junit");
     EXPECT_EQ(r.exitCode, 1);
-    xmlDoc *doc = xmlReadMemory(r.out.data(), static_cast<int>(r.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
-    ASSERT_NE(doc, nullptr) << r.out;
-    xmlNode *suite = children(xmlDocGetRootElement(doc), "testsuite").at(0);
-    struct Failure {
-        std::string type;
-        std::string message;
-        std::string text;
-        bool operator==(const Failure &) const = default;
-    };
-    std::vector<Failure> failures;
-    for (xmlNode *testCase : children(suite, "testcase")) {
-        for (xmlNode *failure : children(testCase, "failure")) {
-            xmlChar *content = xmlNodeGetContent(failure);
-            failures.push_back(
-                { attribute(failure, "type"), attribute(failure, "message"), reinterpret_cast<const char *>(content) });
-            xmlFree(content);
-        }
-    }
+    const ParsedJunit report(r.out);
+    ASSERT_TRUE(report.parsed()) << r.out;
     // The count waits for the reader to leave its folder, and then holds the
     // files no line listed.
-    EXPECT_EQ(failures,
-        (std::vector<Failure> {
+    EXPECT_EQ(report.failures(),
+        (std::vector<JunitFailure> {
             { "case-differs", "\\bin\\DEMO.EXE: present only under another letter case: demo.exe", "" },
             { "not-a-file", "\\bin\\sub: not a regular file: folder found", "" },
             { "missing", "\\bin\\gone.dll: missing", "" },
             { "count-differs", "\\bin" + S + ": expected 1 file, found 3",
                 "not listed in the manifest: extra.dll, link" } }));
-    EXPECT_TRUE(children(suite, "system-err").empty());
-    xmlFreeDoc(doc);
+    EXPECT_TRUE(children(report.suites().at(0), "system-err").empty());
 }
 
 // A folder there only under another letter case, as each format carries a
@@ -199,15 +158,11 @@ TEST(FolderReason, CaseDiffersInEveryFormat)
     EXPECT_EQ(rows[1].at("reason"), (nlohmann::json { { "kind", "missing" }, { "message", below } }));
 
     const auto junit = RunProcess(kChecker, { "--format", "junit", tree.rootText(), manifest });
-    xmlDoc *doc
-        = xmlReadMemory(junit.out.data(), static_cast<int>(junit.out.size()), "j.xml", nullptr, XML_PARSE_NONET);
-    ASSERT_NE(doc, nullptr) << junit.out;
+    const ParsedJunit report(junit.out);
+    ASSERT_TRUE(report.parsed()) << junit.out;
     std::vector<std::pair<std::string, std::string>> failures;
-    for (xmlNode *testCase : children(children(xmlDocGetRootElement(doc), "testsuite").at(0), "testcase")) {
-        for (xmlNode *failure : children(testCase, "failure"))
-            failures.emplace_back(attribute(failure, "type"), attribute(failure, "message"));
-    }
-    xmlFreeDoc(doc);
+    for (const JunitFailure &failure : report.failures())
+        failures.emplace_back(failure.type, failure.message);
     EXPECT_EQ(failures,
         (std::vector<std::pair<std::string, std::string>> {
             { "case-differs", "\\BIN: present only under another letter case: bin" },

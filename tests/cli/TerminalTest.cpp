@@ -72,6 +72,18 @@ void feed(FedManifest &manifest, const std::string &line, std::chrono::milliseco
     }
 }
 
+// Feeds a.txt's line in batches of 20 until the checker shows its progress
+// on the terminal; the lines fed, 0 when it never showed it.
+std::int64_t feedUntilShown(FedManifest &manifest, TerminalProcess &checker)
+{
+    for (int batch = 1; batch <= 200; ++batch) {
+        manifest.Write(lines("<fileName>a.txt</fileName>", 20));
+        if (checker.WaitForTerminal(" checked, ", 20ms))
+            return 20 * batch;
+    }
+    return 0;
+}
+
 // Splits what stderr's terminal showed into progress draws: "\r TEXT ESC[K".
 struct Draws {
     std::vector<std::string> texts;
@@ -240,13 +252,7 @@ TEST_P(TerminalInterrupt, EndsTheRunWithTheSummarySoFar)
     TerminalProcess::Options options;
     options.stdoutOnTerminal = false;
     TerminalProcess checker(kChecker, { "--format", "json", tree.rootText(), manifest.path() }, options);
-    const std::string line = "<fileName>a.txt</fileName>";
-    bool shown = false;
-    for (int i = 0; i < 200 && !shown; ++i) {
-        manifest.Write(lines(line, 20));
-        shown = checker.WaitForTerminal(" checked, ", 20ms);
-    }
-    ASSERT_TRUE(shown) << checker.Terminal();
+    ASSERT_NE(feedUntilShown(manifest, checker), 0) << checker.Terminal();
     // The reader is waiting on a pipe that stays open and quiet: the signal
     // must end that wait at once, not at a next line or an end that never come.
     if (c.signal == 0)
@@ -300,17 +306,11 @@ TEST_P(IgnoredSignal, StaysIgnoredThroughTheRun)
         { "-c", std::string("trap '' ") + c.trapName + "; exec \"$0\" \"$@\"", kChecker, "--format", "json",
             tree.rootText(), manifest.path() },
         options);
-    const std::string line = "<fileName>a.txt</fileName>";
-    std::int64_t fed = 0;
-    bool shown = false;
-    for (int i = 0; i < 200 && !shown; ++i, fed += 20) {
-        manifest.Write(lines(line, 20));
-        shown = checker.WaitForTerminal(" checked, ", 20ms);
-    }
-    ASSERT_TRUE(shown) << checker.Terminal();
+    std::int64_t fed = feedUntilShown(manifest, checker);
+    ASSERT_NE(fed, 0) << checker.Terminal();
     checker.Signal(c.signal);
     checker.WaitForTerminal("interrupted", 200ms);
-    manifest.Write(lines(line, 20));
+    manifest.Write(lines("<fileName>a.txt</fileName>", 20));
     fed += 20;
     manifest.Close();
     const ProcessResult r = checker.Finish(kPatience);

@@ -4,6 +4,7 @@
 #include "ListingSources.h"
 #include "PlatformError.h"
 #include "PosixServices.h"
+#include "ProbeTrees.h"
 #include "TempTree.h"
 
 #include <array>
@@ -26,82 +27,47 @@ constexpr std::uint64_t kSeed = 0x7E55A21Bu;
 constexpr int kTrees = 12;
 constexpr int kProbesPerTree = 400;
 
-// A small generator with results that do not depend on the library's distributions.
-class Random {
-public:
-    explicit Random(std::uint64_t seed)
-        : m_state(seed * 0x9E3779B97F4A7C15ull + 1)
-    {
-    }
-    std::uint64_t next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return m_state;
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
-    template <typename T> const T &of(const std::vector<T> &items) { return items[below(items.size())]; }
-
-private:
-    std::uint64_t m_state;
-};
-
 // Names that differ only in letter case, dot names, wildcard characters and
-// brackets in real names, folders named like files.
-const std::vector<std::string> kNames = { "a.txt", "A.txt", "a.TXT", "core.dll", "Core.dll", ".hidden", "x.dll",
-    "readme", "[ab].txt", "n?me", "name", "a b.cfg", "中文.txt", "*" };
-const std::vector<std::string> kFolders = { "bin", "Bin", "lib", "x.dll", ".cfg", "plugins", "中文" };
-
-struct GeneratedTree {
-    std::vector<std::string> folders; // below the root, "/"-separated, "" the root
-    std::vector<std::string> names; // every entry name made, for probes
+// brackets in real names, folders named like files; manifests in UTF-8.
+const ProbeAlphabet kAlphabet = {
+    { "a.txt", "A.txt", "a.TXT", "core.dll", "Core.dll", ".hidden", "x.dll", "readme", "[ab].txt", "n?me", "name",
+        "a b.cfg", "中文.txt", "*" },
+    { "bin", "Bin", "lib", "x.dll", ".cfg", "plugins", "中文" },
+    UnchangedText,
+    "utf-8",
+    0,
+    12,
+    { NameWithSeparator },
 };
+
+// Entries of every kind a listing reports: files, folders, fifos, links to
+// files, folders and nothing, links that loop.
+void makePosixEntry(TempTree &tree, const std::string &path, const std::string &name, Random &random)
+{
+    switch (random.below(8)) {
+    case 0:
+        tree.symlink(path, random.of(kAlphabet.names)); // to a file, a folder or nothing
+        break;
+    case 1:
+        tree.symlink(path, name); // a link to itself: it loops
+        break;
+    case 2:
+        tree.symlink(path, "/" + random.of(kAlphabet.folders)); // outside, mostly broken
+        break;
+    case 3:
+        ::mkfifo((tree.root() / path).c_str(), 0644);
+        break;
+    case 4:
+        tree.folder(path);
+        break;
+    default:
+        tree.file(path);
+    }
+}
 
 GeneratedTree generateTree(TempTree &tree, Random &random)
 {
-    GeneratedTree made;
-    made.folders.push_back("");
-    for (int i = 0; i < 6; ++i) {
-        const std::string parent = random.of(made.folders);
-        if (std::count(parent.begin(), parent.end(), '/') >= 2)
-            continue;
-        const std::string folder = (parent.empty() ? "" : parent + "/") + random.of(kFolders);
-        tree.folder(folder);
-        if (std::find(made.folders.begin(), made.folders.end(), folder) == made.folders.end())
-            made.folders.push_back(folder);
-    }
-    for (const std::string &folder : made.folders) {
-        const std::string prefix = folder.empty() ? "" : folder + "/";
-        const std::size_t entries = random.below(9);
-        for (std::size_t i = 0; i < entries; ++i) {
-            const std::string name = random.of(kNames);
-            const std::filesystem::path path = tree.root() / (prefix + name);
-            if (std::filesystem::exists(std::filesystem::symlink_status(path)))
-                continue;
-            made.names.push_back(name);
-            switch (random.below(8)) {
-            case 0:
-                tree.symlink(prefix + name, random.of(kNames)); // to a file, a folder or nothing
-                break;
-            case 1:
-                tree.symlink(prefix + name, name); // a link to itself: it loops
-                break;
-            case 2:
-                tree.symlink(prefix + name, "/" + random.of(kFolders)); // outside, mostly broken
-                break;
-            case 3:
-                ::mkfifo(path.c_str(), 0644);
-                break;
-            case 4:
-                tree.folder(prefix + name);
-                break;
-            default:
-                tree.file(prefix + name);
-            }
-        }
-    }
+    GeneratedTree made = growProbeTree(tree, random, kAlphabet, { 6, 9, nullptr, makePosixEntry });
     // A folder part that is a link to a folder, and one that is a link to a file.
     tree.symlink("binlink", "bin");
     tree.symlink("filelink", "readme");
@@ -109,93 +75,6 @@ GeneratedTree generateTree(TempTree &tree, Random &random)
     made.folders.push_back("filelink");
     made.folders.push_back("nowhere");
     return made;
-}
-
-std::string separator(Random &random)
-{
-    switch (random.below(10)) {
-    case 0:
-        return "/";
-    case 1:
-        return "\\\\";
-    default:
-        return "\\";
-    }
-}
-
-// A folder below the root as the manifest might write it, with "." and ".."
-// components now and then.
-std::string folderText(Random &random, const GeneratedTree &made)
-{
-    std::string folder = random.of(made.folders);
-    std::string text;
-    std::size_t start = 0;
-    while (start <= folder.size() && !folder.empty()) {
-        const std::size_t slash = folder.find('/', start);
-        const std::string part = folder.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        text += part + separator(random);
-        if (random.chance(8))
-            text += std::string(random.chance(50) ? "." : "..") + separator(random);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return text;
-}
-
-std::string nameText(Random &random, const GeneratedTree &made)
-{
-    std::string name = made.names.empty() || random.chance(25) ? random.of(kNames) : random.of(made.names);
-    switch (random.below(12)) {
-    case 0:
-        return name.substr(0, random.below(name.size() + 1)) + "*";
-    case 1:
-        if (!name.empty())
-            name[random.below(name.size())] = '?';
-        return name;
-    case 2:
-        return "*" + name.substr(random.below(name.size() + 1));
-    case 3:
-        return name + "x";
-    case 4:
-        return ""; // a trailing separator
-    case 5:
-        return random.chance(50) ? "." : "..";
-    case 6:
-        return name + "\\" + random.of(kNames); // "\" inside a name is a separator too
-    default:
-        return name;
-    }
-}
-
-std::string answerOf(DirectorySearch &search, const std::string &path)
-{
-    try {
-        return "found:" + search.FindFirstFile(path);
-    } catch (const PlatformError &error) {
-        return "error:" + std::to_string(error.errorNumber());
-    }
-}
-
-// The same question as a file check asks it: found or not, without the name.
-std::string existsOf(DirectorySearch &search, const std::string &path)
-{
-    try {
-        return search.FindsFile(path) ? "found" : "missing";
-    } catch (const PlatformError &error) {
-        return "error:" + std::to_string(error.errorNumber());
-    }
-}
-
-std::string countsOf(FileSystem &fileSystem, const std::string &path)
-{
-    try {
-        const std::unique_ptr<Folder> folder = fileSystem.GetFolder(path);
-        const std::int64_t files = folder->FilesCount();
-        return std::to_string(files) + "/" + std::to_string(folder->SubFoldersCount());
-    } catch (const PlatformError &error) {
-        return "error:" + std::to_string(error.errorNumber());
-    }
 }
 
 // The backends compared with the one-probe path, each within one run.
@@ -358,21 +237,7 @@ TEST(ProbeIdentity, RunsOverGeneratedManifestsShowTheSameRows)
         TempTree tree;
         TempTree manifests;
         const GeneratedTree made = generateTree(tree, random);
-        std::vector<std::string> lines = { "<?xml version='1.0' encoding='utf-8'?>" };
-        for (int folder = 0; folder < 8; ++folder) {
-            std::string name = random.of(made.folders);
-            std::replace(name.begin(), name.end(), '/', '\\');
-            const bool counted = random.chance(60);
-            // Without a count the name is in double quotes.
-            lines.push_back(counted ? "<FolerName name='" + name + "' count='" + std::to_string(random.below(8)) + "'>"
-                                    : "<FolerName name=\"" + name + "\">");
-            for (std::size_t i = random.below(12); i > 0; --i)
-                lines.push_back("<fileName>" + nameText(random, made) + "</fileName>");
-            lines.push_back("</folerName>");
-        }
-        for (std::size_t i = random.below(6); i > 0; --i)
-            lines.push_back("<fileName>" + nameText(random, made) + "</fileName>");
-        const std::string manifest = manifests.file("m.xml", joinLines(lines)).string();
+        const std::string manifest = manifests.file("m.xml", probeManifest(random, made)).string();
 
         EngineHarness reference(Backend::OneProbe);
         const RunSummary expected = reference.engine.Run(tree.rootText(), manifest);

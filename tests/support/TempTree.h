@@ -36,6 +36,9 @@ public:
     std::string deepFolders(std::string_view relative, std::string_view component, std::size_t minBytes) const;
     // Creates a file at a path below the root of any length.
     void fileAt(std::string_view relative) const;
+    // Whether an entry (a link too, wherever it leads) is at the path, by
+    // the system's sense of the same name.
+    bool exists(std::string_view relative) const;
     // Windows only: sets an entry's attributes (hidden, system, ...).
     void setAttributes(std::string_view relative, std::uint32_t attributes) const;
 

@@ -3,6 +3,7 @@
 // same rows, summary and exit status as on Linux.
 #include "Checker.h"
 #include "CommandLineText.h"
+#include "RandomTree.h"
 #include "RunProcess.h"
 #include "SystemWords.h"
 #include "TempTree.h"
@@ -614,79 +615,18 @@ TEST(WindowsMessages, FailuresCarryTheSystemsWords)
     }
 }
 
-// Random trees of names Windows allows, some files hidden or system, through
-// both programs: the generated manifest checks clean, row for row.
-std::string randomWindowsName(std::mt19937 &rng, bool forFile)
-{
-    // No trailing dot or blank: Windows drops them from a name. A single
-    // quote, last, only in file names: it would end a folder line's name.
-    static const std::vector<std::string> pieces = {
-        "a",
-        "B",
-        "0",
-        "9",
-        " ",
-        ".",
-        "-",
-        "_",
-        "[",
-        "]",
-        "(",
-        ")",
-        "&",
-        "#",
-        "%",
-        "~",
-        "中",
-        "文",
-        "ü",
-        "'",
-    };
-    std::string name;
-    const int length = std::uniform_int_distribution<int>(1, 8)(rng);
-    for (int i = 0; i < length; ++i)
-        name += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - (forFile ? 1 : 2))(rng)];
-    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
-        name.pop_back();
-    // A leading dot makes a file hidden under Wine only; not tested here.
-    return name.empty() || name[0] == '.' ? "n" + name : name;
-}
-
-std::string lowered(const std::string &name)
-{
-    std::string out = name;
-    for (char &c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-void fillWindowsFolder(TempTree &tree, const std::string &relative, const std::string &rowPath, int depth,
-    std::mt19937 &rng, std::multiset<std::string> &rows)
-{
-    std::set<std::string> used; // letter case does not tell names apart
-    const int files = std::uniform_int_distribution<int>(0, 6)(rng);
-    for (int i = 0; i < files; ++i) {
-        const std::string name = randomWindowsName(rng, true);
-        if (!used.insert(lowered(name)).second)
-            continue;
-        const std::string path = relative.empty() ? name : relative + "/" + name;
-        tree.file(path, "x");
-        if (std::uniform_int_distribution<int>(0, 4)(rng) == 0)
+// Random trees of names Windows allows, some files hidden, through both
+// programs: the generated manifest checks clean, row for row.
+const RandomTreeShape kWindowsTree = {
+    6,
+    3,
+    [](TempTree &tree, const std::string &path, RandomEntry &file, std::mt19937 &rng) {
+        file.hidden = std::uniform_int_distribution<int>(0, 4)(rng) == 0;
+        if (file.hidden)
             tree.setAttributes(path, FILE_ATTRIBUTE_HIDDEN);
-        else
-            rows.insert(ProgramText((rowPath.empty() ? "\\\\" : rowPath + "\\") + name));
-    }
-    const int folders = depth >= 3 ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
-    for (int i = 0; i < folders; ++i) {
-        const std::string name = randomWindowsName(rng, false);
-        if (!used.insert(lowered(name)).second)
-            continue;
-        const std::string inner = relative.empty() ? name : relative + "/" + name;
-        tree.folder(inner);
-        rows.insert(ProgramText(rowPath + "\\" + name + "(文件个数)"));
-        fillWindowsFolder(tree, inner, rowPath + "\\" + name, depth + 1, rng, rows);
-    }
-}
+    },
+    {},
+};
 
 class WindowsGeneratorRoundTrip : public testing::TestWithParam<unsigned> { };
 
@@ -695,7 +635,8 @@ TEST_P(WindowsGeneratorRoundTrip, GeneratedManifestChecksEveryRowOk)
     std::mt19937 rng(GetParam());
     TempTree tree;
     std::multiset<std::string> expected;
-    fillWindowsFolder(tree, "", "", 0, rng, expected);
+    for (const std::string &row : RowsOfTree(MakeRandomTree(tree, kWindowsTree, rng)))
+        expected.insert(ProgramText(row));
     const ProcessResult generated = RunProcess(kChecker, { "--generate", tree.rootText() });
     ASSERT_EQ(generated.exitCode, 0) << generated.err;
     TempTree manifests;

@@ -2,7 +2,7 @@
 // and probes: every answer, error and count must be the same.
 #include "EngineHarness.h"
 #include "LocaleEncoding.h"
-#include "PlatformError.h"
+#include "ProbeTrees.h"
 #include "TempTree.h"
 #include "WidePath.h"
 #include "WideText.h"
@@ -24,92 +24,65 @@ constexpr std::uint64_t kSeed = 0x57A7E5EEDu;
 constexpr int kTrees = 10;
 constexpr int kProbesPerTree = 400;
 
-// A small generator with results that do not depend on the library's distributions.
-class Random {
-public:
-    explicit Random(std::uint64_t seed)
-        : m_state(seed * 0x9E3779B97F4A7C15ull + 1)
-    {
-    }
-    std::uint64_t next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return m_state;
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
-    template <typename T> const T &of(const std::vector<T> &items) { return items[below(items.size())]; }
-
-private:
-    std::uint64_t m_state;
-};
+// Names the system rewrites or refuses.
+std::string withDroppedEnd(Random &random, std::string name, const ProbeAlphabet &)
+{
+    return name + (random.chance(50) ? "." : " "); // the system drops these
+}
+std::string cutAtBadCharacter(Random &random, std::string name, const ProbeAlphabet &)
+{
+    return name.substr(0, random.below(name.size() + 1)) + (random.chance(50) ? "<" : "\"");
+}
 
 // Names in UTF-8: letter case, dot names, names that look like patterns or
-// 8.3 short names, Chinese, and a name past the short form.
-const std::vector<std::string> kNames = { "a.txt", "A.TXT", "core.dll", "Core.DLL", ".hidden", "x.dll", "readme",
-    "[ab].txt", "name", "a b.cfg", "中文.txt", "说明", "PROGRA~1", "a long file name.text" };
-const std::vector<std::string> kFolders
-    = { "bin", "BIN", "lib", "x.dll", ".cfg", "plugins", "中文", std::string(120, 'L') };
-
-struct GeneratedTree {
-    std::vector<std::string> folders; // below the root, "/"-separated, "" the root
-    std::vector<std::string> names; // every entry name made, for probes
+// 8.3 short names, Chinese, and a name past the short form; manifests in the
+// ANSI code page, folders now and then in another letter case.
+const ProbeAlphabet kAlphabet = {
+    { "a.txt", "A.TXT", "core.dll", "Core.DLL", ".hidden", "x.dll", "readme", "[ab].txt", "name", "a b.cfg", "中文.txt",
+        "说明", "PROGRA~1", "a long file name.text" },
+    { "bin", "BIN", "lib", "x.dll", ".cfg", "plugins", "中文", std::string(120, 'L') },
+    Utf8ToLocale,
+    "gb2312",
+    10,
+    16,
+    { withDroppedEnd, NameInOtherCase, NameWithSeparator, cutAtBadCharacter },
 };
 
-bool exists(const TempTree &tree, const std::string &relative)
+// Folders now and then hidden or system; files of every attribute a
+// listing reports.
+void hideNowAndThen(TempTree &tree, const std::string &folder, Random &random)
 {
-    return GetFileAttributesW(
-               win32::LongFormOf((tree.root() / std::filesystem::path(win32::Utf8ToWide(relative))).wstring()).c_str())
-        != INVALID_FILE_ATTRIBUTES;
+    if (random.chance(20))
+        tree.setAttributes(folder, random.chance(50) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM);
+}
+
+void makeWindowsEntry(TempTree &tree, const std::string &path, const std::string &, Random &random)
+{
+    switch (random.below(8)) {
+    case 0:
+        tree.file(path);
+        tree.setAttributes(path, FILE_ATTRIBUTE_HIDDEN);
+        break;
+    case 1:
+        tree.file(path);
+        tree.setAttributes(path, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+        break;
+    case 2:
+        tree.folder(path);
+        break;
+    case 3:
+        tree.file(path);
+        tree.setAttributes(path, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+        break;
+    default:
+        tree.file(path);
+    }
 }
 
 GeneratedTree generateTree(TempTree &tree, Random &random)
 {
-    GeneratedTree made;
-    made.folders.push_back("");
-    for (int i = 0; i < 7; ++i) {
-        const std::string parent = random.of(made.folders);
-        if (std::count(parent.begin(), parent.end(), '/') >= 2)
-            continue;
-        const std::string folder = (parent.empty() ? "" : parent + "/") + random.of(kFolders);
-        // Names differing only in case name one entry here.
-        if (exists(tree, folder))
-            continue;
-        tree.folder(folder);
-        if (random.chance(20))
-            tree.setAttributes(folder, random.chance(50) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM);
-        made.folders.push_back(folder);
-    }
-    for (const std::string &folder : made.folders) {
-        const std::string prefix = folder.empty() ? "" : folder + "/";
-        for (std::size_t i = random.below(10); i > 0; --i) {
-            const std::string name = random.of(kNames);
-            if (exists(tree, prefix + name))
-                continue;
-            made.names.push_back(name);
-            switch (random.below(8)) {
-            case 0:
-                tree.file(prefix + name);
-                tree.setAttributes(prefix + name, FILE_ATTRIBUTE_HIDDEN);
-                break;
-            case 1:
-                tree.file(prefix + name);
-                tree.setAttributes(prefix + name, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
-                break;
-            case 2:
-                tree.folder(prefix + name);
-                break;
-            case 3:
-                tree.file(prefix + name);
-                tree.setAttributes(prefix + name, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
-                break;
-            default:
-                tree.file(prefix + name);
-            }
-        }
-    }
+    // Names differing only in case name one entry here.
+    GeneratedTree made = growProbeTree(tree, random, kAlphabet, { 7, 10, hideNowAndThen, makeWindowsEntry });
     // A name with a trailing dot, which only the \\?\ form makes: the
     // system's own probes of "readme." look for "readme".
     std::string dotted = random.of(made.folders);
@@ -127,94 +100,6 @@ GeneratedTree generateTree(TempTree &tree, Random &random)
     }
     made.folders.push_back("nowhere");
     return made;
-}
-
-std::string separator(Random &random)
-{
-    switch (random.below(10)) {
-    case 0:
-        return "/";
-    case 1:
-        return "\\\\";
-    default:
-        return "\\";
-    }
-}
-
-// A folder below the root as a manifest might write it, in the ANSI code
-// page, now and then in another letter case or with "." and ".." in it.
-std::string folderText(Random &random, const GeneratedTree &made)
-{
-    std::string folder = random.of(made.folders);
-    if (random.chance(10))
-        std::transform(folder.begin(), folder.end(), folder.begin(),
-            [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    std::string text;
-    std::size_t start = 0;
-    while (start <= folder.size() && !folder.empty()) {
-        const std::size_t slash = folder.find('/', start);
-        const std::string part = folder.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        text += Utf8ToLocale(part) + separator(random);
-        if (random.chance(8))
-            text += std::string(random.chance(50) ? "." : "..") + separator(random);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return text;
-}
-
-std::string nameText(Random &random, const GeneratedTree &made)
-{
-    std::string name
-        = Utf8ToLocale(made.names.empty() || random.chance(25) ? random.of(kNames) : random.of(made.names));
-    switch (random.below(16)) {
-    case 0:
-        return name.substr(0, random.below(name.size() + 1)) + "*";
-    case 1:
-        name[random.below(name.size())] = '?';
-        return name;
-    case 2:
-        return "*" + name.substr(random.below(name.size() + 1));
-    case 3:
-        return name + "x";
-    case 4:
-        return ""; // a trailing separator
-    case 5:
-        return random.chance(50) ? "." : "..";
-    case 6:
-        return name + (random.chance(50) ? "." : " "); // the system drops these
-    case 7:
-        std::transform(name.begin(), name.end(), name.begin(),
-            [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-        return name;
-    case 8:
-        return name + "\\" + Utf8ToLocale(random.of(kNames));
-    case 9:
-        return name.substr(0, random.below(name.size() + 1)) + (random.chance(50) ? "<" : "\"");
-    default:
-        return name;
-    }
-}
-
-std::string answerOf(DirectorySearch &search, const std::string &path)
-{
-    try {
-        return "found:" + search.FindFirstFile(path);
-    } catch (const PlatformError &error) {
-        return "error:" + std::to_string(error.errorNumber());
-    }
-}
-
-std::string countsOf(FileSystem &fileSystem, const std::string &path)
-{
-    try {
-        const std::unique_ptr<Folder> folder = fileSystem.GetFolder(path);
-        const std::int64_t files = folder->FilesCount();
-        return std::to_string(files) + "/" + std::to_string(folder->SubFoldersCount());
-    } catch (const PlatformError &error) {
-        return "error:" + std::to_string(error.errorNumber());
-    }
 }
 
 struct Contender {
@@ -278,20 +163,7 @@ TEST(ListedSearchIdentity, RunsOverGeneratedManifestsShowTheSameRows)
         TempTree tree;
         TempTree manifests;
         const GeneratedTree made = generateTree(tree, random);
-        std::vector<std::string> lines = { "<?xml version='1.0' encoding='gb2312'?>" };
-        for (int folder = 0; folder < 8; ++folder) {
-            std::string name = Utf8ToLocale(random.of(made.folders));
-            std::replace(name.begin(), name.end(), '/', '\\');
-            const bool counted = random.chance(60);
-            lines.push_back(counted ? "<FolerName name='" + name + "' count='" + std::to_string(random.below(8)) + "'>"
-                                    : "<FolerName name=\"" + name + "\">");
-            for (std::size_t i = random.below(12); i > 0; --i)
-                lines.push_back("<fileName>" + nameText(random, made) + "</fileName>");
-            lines.push_back("</folerName>");
-        }
-        for (std::size_t i = random.below(6); i > 0; --i)
-            lines.push_back("<fileName>" + nameText(random, made) + "</fileName>");
-        manifests.file("m.xml", joinLines(lines));
+        manifests.file("m.xml", probeManifest(random, made));
         const std::string manifest = manifests.rootText() + "\\m.xml";
 
         EngineHarness reference(Backend::OneProbe);

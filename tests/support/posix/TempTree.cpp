@@ -86,6 +86,11 @@ std::filesystem::path TempTree::pathOf(std::string_view relative) const
     return m_root / std::filesystem::path(relative);
 }
 
+bool TempTree::exists(std::string_view relative) const
+{
+    return std::filesystem::exists(std::filesystem::symlink_status(pathOf(relative)));
+}
+
 void TempTree::setAttributes(std::string_view, std::uint32_t) const
 {
     throw std::logic_error("file attributes are for Windows trees");

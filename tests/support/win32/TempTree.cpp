@@ -171,6 +171,11 @@ std::filesystem::path TempTree::symlink(std::string_view relative, std::string_v
     return path;
 }
 
+bool TempTree::exists(std::string_view relative) const
+{
+    return GetFileAttributesW(longForm(pathOf(relative)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void TempTree::setAttributes(std::string_view relative, std::uint32_t attributes) const
 {
     const std::filesystem::path path = pathOf(relative);

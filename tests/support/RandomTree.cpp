@@ -1,0 +1,68 @@
+#include "RandomTree.h"
+
+namespace tessarin::test {
+
+namespace {
+
+void fillFolder(TempTree &tree, const RandomTreeShape &shape, const std::string &relative, int depth, std::mt19937 &rng,
+    RandomEntry &folder)
+{
+    std::set<std::string> used;
+    const int files = std::uniform_int_distribution<int>(0, shape.maxFiles)(rng);
+    for (int i = 0; i < files; ++i) {
+        const std::string name = RandomEntryName(rng, true);
+        if (!used.insert(SameNameKey(name)).second)
+            continue;
+        const std::string path = relative.empty() ? name : relative + "/" + name;
+        tree.file(path, "x");
+        folder.children.push_back({ name, RandomEntry::File, {}, nullptr });
+        if (shape.madeFile)
+            shape.madeFile(tree, path, folder.children.back(), rng);
+    }
+    const int folders = depth >= shape.maxDepth ? 0 : std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < folders; ++i) {
+        const std::string name = RandomEntryName(rng, false);
+        if (!used.insert(SameNameKey(name)).second)
+            continue;
+        const std::string inner = relative.empty() ? name : relative + "/" + name;
+        tree.folder(inner);
+        RandomEntry child { name, RandomEntry::Folder, {}, nullptr };
+        fillFolder(tree, shape, inner, depth + 1, rng, child);
+        folder.children.push_back(std::move(child));
+    }
+    if (shape.madeFolder)
+        shape.madeFolder(tree, relative, folder, rng);
+}
+
+void addRows(const RandomEntry &folder, const std::string &rowPath, std::multiset<std::string> &rows)
+{
+    for (const RandomEntry &child : folder.children) {
+        if (child.hidden)
+            continue;
+        if (child.kind == RandomEntry::File) {
+            // Files directly under the root come after an empty folder part.
+            rows.insert((rowPath.empty() ? "\\\\" : rowPath + "\\") + child.name);
+        } else if (child.kind == RandomEntry::Folder) {
+            rows.insert(rowPath + "\\" + child.name + "(文件个数)");
+            addRows(child, rowPath + "\\" + child.name, rows);
+        }
+    }
+}
+
+} // namespace
+
+RandomEntry MakeRandomTree(TempTree &tree, const RandomTreeShape &shape, std::mt19937 &rng)
+{
+    RandomEntry root { "", RandomEntry::Folder, {}, nullptr };
+    fillFolder(tree, shape, "", 0, rng, root);
+    return root;
+}
+
+std::multiset<std::string> RowsOfTree(const RandomEntry &root)
+{
+    std::multiset<std::string> rows;
+    addRows(root, "", rows);
+    return rows;
+}
+
+} // namespace tessarin::test
