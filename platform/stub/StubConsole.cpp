@@ -5,8 +5,10 @@
 #include "StubServices.h"
 #include "WholeFile.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tessarin {
@@ -40,14 +42,14 @@ private:
 
 volatile std::sig_atomic_t g_signal = 0;
 
+// A second Ctrl-C ends the program at once, with the status a signal gives;
+// _Exit is what standard C lets a handler call for it.
 extern "C" void onInterrupt(int signal)
 {
-    if (g_signal != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
+    if (g_signal != 0)
+        std::_Exit(128 + signal);
     g_signal = signal;
+    std::signal(signal, onInterrupt); // some systems reset the handler on delivery
 }
 
 } // namespace
