@@ -1,8 +1,8 @@
 #include "posix/FileMissReason.h"
 
 #include "CharText.h"
-#include "posix/DirectoryStream.h"
-#include "posix/FolderListing.h"
+#include "DirectoryStream.h"
+#include "FolderListing.h"
 #include "posix/ReachedPath.h"
 
 #include <cerrno>

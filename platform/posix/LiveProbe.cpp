@@ -1,10 +1,10 @@
 #include "posix/LiveProbe.h"
 
+#include "DirectoryStream.h"
+#include "EntryType.h"
 #include "NativePath.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
-#include "posix/DirectoryStream.h"
-#include "posix/EntryType.h"
 #include "posix/FileMissReason.h"
 #include "posix/ReachedPath.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FailureReason.h"
-#include "posix/FolderHandle.h"
+#include "FolderHandle.h"
 
 #include <string>
 

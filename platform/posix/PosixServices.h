@@ -2,9 +2,11 @@
 
 #include "DirectorySearch.h"
 #include "FileSystem.h"
+#include "ListingCache.h"
+#include "MonotonicClock.h"
+#include "PosixFolderReader.h"
+#include "PosixListedSearch.h"
 #include "RunMemory.h"
-#include "posix/CachedDirectorySearch.h"
-#include "posix/ListingCache.h"
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixFileSystem.h"
 
@@ -36,13 +38,18 @@ public:
     // nullptr for one probe per file: nothing to open or close.
     RunMemory *runMemory() noexcept;
     ListingCache &cache() noexcept { return m_cache; }
+    // Lists counted folders ahead on this many worker threads (0, the
+    // default: none), and up to diskThreads once the listings wait for the disk.
+    void SetListAhead(unsigned threads, unsigned diskThreads = 0);
 
 private:
     ProbeMode m_mode;
+    PosixFolderReader m_reader;
+    MonotonicClock m_systemClock;
     ListingCache m_cache;
     PosixFileSystem m_fileSystem;
     PosixDirectorySearch m_liveSearch;
-    CachedDirectorySearch m_cachedSearch;
+    PosixListedSearch m_listedSearch;
 };
 
 } // namespace tessarin

@@ -1,7 +1,7 @@
 #include "win32/Win32DirectorySearch.h"
 
+#include "FindStream.h"
 #include "NativePath.h"
-#include "win32/FindStream.h"
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"

@@ -1,8 +1,8 @@
 #include "win32/Win32MissReason.h"
 
+#include "FindStream.h"
 #include "NativePath.h"
 #include "WildcardPattern.h"
-#include "win32/FindStream.h"
 #include "win32/WidePath.h"
 #include "win32/WideText.h"
 #include "win32/Win32Error.h"

@@ -1,7 +1,7 @@
 // A folder's listing as the probes look names up in it: every name at its
 // place, whatever the folder's size, on both sides of the size where the
 // index needs wider slots.
-#include "posix/FolderListing.h"
+#include "FolderListing.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,7 +3,7 @@
 // number waiting. Every listing a case takes is begun before it is taken, and
 // the take waits for it as long as need be, so what it answers does not hang
 // on how fast the worker runs.
-#include "posix/ListingAhead.h"
+#include "ListingAhead.h"
 
 #include "TempTree.h"
 

@@ -1,9 +1,9 @@
 // What the listings cost and keep: the calls a probe makes, when a folder is
 // listed, that a run forgets, and the bound on the names held.
 #include "EngineHarness.h"
+#include "ListingAhead.h"
 #include "ListingSources.h"
 #include "TempTree.h"
-#include "posix/ListingAhead.h"
 #include "posix/PosixServices.h"
 
 #include <atomic>
@@ -325,7 +325,7 @@ TEST_F(ListingCacheTest, ProbesToldAheadAreAnsweredFromOneListing)
         SCOPED_TRACE(c.name);
         WatchedSource watched;
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched);
-        services.cache().SetListAhead(c.threads);
+        services.SetListAhead(c.threads);
         const RunMemoryScope run(services.runMemory());
         services.fileSystem().ProbesAhead(folder, c.told);
         for (int i = 0; c.threads > 0 && i < 2000 && watched.seen.load() < 100; ++i)
@@ -412,7 +412,7 @@ TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
         HandClock clock;
         WatchedSource watched;
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched, &clock);
-        services.cache().SetListAhead(2);
+        services.SetListAhead(2);
         const RunMemoryScope run(services.runMemory());
         services.fileSystem().ListAhead(bin());
         // The six entries of bin looked at, and a moment for the thread to finish.
@@ -465,7 +465,7 @@ TEST_F(ListingCacheTest, AListingMadeAheadFindsItsFolderOnlyWhileYoung)
         HandClock clock;
         WatchedSource watched;
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched, &clock);
-        services.cache().SetListAhead(2);
+        services.SetListAhead(2);
         const RunMemoryScope run(services.runMemory());
         const std::string folder = c.folder.empty() ? bin() : bin(c.folder);
         services.fileSystem().ListAhead(folder);

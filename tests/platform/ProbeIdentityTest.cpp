@@ -236,7 +236,7 @@ TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
             sources.push_back(std::make_unique<MixedSource>(seed));
             contenders.push_back(std::make_unique<PosixServices>(
                 ProbeMode::FromListings, c.policy, c.mixedSource ? sources.back().get() : nullptr));
-            contenders.back()->cache().SetListAhead(c.aheadThreads);
+            contenders.back()->SetListAhead(c.aheadThreads);
             contenders.back()->runMemory()->BeginRun();
         }
         const std::string root = tree.rootText() + "\\";

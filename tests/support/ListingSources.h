@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posix/ListingSource.h"
+#include "ListingSource.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@ HarnessServices::HarnessServices(Backend backend)
         ListingCache::Policy::Eager(), backend == Backend::UntypedListings ? &m_untyped : nullptr)
 {
     if (backend == Backend::ReadAhead)
-        m_services.cache().SetListAhead(kReadAheadThreads);
+        m_services.SetListAhead(kReadAheadThreads);
 }
 
 } // namespace tessarin::test

@@ -1,4 +1,4 @@
-#include "posix/FolderListing.h"
+#include "FolderListing.h"
 
 #include "CharText.h"
 

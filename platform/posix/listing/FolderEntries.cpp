@@ -1,9 +1,9 @@
 #include "FolderEntries.h"
 
+#include "DirectoryStream.h"
+#include "EntryType.h"
 #include "NativePath.h"
 #include "PlatformError.h"
-#include "posix/DirectoryStream.h"
-#include "posix/EntryType.h"
 
 #include <cerrno>
 #include <fcntl.h>

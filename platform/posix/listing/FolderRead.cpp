@@ -1,7 +1,7 @@
-#include "posix/FolderRead.h"
+#include "FolderRead.h"
 
-#include "posix/DirectoryStream.h"
-#include "posix/EntryType.h"
+#include "DirectoryStream.h"
+#include "EntryType.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "posix/EntryType.h"
+#include "EntryType.h"
 
 #include <cerrno>
 #include <fcntl.h>

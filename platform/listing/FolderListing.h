@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posix/GrowingArray.h"
+#include "GrowingArray.h"
 
 #include <cstddef>
 #include <cstdint>

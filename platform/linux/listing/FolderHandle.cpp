@@ -1,4 +1,4 @@
-#include "posix/FolderHandle.h"
+#include "FolderHandle.h"
 
 #include "posix/ReachedPath.h"
 

@@ -1,6 +1,6 @@
-#include "posix/DirectoryStream.h"
+#include "DirectoryStream.h"
 
-#include "posix/EntryType.h"
+#include "EntryType.h"
 #include "posix/ReachedPath.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "posix/ListingAhead.h"
+#include "ListingAhead.h"
 
 #include "QuietThread.h"
 #include "SpinWait.h"

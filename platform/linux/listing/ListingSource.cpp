@@ -1,4 +1,4 @@
-#include "posix/ListingSource.h"
+#include "ListingSource.h"
 
 #include "posix/ReachedPath.h"
 

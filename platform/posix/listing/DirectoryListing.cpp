@@ -1,7 +1,7 @@
-#include "posix/DirectoryListing.h"
+#include "DirectoryListing.h"
 
+#include "FolderRead.h"
 #include "PlatformError.h"
-#include "posix/FolderRead.h"
 
 namespace tessarin {
 

@@ -1,4 +1,4 @@
-#include "win32/FindStream.h"
+#include "FindStream.h"
 
 namespace tessarin::win32 {
 
