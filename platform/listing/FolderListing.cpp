@@ -43,11 +43,12 @@ void FolderListing::Reserve(std::size_t names, std::size_t bytes)
     m_names.reserve(bytes);
 }
 
-void FolderListing::Add(std::string_view name, ListedType type)
+void FolderListing::Add(std::string_view name, ListedType type, bool link)
 {
     if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2 || name.size() > UINT16_MAX)
         throw std::length_error("folder listing too large to hold");
-    m_entries.push_back({ static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint16_t>(name.size()), type });
+    m_entries.push_back(
+        { static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint16_t>(name.size()), type, link });
     std::copy(name.begin(), name.end(), m_names.grow(name.size()));
 }
 

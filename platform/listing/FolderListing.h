@@ -25,7 +25,8 @@ public:
     // Room for this many names of this many bytes in all, so that a listing
     // like the one before takes its memory at once rather than doubling to it.
     void Reserve(std::size_t names, std::size_t bytes);
-    void Add(std::string_view name, ListedType type);
+    // link: a Folder reached through a symbolic link.
+    void Add(std::string_view name, ListedType type, bool link = false);
     std::size_t NameBytes() const noexcept { return m_names.size(); }
     // Builds the index; call once after the last Add and before Find.
     void Seal();
@@ -36,6 +37,7 @@ public:
     std::string_view Name(std::size_t i) const;
     ListedType Type(std::size_t i) const { return m_entries[i].type; }
     void SetType(std::size_t i, ListedType type) { m_entries[i].type = type; }
+    bool Link(std::size_t i) const { return m_entries[i].link; }
     // The position of an entry whose name equals this one but for letter case,
     // or npos. Only a failed probe asks, so its index is built on first use.
     std::size_t FindIgnoringCase(std::string_view name) const;
@@ -47,6 +49,7 @@ private:
         std::uint32_t offset;
         std::uint16_t length; // a name is at most 255 bytes on this system
         ListedType type;
+        bool link;
     };
     template <typename Slot> void fillSlots(std::vector<Slot> &slots);
     template <typename Slot> std::size_t findIn(const std::vector<Slot> &slots, std::string_view name) const;

@@ -22,6 +22,7 @@ struct FolderRead {
     bool absent = false; // the open found no folder there: every name in it is missing
     bool tooLarge = false; // more names than may be held: the listing is incomplete
     bool reached = false; // a lookup in the folder got past its permissions
+    std::string failedEntry; // the entry whose type could not be learnt, when that stopped the pass
     std::unique_ptr<FolderListing> listing = std::make_unique<FolderListing>();
     EntryCounts counts;
 };
