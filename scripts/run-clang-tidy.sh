@@ -48,7 +48,7 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   cmake -S . -B build/windows-tidy -G Ninja --no-warn-unused-cli --toolchain cmake/mingw-w64-x86_64.cmake \
     -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_WIN32_GUI=ON -DTESSARIN_BUILD_TESTS=OFF \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  mapfile -t windows < <(ls "$PWD"/platform/win32/*.cpp "$PWD"/ui/win32/*.cpp "$PWD"/app/WinMain.cpp)
+  mapfile -t windows < <(ls "$PWD"/platform/win32/*.cpp "$PWD"/platform/win32/*/*.cpp "$PWD"/ui/win32/*.cpp "$PWD"/app/WinMain.cpp)
   gcc_include=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")/include
   windows_patterns=()
   for f in "${windows[@]}"; do

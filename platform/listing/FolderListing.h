@@ -47,7 +47,7 @@ private:
     // held stay small, and so does the memory a run touches anew.
     struct Entry {
         std::uint32_t offset;
-        std::uint16_t length; // a name is at most 255 bytes on this system
+        std::uint16_t length; // a name is at most 255 bytes on POSIX, 255 UTF-16 units on Windows
         ListedType type;
         bool link;
     };

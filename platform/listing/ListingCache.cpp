@@ -123,7 +123,7 @@ ListingCache::FolderRecord *ListingCache::findLast()
     return m_last;
 }
 
-void ListingCache::stamp(FolderRecord &record)
+void ListingCache::stamp(FolderRecord &record) const
 {
     record.listedAt = Now();
     record.listedAfterWaits = InputWaits();

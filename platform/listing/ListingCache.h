@@ -194,7 +194,7 @@ private:
     Answer askLive(FolderRecord *record, const std::string &folder);
 
     void clear();
-    void stamp(FolderRecord &record);
+    void stamp(FolderRecord &record) const;
     // A listing answers while it is younger than the bound and no wait for
     // input came after it. Inline: every probe answered from a listing asks.
     bool young(const FolderRecord &record) const
