@@ -174,10 +174,10 @@ long long floorPass(const fs::path &root, const Shape &shape)
 
 struct PathRun {
     std::string summary;
-    tessarin::posix::ListingCache::Counters counters;
+    tessarin::ListingCache::Counters counters;
 };
 
-tessarin::posix::ListingCache::Policy g_policy = tessarin::posix::ListingCache::Policy::Measured();
+tessarin::ListingCache::Policy g_policy = tessarin::ListingCache::Policy::Measured();
 
 PathRun enginePass(const fs::path &root, const fs::path &manifest, tessarin::posix::ProbeMode mode)
 {

@@ -18,8 +18,7 @@ public:
     PosixCheckServices()
     {
         const unsigned threads = listAheadThreads();
-        m_services.cache().SetListAhead(
-            threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : kDiskThreads);
+        m_services.SetListAhead(threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : kDiskThreads);
     }
 
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }

@@ -143,9 +143,9 @@ TEST(RefusedFolders, ManyProbesInARowAnswerAsOneProbeEach)
     posix::PosixServices live(posix::ProbeMode::OneProbe);
     const struct {
         const char *name;
-        posix::ListingCache::Policy policy;
+        ListingCache::Policy policy;
     } policies[] = {
-        { "measured", posix::ListingCache::Policy::Measured() },
+        { "measured", ListingCache::Policy::Measured() },
         { "held-open", { 1, 1, 1u << 17, 4096 } }, // never listed: probed from the folder held open
     };
     for (const auto &p : policies) {

@@ -8,8 +8,6 @@
 
 namespace tessarin::test {
 
-using posix::FolderListing;
-using posix::ListedType;
 namespace {
 
 class FolderListingSizeTest : public testing::TestWithParam<std::size_t> { };

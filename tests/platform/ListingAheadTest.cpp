@@ -20,7 +20,6 @@
 
 namespace tessarin::test {
 
-using posix::FolderListing;
 using posix::ListingAhead;
 using posix::ListingSource;
 namespace {

@@ -21,7 +21,6 @@
 namespace tessarin::test {
 
 using posix::ListingAhead;
-using posix::ListingCache;
 using posix::ListingSource;
 using posix::PosixServices;
 using posix::ProbeMode;
@@ -331,7 +330,7 @@ TEST_F(ListingCacheTest, ProbesToldAheadAreAnsweredFromOneListing)
         SCOPED_TRACE(c.name);
         WatchedSource watched;
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched);
-        services.cache().SetListAhead(c.threads);
+        services.SetListAhead(c.threads);
         const RunMemoryScope run(services.runMemory());
         services.fileSystem().ProbesAhead(folder, c.told);
         for (int i = 0; c.threads > 0 && i < 2000 && watched.seen.load() < 100; ++i)
@@ -418,7 +417,7 @@ TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
         HandClock clock;
         WatchedSource watched;
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched, &clock);
-        services.cache().SetListAhead(2);
+        services.SetListAhead(2);
         const RunMemoryScope run(services.runMemory());
         services.fileSystem().ListAhead(bin());
         // The six entries of bin looked at, and a moment for the thread to finish.
@@ -471,7 +470,7 @@ TEST_F(ListingCacheTest, AListingMadeAheadFindsItsFolderOnlyWhileYoung)
         HandClock clock;
         WatchedSource watched;
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched, &clock);
-        services.cache().SetListAhead(2);
+        services.SetListAhead(2);
         const RunMemoryScope run(services.runMemory());
         const std::string folder = c.folder.empty() ? bin() : bin(c.folder);
         services.fileSystem().ListAhead(folder);

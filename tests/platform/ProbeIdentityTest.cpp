@@ -18,7 +18,6 @@
 
 namespace tessarin::test {
 
-using posix::ListingCache;
 using posix::PosixServices;
 using posix::ProbeMode;
 namespace {
@@ -119,7 +118,7 @@ TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
             sources.push_back(std::make_unique<MixedSource>(seed));
             contenders.push_back(std::make_unique<PosixServices>(
                 ProbeMode::FromListings, c.policy, c.mixedSource ? sources.back().get() : nullptr));
-            contenders.back()->cache().SetListAhead(c.aheadThreads);
+            contenders.back()->SetListAhead(c.aheadThreads);
             contenders.back()->runMemory()->BeginRun();
         }
         const std::string root = tree.rootText() + "\\";

@@ -6,6 +6,7 @@
 #include "ListingCache.h"
 #include "NativePath.h"
 #include "PlatformError.h"
+#include "PosixFolderReader.h"
 #include "PosixLineStream.h"
 #include "PosixMissReason.h"
 #include "ReachedPath.h"
@@ -29,10 +30,11 @@ PlatformError::Kind kindOf(int errorNumber)
 
 class PosixFolder final : public Folder {
 public:
-    PosixFolder(std::string nativePath, ListingCache *cache, std::unique_ptr<DirectoryStream> opened = nullptr,
-        std::optional<ListingAhead::Done> ahead = std::nullopt)
+    PosixFolder(std::string nativePath, ListingCache *cache, PosixFolderReader *reader,
+        std::unique_ptr<DirectoryStream> opened = nullptr, std::optional<ListingsAhead::Done> ahead = std::nullopt)
         : m_path(std::move(nativePath))
-        , m_cache(cache)
+        , m_cache(reader != nullptr ? cache : nullptr)
+        , m_reader(reader)
         , m_opened(std::move(opened))
         , m_ahead(std::move(ahead))
     {
@@ -44,9 +46,8 @@ public:
         // The listing the count has just made, where the run holds it: the
         // very names it counted, with no second pass over a big folder.
         if (m_cache != nullptr) {
-            const ListingCache::FolderRecord *record = m_cache->Find(m_path);
-            if (record != nullptr && record->state == ListingCache::FolderState::Listed && record->listing) {
-                if (std::optional<std::vector<std::string>> names = fileNamesOf(*record->listing))
+            if (const FolderListing *held = m_cache->Held(m_path)) {
+                if (std::optional<std::vector<std::string>> names = fileNamesOf(*held))
                     return std::move(*names);
             }
         }
@@ -80,15 +81,16 @@ private:
     {
         if (m_cache == nullptr)
             return ListDirectory(m_path);
-        std::optional<ListingAhead::Done> ahead;
+        std::optional<ListingsAhead::Done> ahead;
         ahead.swap(m_ahead);
-        return m_cache->CountFolder(m_path, std::move(m_opened), std::move(ahead));
+        return m_reader->CountFolder(*m_cache, m_path, std::move(m_opened), std::move(ahead));
     }
 
     std::string m_path;
-    ListingCache *m_cache;
+    ListingCache *m_cache; // nullptr without its reader
+    PosixFolderReader *m_reader;
     std::unique_ptr<DirectoryStream> m_opened;
-    std::optional<ListingAhead::Done> m_ahead;
+    std::optional<ListingsAhead::Done> m_ahead;
 };
 
 bool isTextSource(mode_t mode)
@@ -213,7 +215,7 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
         throw PlatformError(kindOf(err), path, err);
     if (!S_ISDIR(st.st_mode))
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR);
-    return std::make_unique<PosixFolder>(std::move(native), m_cache);
+    return std::make_unique<PosixFolder>(std::move(native), m_cache, m_reader);
 }
 
 bool PosixFileSystem::ListsAhead() const
@@ -279,23 +281,26 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolderOrExplain(const std::string &p
         why = FailureReason {};
         return nullptr;
     }
-    if (m_cache != nullptr && m_cache->CountsOpenFirst()) {
+    // Within a run a count lists the folder on this thread unless a listing
+    // made ahead is taken, so opening it (or that listing's opening) answers
+    // whether a folder is there, with no stat call before.
+    if (m_cache != nullptr && m_reader != nullptr && m_cache->InRun()) {
         // A folder that opens as one is a folder after following links, as
         // the stat call would have found; the count then reads that very
         // opening. One that does not open is asked as before, so a folder
         // that is there but refuses listing still fails at its count.
         // A young listing made ahead opened it the same way, as recently as
         // any listing may answer.
-        if (std::optional<ListingAhead::Done> ahead = m_cache->TakeAhead(native))
-            return std::make_unique<PosixFolder>(std::move(native), m_cache, nullptr, std::move(ahead));
+        if (std::optional<ListingsAhead::Done> ahead = m_cache->TakeAhead(native))
+            return std::make_unique<PosixFolder>(std::move(native), m_cache, m_reader, nullptr, std::move(ahead));
         auto opened = std::make_unique<DirectoryStream>(native);
         if (opened->isOpen())
-            return std::make_unique<PosixFolder>(std::move(native), m_cache, std::move(opened));
+            return std::make_unique<PosixFolder>(std::move(native), m_cache, m_reader, std::move(opened));
     }
     struct stat st { };
     const int err = StatPath(native, st);
     if (err == 0 && S_ISDIR(st.st_mode))
-        return std::make_unique<PosixFolder>(std::move(native), m_cache);
+        return std::make_unique<PosixFolder>(std::move(native), m_cache, m_reader);
     why = noFolderReason(native, err, st.st_mode, m_twins);
     return nullptr;
 }

@@ -5,17 +5,23 @@
 
 #include <functional>
 
+namespace tessarin {
+class ListingCache;
+}
+
 namespace tessarin::posix {
 
-class ListingCache;
+class PosixFolderReader;
 
 // The file-system service on POSIX systems. Reads only: every open is O_RDONLY.
 // Given a listing cache, a folder's count lists it through the cache, so that
 // the file probes of the same run can be answered from that one listing.
 class PosixFileSystem final : public FileSystem {
 public:
-    explicit PosixFileSystem(ListingCache *cache = nullptr)
+    // reader is the cache's, for the counts' listings.
+    explicit PosixFileSystem(ListingCache *cache = nullptr, PosixFolderReader *reader = nullptr)
         : m_cache(cache)
+        , m_reader(reader)
     {
     }
 
@@ -36,6 +42,7 @@ public:
 
 private:
     ListingCache *m_cache;
+    PosixFolderReader *m_reader;
     std::function<bool()> m_interrupted;
     CaseTwinOnWay m_twins; // for the folders missing below one missing folder
 };

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace tessarin::posix {
-
+namespace tessarin {
 class FolderListing;
+}
+
+namespace tessarin::posix {
 
 // For a path that is missing: the folder on its way (or the path itself)
 // that is there only under another letter case. Asked only once a check has

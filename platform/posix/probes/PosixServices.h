@@ -1,11 +1,13 @@
 #pragma once
 
-#include "CachedDirectorySearch.h"
 #include "DirectorySearch.h"
 #include "FileSystem.h"
 #include "ListingCache.h"
+#include "MonotonicClock.h"
 #include "PosixDirectorySearch.h"
 #include "PosixFileSystem.h"
+#include "PosixFolderReader.h"
+#include "PosixListedSearch.h"
 #include "RunMemory.h"
 
 namespace tessarin::posix {
@@ -36,13 +38,18 @@ public:
     // nullptr for one probe per file: nothing to open or close.
     RunMemory *runMemory() noexcept;
     ListingCache &cache() noexcept { return m_cache; }
+    // Lists counted folders ahead on this many worker threads (0, the
+    // default: none), and up to diskThreads once the listings wait for the disk.
+    void SetListAhead(unsigned threads, unsigned diskThreads = 0);
 
 private:
     ProbeMode m_mode;
+    PosixFolderReader m_reader;
+    MonotonicClock m_systemClock;
     ListingCache m_cache;
     PosixFileSystem m_fileSystem;
     PosixDirectorySearch m_liveSearch;
-    CachedDirectorySearch m_cachedSearch;
+    PosixListedSearch m_listedSearch;
 };
 
 } // namespace tessarin::posix

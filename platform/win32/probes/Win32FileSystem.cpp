@@ -1,11 +1,12 @@
 #include "Win32FileSystem.h"
 
 #include "ChunkedLineStream.h"
-#include "FolderListings.h"
+#include "ListingCache.h"
 #include "NativePath.h"
 #include "WidePath.h"
 #include "WideText.h"
 #include "Win32Error.h"
+#include "Win32FolderReader.h"
 #include "Win32MissReason.h"
 #include "WindowsApi.h"
 
@@ -43,53 +44,54 @@ private:
 
 class Win32Folder final : public Folder {
 public:
-    Win32Folder(std::wstring path, FolderListings *listings)
+    Win32Folder(std::wstring path, ListingCache *cache)
         : m_path(std::move(path))
-        , m_listings(listings)
+        , m_cache(cache)
     {
     }
-    std::int64_t FilesCount() override { return list().first; }
-    std::int64_t SubFoldersCount() override { return list().second; }
+    std::int64_t FilesCount() override { return list().files; }
+    std::int64_t SubFoldersCount() override { return list().folders; }
     std::vector<std::string> FileNames() override
     {
         // The listing the count has just kept for the run: the very names it
         // counted, with no second pass over a big folder.
-        if (m_listings != nullptr) {
-            if (const FolderListing *held = m_listings->Held(m_path))
+        if (m_cache != nullptr) {
+            if (const FolderListing *held = m_cache->Held(CacheText(m_path)))
                 return fileNamesOf(*held);
         }
-        FolderListing listing;
-        if (const std::uint32_t error = listing.Read(m_path); error != 0)
-            throw ErrorFor(error, WideToAnsi(m_path));
-        return fileNamesOf(listing);
+        FolderRead read = Win32FolderReader::Read(m_path, SIZE_MAX);
+        if (read.error != 0)
+            throw ErrorFor(static_cast<DWORD>(read.error), WideToAnsi(m_path));
+        return fileNamesOf(*read.listing);
     }
 
 private:
     static std::vector<std::string> fileNamesOf(const FolderListing &listing)
     {
         std::vector<std::string> names;
-        for (const ListedEntry &entry : listing.entries) {
-            if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                names.push_back(WideToAnsi(entry.name));
+        for (std::size_t i = 0; i < listing.Size(); ++i) {
+            if (listing.Type(i) != ListedType::Folder)
+                names.push_back(WideToAnsi(WideOfCacheText(listing.Name(i))));
         }
         return names;
     }
 
     // Each count lists the folder afresh, as the system's folder object does:
     // its files and its folders.
-    std::pair<std::int64_t, std::int64_t> list()
+    EntryCounts list()
     {
-        FolderListing listing;
-        if (const std::uint32_t error = listing.Read(m_path); error != 0)
-            throw ErrorFor(error, WideToAnsi(m_path));
-        const std::pair<std::int64_t, std::int64_t> counts { listing.files, listing.folders };
-        if (m_listings != nullptr)
-            m_listings->Keep(m_path, std::move(listing));
+        const std::size_t maxNames = m_cache != nullptr && m_cache->InRun() ? m_cache->policy().maxNamesHeld : 0;
+        FolderRead read = Win32FolderReader::Read(m_path, maxNames);
+        if (read.error != 0)
+            throw ErrorFor(static_cast<DWORD>(read.error), WideToAnsi(m_path));
+        const EntryCounts counts = read.counts;
+        if (maxNames > 0)
+            m_cache->KeepCounted(CacheText(m_path), std::move(read));
         return counts;
     }
 
     std::wstring m_path;
-    FolderListings *m_listings;
+    ListingCache *m_cache;
 };
 
 // INVALID_FILE_ATTRIBUTES with the error left in GetLastError when nothing is there.
@@ -140,7 +142,7 @@ std::unique_ptr<Folder> Win32FileSystem::GetFolder(const std::string &path)
         throw ErrorFor(GetLastError(), path);
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         throw PlatformError(PlatformError::Kind::NotFound, path, ENOTDIR, "not a folder");
-    return std::make_unique<Win32Folder>(AnsiToWide(path), m_listings);
+    return std::make_unique<Win32Folder>(AnsiToWide(path), m_cache);
 }
 
 bool Win32FileSystem::FolderExistsOrExplain(const std::string &path, FailureReason &why)
@@ -155,7 +157,7 @@ std::unique_ptr<Folder> Win32FileSystem::GetFolderOrExplain(const std::string &p
 {
     const DWORD attributes = attributesOf(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return std::make_unique<Win32Folder>(AnsiToWide(path), m_listings);
+        return std::make_unique<Win32Folder>(AnsiToWide(path), m_cache);
     why = ExplainNoFolder(path);
     return nullptr;
 }

@@ -4,18 +4,20 @@
 
 #include <functional>
 
-namespace tessarin::win32 {
+namespace tessarin {
+class ListingCache;
+}
 
-class FolderListings;
+namespace tessarin::win32 {
 
 // The file-system service on Windows, over the wide-character file API. Reads
 // only: files are opened for reading, shared with every writer and deleter,
-// so an installer holding a manifest is never locked out. Given listings, a
-// folder's count keeps its listing for the file probes of the same run.
+// so an installer holding a manifest is never locked out. Given a listing
+// cache, a folder's count keeps its listing for the file probes of the same run.
 class Win32FileSystem final : public FileSystem {
 public:
-    explicit Win32FileSystem(FolderListings *listings = nullptr)
-        : m_listings(listings)
+    explicit Win32FileSystem(ListingCache *cache = nullptr)
+        : m_cache(cache)
     {
     }
 
@@ -29,7 +31,7 @@ public:
     bool PathsIgnoreCase() const override { return true; }
 
 private:
-    FolderListings *m_listings;
+    ListingCache *m_cache;
 };
 
 } // namespace tessarin::win32

@@ -2,11 +2,12 @@
 
 #include "DirectorySearch.h"
 #include "FileSystem.h"
-#include "FolderListings.h"
-#include "ListedDirectorySearch.h"
+#include "ListingCache.h"
 #include "RunMemory.h"
 #include "Win32DirectorySearch.h"
 #include "Win32FileSystem.h"
+#include "Win32FolderReader.h"
+#include "Win32ListedSearch.h"
 
 namespace tessarin::win32 {
 
@@ -20,12 +21,12 @@ enum class ProbeMode {
 // and the run memory the engine opens and closes around each run.
 class Win32Services {
 public:
-    explicit Win32Services(ProbeMode mode = ProbeMode::FromListings,
-        FolderListings::Policy policy = FolderListings::Policy::Measured(), ListingClock *clock = nullptr)
+    explicit Win32Services(ProbeMode mode = ProbeMode::FromListings, ListingPolicy policy = ListingPolicy::Measured(),
+        ListingClock *clock = nullptr)
         : m_mode(mode)
-        , m_listings(policy, clock)
-        , m_fileSystem(mode == ProbeMode::FromListings ? &m_listings : nullptr)
-        , m_listedSearch(m_listings)
+        , m_cache(policy, m_reader, clock != nullptr ? *clock : m_systemClock)
+        , m_fileSystem(mode == ProbeMode::FromListings ? &m_cache : nullptr)
+        , m_listedSearch(m_cache)
     {
     }
     Win32Services(const Win32Services &) = delete;
@@ -39,15 +40,17 @@ public:
         return m_liveSearch;
     }
     // nullptr for one search per file: nothing to open or close.
-    RunMemory *runMemory() noexcept { return m_mode == ProbeMode::FromListings ? &m_listings : nullptr; }
-    FolderListings &listings() noexcept { return m_listings; }
+    RunMemory *runMemory() noexcept { return m_mode == ProbeMode::FromListings ? &m_cache : nullptr; }
+    ListingCache &cache() noexcept { return m_cache; }
 
 private:
     ProbeMode m_mode;
-    FolderListings m_listings;
+    Win32FolderReader m_reader;
+    TickClock m_systemClock;
+    ListingCache m_cache;
     Win32FileSystem m_fileSystem;
     Win32DirectorySearch m_liveSearch;
-    ListedDirectorySearch m_listedSearch;
+    Win32ListedSearch m_listedSearch;
 };
 
 } // namespace tessarin::win32

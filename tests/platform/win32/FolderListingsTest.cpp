@@ -42,10 +42,10 @@ TEST_F(FolderListingsTest, AThresholdOfZeroListsAtTheFirstProbe)
     Win32Services services(ProbeMode::FromListings, policy);
     const RunMemoryScope run(services.runMemory());
     EXPECT_EQ(services.search().FindFirstFile(bin() + "\\a.dll"), "a.dll");
-    EXPECT_EQ(services.listings().counters().listings, 1u);
+    EXPECT_EQ(services.cache().counters().listings, 1u);
     EXPECT_EQ(services.search().FindFirstFile(bin() + "\\b.dll"), "b.dll");
-    EXPECT_EQ(services.listings().counters().fromListing, 2u);
-    EXPECT_EQ(services.listings().counters().liveProbes, 0u);
+    EXPECT_EQ(services.cache().counters().fromListing, 2u);
+    EXPECT_EQ(services.cache().counters().statCalls, 0u);
 }
 
 struct AgeCase {
@@ -75,13 +75,13 @@ TEST_P(ListingAgeTest, ARemovedFileIsSeenMissingOnceTheListingIsOlderThanTheBoun
     const std::string probe = bin() + "\\a.dll";
     ASSERT_EQ(services.search().FindFirstFile(probe), "a.dll");
     std::filesystem::remove(tree.root() / "bin" / "a.dll");
-    const std::uint64_t listings = services.listings().counters().listings;
+    const std::uint64_t listings = services.cache().counters().listings;
     clock.now += ListingPolicy::kMaxListingAgeMs;
     services.search().FindFirstFile(probe);
-    EXPECT_EQ(services.listings().counters().listings, listings) << "listed again within the bound";
+    EXPECT_EQ(services.cache().counters().listings, listings) << "listed again within the bound";
     clock.now += 1;
     EXPECT_EQ(services.search().FindFirstFile(probe), "");
-    EXPECT_EQ(services.listings().counters().expired, 1u);
+    EXPECT_EQ(services.cache().counters().expired, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(FolderListings, ListingAgeTest,

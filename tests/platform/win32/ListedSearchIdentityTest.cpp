@@ -16,7 +16,6 @@
 namespace tessarin::test {
 namespace {
 
-using win32::FolderListings;
 using win32::ProbeMode;
 using win32::Win32Services;
 
@@ -104,12 +103,12 @@ GeneratedTree generateTree(TempTree &tree, Random &random)
 
 struct Contender {
     const char *name;
-    FolderListings::Policy policy;
+    ListingPolicy policy;
 };
 
 const std::vector<Contender> kContenders = {
-    { "eager", FolderListings::Policy::Eager() },
-    { "measured", FolderListings::Policy::Measured() },
+    { "eager", ListingPolicy::Eager() },
+    { "measured", ListingPolicy::Measured() },
     { "third-probe", { 3, 0, std::size_t { 1 } << 18, 4096 } },
     { "tiny-memory", { 1, 0, 6, 3 } },
 };
@@ -145,7 +144,7 @@ TEST(ListedSearchIdentity, ListingsAnswerAsOneSearchPerFile)
             }
         }
         for (const auto &services : contenders) {
-            fromListing += services->listings().counters().fromListing;
+            fromListing += services->cache().counters().fromListing;
             services->runMemory()->EndRun();
         }
     }

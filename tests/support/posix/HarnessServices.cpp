@@ -4,7 +4,6 @@
 
 namespace tessarin::test {
 
-using posix::ListingCache;
 using posix::ProbeMode;
 
 HarnessServices::HarnessServices(Backend backend)
@@ -12,7 +11,7 @@ HarnessServices::HarnessServices(Backend backend)
         ListingCache::Policy::Eager(), backend == Backend::UntypedListings ? &m_untyped : nullptr)
 {
     if (backend == Backend::ReadAhead)
-        m_services.cache().SetListAhead(kReadAheadThreads);
+        m_services.SetListAhead(kReadAheadThreads);
 }
 
 } // namespace tessarin::test

@@ -6,7 +6,7 @@ namespace tessarin::test {
 
 HarnessServices::HarnessServices(Backend backend)
     : m_services(backend == Backend::OneProbe ? win32::ProbeMode::OneProbe : win32::ProbeMode::FromListings,
-        win32::FolderListings::Policy::Eager())
+        ListingPolicy::Eager())
 {
 }
 

@@ -1,10 +1,11 @@
-#include "ListedDirectorySearch.h"
+#include "Win32ListedSearch.h"
 
 #include "FindStream.h"
 #include "NativePath.h"
 #include "WidePath.h"
 #include "WideText.h"
 #include "Win32DirectorySearch.h"
+#include "Win32FolderReader.h"
 #include "Win32MissReason.h"
 
 namespace tessarin::win32 {
@@ -24,12 +25,12 @@ bool settledByListing(const std::wstring &name)
 
 } // namespace
 
-FailureReason ListedDirectorySearch::ExplainMiss(const std::string &path)
+FailureReason Win32ListedSearch::ExplainMiss(const std::string &path)
 {
     return ExplainNormalFileMiss(path);
 }
 
-std::string ListedDirectorySearch::FindFirstFile(const std::string &path)
+std::string Win32ListedSearch::FindFirstFile(const std::string &path)
 {
     if (NamesNothing(path) || path.empty())
         return {};
@@ -40,20 +41,20 @@ std::string ListedDirectorySearch::FindFirstFile(const std::string &path)
         // is the current folder on C:.
         const bool root = separator == 0 || wide[separator - 1] == L':';
         const std::wstring name = wide.substr(separator + 1);
-        if (settledByListing(name)) {
-            if (const FolderListing *listing = m_listings.ForProbe(wide.substr(0, root ? separator + 1 : separator))) {
-                if (const ListedEntry *entry = listing->FindExact(name)) {
-                    ++m_listings.counters().fromListing;
-                    const bool normal
-                        = (entry->attributes
-                              & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-                        == 0;
-                    return normal ? WideToAnsi(entry->name) : std::string();
-                }
+        if (settledByListing(name) && m_cache.InRun()) {
+            const std::wstring_view folder = std::wstring_view(wide).substr(0, root ? separator + 1 : separator);
+            switch (m_cache.Probe(CacheText(folder), CacheText(name), false, m_foundMark)) {
+            case ListingCache::Answer::File:
+                return WideToAnsi(name);
+            case ListingCache::Answer::NoFile:
+                return {};
+            case ListingCache::Answer::AskLive:
+            case ListingCache::Answer::AskLiveInHeld:
+                break;
             }
         }
     }
-    ++m_listings.counters().liveProbes;
+    ++m_cache.counters().statCalls;
     return FindFirstNormalFile(LongFormOf(wide), path);
 }
 

@@ -1,7 +1,7 @@
 #include "FolderEntries.h"
 
 #include "DirectoryStream.h"
-#include "EntryType.h"
+#include "FolderRead.h"
 #include "NativePath.h"
 #include "PlatformError.h"
 
@@ -26,20 +26,25 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     FolderContents contents;
     contents.device = static_cast<std::uint64_t>(st.st_dev);
     contents.inode = static_cast<std::uint64_t>(st.st_ino);
-    bool reached = false;
-    while (const dirent *entry = folder.Next()) {
-        EntryType type = EntryType::Other;
-        if (const int err = posix::TypeReachedEntry(folder.fd(), entry->d_name, entry->d_type, reached, type))
-            throw PlatformError(PlatformError::Kind::Unreadable, nativePath + "/" + entry->d_name, err);
-        bool link = entry->d_type == DT_LNK;
-        if (type == EntryType::Folder && entry->d_type == DT_UNKNOWN) {
-            struct stat own { };
-            link = ::fstatat(folder.fd(), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
-        }
-        contents.entries.push_back({ entry->d_name, type, false, true, type == EntryType::Folder && link });
+    // The pass a count makes, every name held and links to folders told.
+    posix::ListingSource source;
+    std::uint64_t statCalls = 0;
+    const FolderRead read = posix::ReadFolder(folder, source, true, SIZE_MAX, statCalls, true);
+    if (read.error != 0) {
+        if (!read.failedEntry.empty())
+            throw PlatformError(PlatformError::Kind::Unreadable, nativePath + "/" + read.failedEntry, read.error);
+        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, read.error);
     }
-    if (folder.error() != 0)
-        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, folder.error());
+    const FolderListing &listing = *read.listing;
+    contents.entries.reserve(listing.Size());
+    for (std::size_t i = 0; i < listing.Size(); ++i) {
+        // A stat that failed and still settled the type (a broken or looping link) is Other.
+        const ListedType listed = listing.Type(i);
+        const EntryType type = listed == ListedType::RegularFile ? EntryType::RegularFile
+            : listed == ListedType::Folder                       ? EntryType::Folder
+                                                                 : EntryType::Other;
+        contents.entries.push_back({ std::string(listing.Name(i)), type, false, true, listing.Link(i) });
+    }
     return contents;
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "FolderReader.h"
+
 #include <string>
 
 namespace tessarin::posix {
-
-struct EntryCounts {
-    std::int64_t files = 0; // everything that is not a folder after following links
-    std::int64_t folders = 0; // folders after following links
-};
 
 // Counts the entries directly in a folder with one listing, using the type the
 // listing reports and a stat call only for links and entries of unknown type.

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tessarin::posix {
+namespace tessarin {
 
 // What a listing says an entry is. Unresolved: a link or an entry of unknown
 // type that no stat call has settled yet; its answer has to be asked live.
@@ -25,7 +25,8 @@ public:
     // Room for this many names of this many bytes in all, so that a listing
     // like the one before takes its memory at once rather than doubling to it.
     void Reserve(std::size_t names, std::size_t bytes);
-    void Add(std::string_view name, ListedType type);
+    // link: a Folder reached through a symbolic link.
+    void Add(std::string_view name, ListedType type, bool link = false);
     std::size_t NameBytes() const noexcept { return m_names.size(); }
     // Builds the index; call once after the last Add and before Find.
     void Seal();
@@ -36,6 +37,7 @@ public:
     std::string_view Name(std::size_t i) const;
     ListedType Type(std::size_t i) const { return m_entries[i].type; }
     void SetType(std::size_t i, ListedType type) { m_entries[i].type = type; }
+    bool Link(std::size_t i) const { return m_entries[i].link; }
     // The position of an entry whose name equals this one but for letter case,
     // or npos. Only a failed probe asks, so its index is built on first use.
     std::size_t FindIgnoringCase(std::string_view name) const;
@@ -45,8 +47,9 @@ private:
     // held stay small, and so does the memory a run touches anew.
     struct Entry {
         std::uint32_t offset;
-        std::uint16_t length; // a name is at most 255 bytes on this system
+        std::uint16_t length; // a name is at most 255 bytes on POSIX, 255 UTF-16 units on Windows
         ListedType type;
+        bool link;
     };
     template <typename Slot> void fillSlots(std::vector<Slot> &slots);
     template <typename Slot> std::size_t findIn(const std::vector<Slot> &slots, std::string_view name) const;
@@ -61,4 +64,4 @@ private:
     mutable std::unordered_map<std::u32string, std::uint32_t> m_folded;
 };
 
-} // namespace tessarin::posix
+} // namespace tessarin

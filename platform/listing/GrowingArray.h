@@ -6,7 +6,7 @@
 #include <new>
 #include <type_traits>
 
-namespace tessarin::posix {
+namespace tessarin {
 
 // An array of plain values grown with realloc. A big listing's buffers then
 // grow in place or are remapped, where a vector or a string copies each
@@ -74,4 +74,4 @@ private:
     std::size_t m_capacity = 0;
 };
 
-} // namespace tessarin::posix
+} // namespace tessarin

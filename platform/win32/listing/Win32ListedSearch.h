@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DirectorySearch.h"
-#include "FolderListings.h"
+#include "ListingCache.h"
 #include "Win32DirectorySearch.h"
 
 namespace tessarin::win32 {
@@ -12,10 +12,10 @@ namespace tessarin::win32 {
 // the system would is asked live: patterns, names the listing lacks or holds
 // only in another letter case (the system may still match them, by case or
 // by a short 8.3 name), and names the system rewrites (a trailing dot or space).
-class ListedDirectorySearch final : public DirectorySearch {
+class Win32ListedSearch final : public DirectorySearch {
 public:
-    explicit ListedDirectorySearch(FolderListings &listings)
-        : m_listings(listings)
+    explicit Win32ListedSearch(ListingCache &cache)
+        : m_cache(cache)
     {
     }
 
@@ -24,7 +24,8 @@ public:
     std::u32string NameKey(std::string_view name) const override { return FoldedNameKey(name); }
 
 private:
-    FolderListings &m_listings;
+    ListingCache &m_cache;
+    std::uint64_t m_foundMark = ListingCache::kNoMark; // see ListingCache::Probe
 };
 
 } // namespace tessarin::win32

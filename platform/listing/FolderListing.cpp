@@ -8,7 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace tessarin::posix {
+namespace tessarin {
 
 namespace {
 
@@ -43,11 +43,12 @@ void FolderListing::Reserve(std::size_t names, std::size_t bytes)
     m_names.reserve(bytes);
 }
 
-void FolderListing::Add(std::string_view name, ListedType type)
+void FolderListing::Add(std::string_view name, ListedType type, bool link)
 {
     if (m_names.size() + name.size() > UINT32_MAX || m_entries.size() >= UINT32_MAX / 2 || name.size() > UINT16_MAX)
         throw std::length_error("folder listing too large to hold");
-    m_entries.push_back({ static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint16_t>(name.size()), type });
+    m_entries.push_back(
+        { static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint16_t>(name.size()), type, link });
     std::copy(name.begin(), name.end(), m_names.grow(name.size()));
 }
 
@@ -111,4 +112,4 @@ std::size_t FolderListing::FindIgnoringCase(std::string_view name) const
     return found == m_folded.end() ? npos : found->second;
 }
 
-} // namespace tessarin::posix
+} // namespace tessarin

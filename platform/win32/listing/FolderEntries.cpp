@@ -39,29 +39,21 @@ FolderContents ListFolderEntries(const std::string &nativePath)
     contents.device = information.dwVolumeSerialNumber;
     contents.inode = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
 
-    std::wstring pattern = folder;
-    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/')
-        pattern += L'\\';
-    pattern += L'*';
-    win32::FindStream search(win32::LongFormOf(pattern));
-    while (const WIN32_FIND_DATAW *entry = search.Next()) {
-        if (win32::IsDotEntry(*entry))
-            continue;
-        const bool isFolder = (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const bool hidden
-            = !isFolder && (entry->dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-        std::string name = win32::WideToAnsi(entry->cFileName);
-        const bool exact = win32::AnsiToWide(name) == entry->cFileName;
+    const std::uint32_t listError = win32::ReadFolderEntries(folder, [&contents](const WIN32_FIND_DATAW &entry) {
+        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool hidden = !isFolder && !win32::IsNormalFile(entry);
+        std::string name = win32::WideToAnsi(entry.cFileName);
+        const bool exact = win32::AnsiToWide(name) == entry.cFileName;
         // Symbolic links and junctions stand for another path; other reparse
         // points (placeholders of cloud files, deduplicated files) do not.
-        const bool link = isFolder && (entry->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
-            && IsReparseTagNameSurrogate(entry->dwReserved0);
+        const bool link = isFolder && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+            && IsReparseTagNameSurrogate(entry.dwReserved0);
         contents.entries.push_back(
             { std::move(name), isFolder ? EntryType::Folder : EntryType::RegularFile, hidden, exact, link });
-    }
-    if (search.error() != 0 && !(search.error() == ERROR_FILE_NOT_FOUND && contents.entries.empty()))
-        throw PlatformError(PlatformError::Kind::Unreadable, nativePath, win32::ErrnoOf(search.error()),
-            win32::SystemMessage(search.error()));
+    });
+    if (listError != 0)
+        throw PlatformError(
+            PlatformError::Kind::Unreadable, nativePath, win32::ErrnoOf(listError), win32::SystemMessage(listError));
     return contents;
 }
 

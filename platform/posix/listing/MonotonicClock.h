@@ -21,4 +21,10 @@ inline std::int64_t MonotonicMilliseconds() noexcept
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// The listings' clock when no test stands in another.
+class MonotonicClock final : public ListingClock {
+public:
+    std::int64_t NowMilliseconds() override { return MonotonicMilliseconds(); }
+};
+
 } // namespace tessarin::posix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderRead.h"
+#include "FolderReader.h"
 #include "ListingSource.h"
 #include "SpinWait.h"
 
@@ -25,17 +26,9 @@ namespace tessarin::posix {
 // count takes the finished listing instead of making it. Listing is
 // kernel-bound, so folders listed side by side take less time than one
 // after another, however the run reads its answers.
-class ListingAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
+class ListingAhead final
+    : public ListingsAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
 public:
-    // A listing made ahead, with when and after how many input waits it was
-    // asked for (its work began no earlier, so its age is never understated).
-    struct Done {
-        FolderRead read;
-        std::uint64_t statCalls = 0;
-        std::int64_t askedAt = 0;
-        std::uint64_t waitsBefore = 0;
-    };
-
     // Up to threads workers, started only as the folders asked for outpace
     // those already running: a run with few or no counts costs no thread.
     // Up to diskThreads (when more) once the listings are seen waiting for
@@ -45,22 +38,22 @@ public:
     // unless the listings wait for the disk (see Take).
     ListingAhead(unsigned threads, unsigned diskThreads, ListingSource &source, std::size_t maxNames,
         std::chrono::steady_clock::duration patience = kHandOffSpin);
-    ~ListingAhead();
+    ~ListingAhead() override;
     ListingAhead(const ListingAhead &) = delete;
     ListingAhead &operator=(const ListingAhead &) = delete;
 
     // Queues the folder unless it is queued already, or too many listings
     // are waiting to be taken. True once the listings fall behind: they wait
     // for the disk, or counts have waited for them.
-    bool Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits);
+    bool Ask(const std::string &nativePath, std::int64_t now, std::uint64_t waits) override;
     // The listing of the folder if it was asked for and begun, waiting a
     // little for it to finish (as long as it takes while the listings wait
     // for the disk); nothing when it was not, it is still not done, or its
     // read threw (the caller then reads the folder itself). Listings asked
     // for before it and not taken are dropped: the manifest has passed them.
-    std::optional<Done> Take(const std::string &nativePath);
+    std::optional<Done> Take(const std::string &nativePath) override;
     // Drops everything, and what was seen of the listings' pace, for the end of a run.
-    void Clear();
+    void Clear() override;
 
 private:
     // Dropped: passed before it was begun. Passed: passed while running, so

@@ -3,6 +3,7 @@
 #include "DirectorySearch.h"
 #include "ListingCache.h"
 #include "LiveProbe.h"
+#include "PosixFolderReader.h"
 #include "PosixMissReason.h"
 
 namespace tessarin::posix {
@@ -12,9 +13,9 @@ namespace tessarin::posix {
 // at once, a listed link or untyped entry costs one stat call of its own, a
 // pattern is matched against the listed names, and a name the listing lacks is
 // missing. Anything a listing cannot settle exactly is asked live.
-class CachedDirectorySearch final : public DirectorySearch {
+class PosixListedSearch final : public DirectorySearch {
 public:
-    explicit CachedDirectorySearch(ListingCache &cache);
+    PosixListedSearch(ListingCache &cache, PosixFolderReader &reader);
 
     std::string FindFirstFile(const std::string &path) override;
     bool FindsFile(const std::string &path) override;
@@ -33,12 +34,12 @@ private:
     void wholeNative();
     bool findName(const SearchTarget &target, const std::string &path);
     std::string findPattern(const SearchTarget &target, const std::string &path);
-    std::string probeLive(ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path,
-        int *errorNumber = nullptr);
-    // The probe counts towards listing the folder; true when it is listed now.
-    bool countProbe(ListingCache::FolderRecord &record, const SearchTarget &target);
+    // The probe the cache could not answer, asked of the system (through
+    // the folder held open, inHeld) and what it learnt told back.
+    bool probeLive(const SearchTarget &target, const std::string &path, bool inHeld);
 
     ListingCache &m_cache;
+    PosixFolderReader &m_reader;
     SearchTarget m_target; // the path being probed; kept so its buffers are reused
     std::string m_splitPrefix; // the bytes of the last path before its name; empty when not to be reused
     std::uint64_t m_splitRun = 0; // the run it was split in: a locale may change between runs
@@ -46,8 +47,7 @@ private:
     bool m_namesNothing = false; // the split path holds a NUL
     bool m_nativeStale = false; // m_target.native still ends with the name before
     bool m_prefixNamesNothing = false; // m_splitPrefix holds a NUL
-    static constexpr std::uint64_t kNoMark = ~std::uint64_t { 0 };
-    std::uint64_t m_foundMark = kNoMark; // the cache's mark when a probe last found its folder's record
+    std::uint64_t m_foundMark = ListingCache::kNoMark; // see ListingCache::Probe
     CaseTwinOnWay m_twins; // for the misses below a missing folder
 };
 

@@ -1,4 +1,4 @@
-#include "CachedDirectorySearch.h"
+#include "PosixListedSearch.h"
 
 #include "NativePath.h"
 #include "PlatformError.h"
@@ -14,8 +14,6 @@
 namespace tessarin::posix {
 
 namespace {
-
-using FolderState = ListingCache::FolderState;
 
 // Names a listing never holds, or that the kernel refuses before any lookup:
 // these keep their live answer, errors included.
@@ -53,12 +51,13 @@ constexpr NameBytes kNameByte;
 
 } // namespace
 
-CachedDirectorySearch::CachedDirectorySearch(ListingCache &cache)
+PosixListedSearch::PosixListedSearch(ListingCache &cache, PosixFolderReader &reader)
     : m_cache(cache)
+    , m_reader(reader)
 {
 }
 
-bool CachedDirectorySearch::split(const std::string &path)
+bool PosixListedSearch::split(const std::string &path)
 {
     // Probes come folder by folder. While a path begins with the last one's
     // folder, up to and with the byte that separated its name, and goes on with
@@ -87,11 +86,11 @@ bool CachedDirectorySearch::split(const std::string &path)
     return splitAnew(path);
 }
 
-bool CachedDirectorySearch::splitAnew(const std::string &path)
+bool PosixListedSearch::splitAnew(const std::string &path)
 {
     m_sameFolder = false;
     m_nativeStale = false;
-    m_foundMark = kNoMark; // another folder, perhaps: found by its text once more
+    m_foundMark = ListingCache::kNoMark; // another folder, perhaps: found by its text once more
     SplitSearchPath(path, m_target);
     m_namesNothing = NamesNothing(m_target.native);
     // The name's folder as the next path may repeat it; a path with no
@@ -107,7 +106,7 @@ bool CachedDirectorySearch::splitAnew(const std::string &path)
     return HasWildcards(m_target.name);
 }
 
-void CachedDirectorySearch::wholeNative()
+void PosixListedSearch::wholeNative()
 {
     if (!m_nativeStale)
         return;
@@ -117,26 +116,26 @@ void CachedDirectorySearch::wholeNative()
     m_target.native.append(m_target.name);
 }
 
-std::string CachedDirectorySearch::FindFirstFile(const std::string &path)
+std::string PosixListedSearch::FindFirstFile(const std::string &path)
 {
     if (split(path))
         return findPattern(m_target, path);
     return findName(m_target, path) ? m_target.name : std::string();
 }
 
-bool CachedDirectorySearch::FindsFile(const std::string &path)
+bool PosixListedSearch::FindsFile(const std::string &path)
 {
     if (split(path))
         return !findPattern(m_target, path).empty();
     return findName(m_target, path);
 }
 
-FailureReason CachedDirectorySearch::ExplainMiss(const std::string &path)
+FailureReason PosixListedSearch::ExplainMiss(const std::string &path)
 {
     return explainMiss(SplitSearchPath(path));
 }
 
-FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
+FailureReason PosixListedSearch::explainMiss(const SearchTarget &target)
 {
     if (NamesNothing(target.native))
         return {};
@@ -160,157 +159,58 @@ FailureReason CachedDirectorySearch::explainMiss(const SearchTarget &target)
     // A miss in a folder being listed anyway is settled from its listing;
     // misses in any other folder list it once for all of them.
     const FolderListing *listing = nullptr;
-    if (err == ENOENT && !listingCannotSettle(target)) {
-        if (ListingCache::FolderRecord *record = m_cache.Make(target.folder)) {
-            if (record->state == FolderState::Unlisted)
-                m_cache.ListForProbes(*record, target.folder);
-            if (record->state == FolderState::Listed)
-                listing = record->listing.get();
-        }
-    }
+    if (err == ENOENT && !listingCannotSettle(target))
+        listing = m_cache.ListingOf(target.folder).listing;
     return ExplainFileMiss(target, err, st.st_mode, listing, &m_twins);
 }
 
-std::string CachedDirectorySearch::probeLive(
-    ListingCache::FolderRecord *record, const SearchTarget &target, const std::string &path, int *errorNumber)
+bool PosixListedSearch::probeLive(const SearchTarget &target, const std::string &path, bool inHeld)
 {
     if (&target == &m_target)
         wholeNative();
     int err = 0;
-    std::string found;
-    // A folder with a record that its listing does not answer for is probed
-    // often enough to be held open.
-    const FolderHandle *folder = record != nullptr && record->state != FolderState::Listed
-        ? m_cache.HandleFor(*record, target.folder)
-        : nullptr;
     ++m_cache.counters().statCalls;
-    if (folder != nullptr)
-        found = ProbeNameIn(*folder, target, path, &err);
-    else
-        found = ProbeNameLive(target, path, &err);
-    if (errorNumber != nullptr)
-        *errorNumber = err;
-    // A lookup in a folder known to exist got past the folder's permissions;
-    // a success proves it anywhere.
-    if (record != nullptr && (err == 0 || (err == ENOENT && record->state == FolderState::Listed)))
-        record->searchable = true;
+    const bool found
+        = !(inHeld ? ProbeNameIn(m_reader.Held(), target, path, &err) : ProbeNameLive(target, path, &err)).empty();
+    m_cache.Learn({ err == 0, found, err == ENOENT });
     return found;
 }
 
-bool CachedDirectorySearch::countProbe(ListingCache::FolderRecord &record, const SearchTarget &target)
+bool PosixListedSearch::findName(const SearchTarget &target, const std::string &path)
 {
-    ++record.probes;
-    const ListingPolicy &policy = m_cache.policy();
-    if (!policy.ListNow(record.probes, record.probesNeeded))
-        return false;
-    if (!record.sized && policy.bytesPerProbe > 0) {
-        record.sized = true;
-        // Anything but a folder is listed at once, for the answer the listing
-        // gives it. A folder small enough is listed now too: one stat call,
-        // not a descriptor held open as well.
+    if (!m_cache.InRun() || listingCannotSettle(target, m_namesNothing)) {
+        if (&target == &m_target)
+            wholeNative();
         ++m_cache.counters().statCalls;
-        struct stat st { };
-        if (StatPath(target.folder, st) == 0 && S_ISDIR(st.st_mode)) {
-            record.bytes = static_cast<std::int64_t>(st.st_size);
-            record.probesNeeded = policy.ProbesNeeded(record.bytes);
-            if (!policy.ListNow(record.probes, record.probesNeeded))
-                return false;
-        }
+        return !ProbeNameLive(target, path).empty();
     }
-    m_cache.ListForProbes(record, target.folder);
-    return record.state != FolderState::Unlisted;
-}
-
-bool CachedDirectorySearch::findName(const SearchTarget &target, const std::string &path)
-{
-    if (!m_cache.InRun() || listingCannotSettle(target, m_namesNothing))
-        return !probeLive(nullptr, target, path).empty();
-    if (!m_sameFolder && m_cache.ExpectsProbes()) [[unlikely]]
-        m_cache.TakeExpected(target.folder);
-    // The folder of the last probe, found then and not changed since: no
-    // need to look it up by its text.
-    const bool again = m_sameFolder && m_foundMark == m_cache.LastFoundMark();
-    ListingCache::FolderRecord *record = again ? m_cache.FindLast() : m_cache.Find(target.folder);
-    m_foundMark = record != nullptr ? m_cache.LastFoundMark() : kNoMark;
-    if (record == nullptr) {
-        ListingCache::Streak &streak = m_cache.CountStreak(target.folder);
-        const ListingPolicy &policy = m_cache.policy();
-        if (!policy.ListNow(streak.probes, policy.ProbesNeeded(-1))) {
-            int err = 0;
-            const bool found = !probeLive(nullptr, target, path, &err).empty();
-            streak.searchable = streak.searchable || err == 0;
-            return found;
-        }
-        record = m_cache.Make(target.folder);
-        m_foundMark = m_cache.LastFoundMark();
-        record->probes = streak.probes - 1;
-        record->searchable = streak.searchable;
-    }
-    if (record->state == FolderState::Unlisted && !countProbe(*record, target))
-        return !probeLive(record, target, path).empty();
-    switch (record->state) {
-    case FolderState::Absent:
-        ++m_cache.counters().fromListing;
-        return false;
-    case FolderState::Live:
-    case FolderState::Unlisted:
-        return !probeLive(record, target, path).empty();
-    case FolderState::Listed:
-        break;
-    }
-    // Until a lookup is seen to pass, a folder that can be read may still not
-    // be searchable, and then its names cannot be reached.
-    if (!record->searchable)
-        return !probeLive(record, target, path).empty();
-    FolderListing &listing = *record->listing;
-    const std::size_t i = listing.Find(target.name);
-    if (i == FolderListing::npos) {
-        if (!m_cache.NamesAreExact(*record, target.folder))
-            return !probeLive(record, target, path).empty();
-        ++m_cache.counters().fromListing;
-        return false;
-    }
-    switch (listing.Type(i)) {
-    case ListedType::RegularFile:
-        ++m_cache.counters().fromListing;
+    switch (m_cache.Probe(target.folder, target.name, m_sameFolder, m_foundMark)) {
+    case ListingCache::Answer::File:
         return true;
-    case ListedType::Folder:
-    case ListedType::Other:
-        ++m_cache.counters().fromListing;
+    case ListingCache::Answer::NoFile:
         return false;
-    case ListedType::Unresolved:
-        break;
+    case ListingCache::Answer::AskLive:
+        return probeLive(target, path, false);
+    case ListingCache::Answer::AskLiveInHeld:
+        return probeLive(target, path, true);
     }
-    int err = 0;
-    const bool found = !probeLive(record, target, path, &err).empty();
-    // The answer of this run for later probes of the same name.
-    if (err == 0)
-        listing.SetType(i, found ? ListedType::RegularFile : ListedType::Other);
-    return found;
+    return false;
 }
 
-std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const std::string &path)
+std::string PosixListedSearch::findPattern(const SearchTarget &target, const std::string &path)
 {
     // The folder's text would be opened only up to its NUL, another folder.
     if (m_namesNothing)
         return FindByPatternLive(target, path);
-    ListingCache::FolderRecord *record = m_cache.Make(target.folder);
-    if (record == nullptr)
-        return FindByPatternLive(target, path);
     // A pattern costs a listing either way: list the folder now and keep it.
-    if (record->state == FolderState::Unlisted)
-        m_cache.ListForProbes(*record, target.folder);
-    switch (record->state) {
-    case FolderState::Absent:
+    const ListingCache::Listed listed = m_cache.ListingOf(target.folder);
+    if (listed.absent)
         return {};
-    case FolderState::Live:
-    case FolderState::Unlisted:
+    if (listed.listing == nullptr)
         return FindByPatternLive(target, path);
-    case FolderState::Listed:
-        break;
-    }
     ++m_cache.counters().fromListing;
-    FolderListing &listing = *record->listing;
+    FolderListing &listing = *listed.listing;
+    bool reached = listed.reached;
     for (std::size_t i = 0; i < listing.Size(); ++i) {
         const std::string_view name = listing.Name(i);
         if (!WildcardMatch(target.name, name))
@@ -322,15 +222,17 @@ std::string CachedDirectorySearch::findPattern(const SearchTarget &target, const
         // An unresolved entry needs the stat call the listing's own pass would
         // have made; a listed file needs one while no lookup has shown the
         // folder can be searched, as the probe of a plain name would.
-        if (!unresolved && record->searchable)
+        if (!unresolved && reached)
             return std::string(name);
         ++m_cache.counters().statCalls;
         std::string entryPath = target.folder;
         entryPath.append("/").append(name);
         struct stat st { };
         const int err = StatPath(entryPath, st);
-        if (err == 0 || err == ENOENT)
-            record->searchable = true;
+        if (err == 0 || err == ENOENT) {
+            reached = true;
+            m_cache.NoteReached();
+        }
         if (err != 0) {
             // A link that cannot be followed is no match; a file that cannot be reached fails the search.
             if (unresolved || IsAbsence(err))

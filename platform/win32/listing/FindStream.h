@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WidePath.h"
 #include "WindowsApi.h"
 
 #include <cstdint>
@@ -35,5 +36,29 @@ private:
 bool IsDotEntry(const WIN32_FIND_DATAW &entry) noexcept;
 // A file the directory search returns: neither a folder nor hidden nor system.
 bool IsNormalFile(const WIN32_FIND_DATAW &entry) noexcept;
+
+// The one loop that reads a folder (a wide path): each entry but "." and
+// ".." given to each in listing order. Returns 0, or the system error of the
+// listing.
+template <typename Each> std::uint32_t ReadFolderEntries(const std::wstring &folder, Each &&each)
+{
+    std::wstring pattern = folder;
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/')
+        pattern += L'\\';
+    pattern += L'*';
+    FindStream search(LongFormOf(pattern));
+    bool any = false;
+    while (const WIN32_FIND_DATAW *entry = search.Next()) {
+        if (IsDotEntry(*entry))
+            continue;
+        any = true;
+        each(*entry);
+    }
+    // A folder's "*" always matches "." at least, except at a drive's root:
+    // there nothing matched means an empty folder.
+    if (search.error() != 0 && !(search.error() == ERROR_FILE_NOT_FOUND && !any))
+        return search.error();
+    return 0;
+}
 
 } // namespace tessarin::win32

@@ -4,6 +4,8 @@
 #include "EntryType.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tessarin::posix {
 
@@ -22,6 +24,15 @@ ListedType listedTypeOf(EntryType type)
     return ListedType::Other;
 }
 
+// Whether a listed folder was reached through a symbolic link.
+bool isLink(int fd, const dirent &entry, unsigned char reported)
+{
+    if (reported != DT_UNKNOWN)
+        return reported == DT_LNK;
+    struct stat own { };
+    return ::fstatat(fd, entry.d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+}
+
 } // namespace
 
 FolderRead ReadFolder(
@@ -31,8 +42,8 @@ FolderRead ReadFolder(
     return ReadFolder(folder, source, resolve, maxNames, statCalls);
 }
 
-FolderRead ReadFolder(
-    DirectoryStream &folder, ListingSource &source, bool resolve, std::size_t maxNames, std::uint64_t &statCalls)
+FolderRead ReadFolder(DirectoryStream &folder, ListingSource &source, bool resolve, std::size_t maxNames,
+    std::uint64_t &statCalls, bool learnLinks)
 {
     FolderRead read;
     if (!folder.isOpen()) {
@@ -59,8 +70,10 @@ FolderRead ReadFolder(
             EntryType type = EntryType::Other;
             int statError = 0;
             read.error = TypeReachedEntry(fd, entry->d_name, reported, read.reached, type, &statCalls, &statError);
-            if (read.error != 0)
+            if (read.error != 0) {
+                read.failedEntry = entry->d_name;
                 return read;
+            }
             if (type == EntryType::Folder)
                 ++read.counts.folders;
             else
@@ -80,7 +93,8 @@ FolderRead ReadFolder(
                 break; // nothing more to learn from this pass
             continue;
         }
-        read.listing->Add(entry->d_name, listed);
+        read.listing->Add(
+            entry->d_name, listed, learnLinks && listed == ListedType::Folder && isLink(fd, *entry, reported));
     }
     read.error = folder.error();
     if (read.listing) {
