@@ -1,6 +1,7 @@
 // The composition root of the POSIX build.
 #include "NativePath.h"
 #include "Platform.h"
+#include "PosixContentDigest.h"
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixProgramLauncher.h"
 #include "posix/PosixRegistry.h"
@@ -80,6 +81,11 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<PosixDirectorySearch>();
+}
+
+std::unique_ptr<ContentDigest> MakeContentDigest()
+{
+    return std::make_unique<posix::PosixContentDigest>();
 }
 
 char NativeSeparator() noexcept

@@ -1,6 +1,7 @@
 // The composition root of the Windows build.
 #include "NativePath.h"
 #include "Platform.h"
+#include "Win32ContentDigest.h"
 #include "win32/WideText.h"
 #include "win32/Win32DirectorySearch.h"
 #include "win32/Win32ProgramLauncher.h"
@@ -46,6 +47,11 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<win32::Win32DirectorySearch>();
+}
+
+std::unique_ptr<ContentDigest> MakeContentDigest()
+{
+    return std::make_unique<win::Win32ContentDigest>();
 }
 
 char NativeSeparator() noexcept
