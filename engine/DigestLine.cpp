@@ -85,9 +85,13 @@ std::size_t skipBlanks(std::string_view text, std::size_t i)
     return i;
 }
 
+// Built by appending: GCC 12 warns falsely of an overlap in "'" + text.
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string shown;
+    shown.reserve(text.size() + 2);
+    shown.append(1, '\'').append(text).append(1, '\'');
+    return shown;
 }
 
 // The attributes between the target and the closing "?>", or false with the
@@ -108,7 +112,7 @@ bool splitAttributes(std::string_view body, std::vector<Attribute> &attributes, 
         while (i < body.size() && !endsName(body[i]))
             ++i;
         if (i == nameStart) {
-            advice = "'" + std::string(1, body[i]) + "' where an attribute's name should be";
+            advice = quoted(body.substr(i, 1)) + " where an attribute's name should be";
             return false;
         }
         const std::string_view name = body.substr(nameStart, i - nameStart);
@@ -171,8 +175,7 @@ std::string digestProblem(std::string_view value)
 {
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (hexValue(value[i]) < 0)
-            return "'" + std::string(1, value[i]) + "' at place " + std::to_string(i + 1)
-                + " is not a hexadecimal digit";
+            return quoted(value.substr(i, 1)) + " at place " + std::to_string(i + 1) + " is not a hexadecimal digit";
     }
     return std::to_string(value.size()) + " hexadecimal digits where SHA-256 has 64";
 }
