@@ -27,6 +27,28 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b)
 
 } // namespace
 
+std::optional<FailureReason> ReasonFor(const ContentResult &result)
+{
+    FailureReason reason;
+    switch (result.kind) {
+    case ContentResult::Kind::Ok:
+        return std::nullopt;
+    case ContentResult::Kind::Unreadable:
+        return result.failure;
+    case ContentResult::Kind::SizeDiffers:
+        reason.expected = static_cast<std::int64_t>(result.expectedSize);
+        break;
+    case ContentResult::Kind::DigestDiffers:
+        reason.expected = static_cast<std::int64_t>(result.foundSize);
+        reason.expectedSha256 = result.expectedSha256;
+        reason.foundSha256 = result.foundSha256;
+        break;
+    }
+    reason.kind = FailureReason::Kind::ContentDiffers;
+    reason.found = static_cast<std::int64_t>(result.foundSize);
+    return reason;
+}
+
 unsigned ContentChecks::DefaultThreads() noexcept
 {
     const unsigned cores = std::thread::hardware_concurrency();

@@ -43,6 +43,11 @@ struct ContentResult {
     FailureReason failure {};
 };
 
+// The reason a row shows for the result: nullopt for Ok; content-differs
+// with the sizes as expected and found (and, when the digest differs, both
+// digests); for Unreadable the failure itself.
+std::optional<FailureReason> ReasonFor(const ContentResult &result);
+
 // The content checks of one run, on a pool of threads: each file is read by
 // one thread, with one fixed buffer a thread, so memory stays the same
 // whatever the files' sizes. Files big enough to end the run late go first,

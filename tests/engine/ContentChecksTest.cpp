@@ -191,6 +191,25 @@ TEST(ContentChecks, ComparesTheSizeFirstThenTheDigest)
 
     EXPECT_EQ(checks.BytesRead(), 30u); // same, changed, digestOnly
     EXPECT_EQ(checks.BytesToRead(), 40u); // the four with size and digest
+
+    // The reasons rows show: sizes as numbers, digests beside them.
+    EXPECT_FALSE(ReasonFor(results[0]));
+    const FailureReason size = *ReasonFor(results[1]);
+    EXPECT_EQ(KindWord(size.kind), "content-differs");
+    EXPECT_EQ(size.expected, 10);
+    EXPECT_EQ(size.found, 12);
+    EXPECT_EQ(size.expectedSha256, "");
+    EXPECT_EQ(DescribeReason(size), "size differs: expected 10 bytes, found 12");
+    const FailureReason digest = *ReasonFor(results[2]);
+    EXPECT_EQ(digest.kind, FailureReason::Kind::ContentDiffers);
+    EXPECT_EQ(digest.expected, 10);
+    EXPECT_EQ(digest.found, 10);
+    EXPECT_EQ(digest.expectedSha256, DigestLine::Hex(digestOf(1)));
+    EXPECT_EQ(digest.foundSha256, DigestLine::Hex(digestOf(2)));
+    EXPECT_EQ(DescribeReason(digest),
+        "content differs: SHA-256 expected " + DigestLine::Hex(digestOf(1)) + ", found "
+            + DigestLine::Hex(digestOf(2)));
+    EXPECT_EQ(DescribeReason(*ReasonFor(results[5])), "cannot be read (Permission denied)");
 }
 
 TEST(ContentChecks, HandsBackInManifestOrderAsSoonAsTheNextIsIn)
