@@ -35,6 +35,8 @@ std::string_view KindWord(FailureReason::Kind kind)
         return "no-check";
     case Kind::OutsideRoot:
         return "outside-root";
+    case Kind::ContentDiffers:
+        return "content-differs";
     case Kind::Unreadable:
         break;
     }
@@ -118,6 +120,11 @@ std::string DescribeReason(const FailureReason &reason)
     case Kind::Unreadable:
         text = "cannot be read";
         break;
+    case Kind::ContentDiffers:
+        if (!reason.expectedSha256.empty())
+            return "content differs: SHA-256 expected " + reason.expectedSha256 + ", found " + reason.foundSha256;
+        return "size differs: expected " + std::to_string(reason.expected) + " bytes, found "
+            + std::to_string(reason.found);
     }
     if (!reason.message.empty())
         text.append(" (").append(reason.message).append(")");

@@ -26,13 +26,17 @@ struct FailureReason {
         NoCheck, // the manifest's own row in a window: it holds no line the reader checks; message says why
         OutsideRoot, // a confined reading refused the line: its path reaches outside the root; nothing was probed
         Unreadable, // any other failure of the system, in its own words
+        ContentDiffers, // the file's size (expected, found) or, the sizes equal, its SHA-256 differs
     };
 
     Kind kind = Kind::Missing;
     std::string message; // one line, in the locale's character set: the system's words where it has some
     std::string entry; // what was found instead: an entry word, or the name under another case
-    std::int64_t expected = -1; // for counts, else -1
+    std::int64_t expected = -1; // for counts and content sizes, else -1
     std::int64_t found = -1;
+    // For content whose digest differs: 64 lower-case hexadecimal digits each.
+    std::string expectedSha256 {};
+    std::string foundSha256 {};
 };
 
 // The stable word a reason's kind is known by in machine-read formats.

@@ -51,6 +51,20 @@ const char *Describe(NoteKind kind)
     case NoteKind::Utf8ByteOrderMark:
         return "the manifest starts with a UTF-8 byte-order mark: it is read as UTF-8, its names converted to the "
                "locale's character set";
+    case NoteKind::DigestMalformed:
+        return "a digest line reads <?tessarin size='BYTES' sha256='64 HEX DIGITS'?>; this one is not well "
+               "formed, so it checks nothing";
+    case NoteKind::DigestBadSize:
+        return "a digest line's size is the file's length in bytes, in decimal digits; this one is not checked";
+    case NoteKind::DigestBadDigest:
+        return "a digest line's sha256 is 64 hexadecimal digits; this one is not checked";
+    case NoteKind::DigestUnknownAlgorithm:
+        return "a digest line checks SHA-256 only (sha256='...'); this digest is not checked";
+    case NoteKind::DigestUnknownAttribute:
+        return "a digest line knows the attributes size and sha256 only; this one is passed over";
+    case NoteKind::DigestMisplaced:
+        return "a digest line describes the <fileName> line right before it, one without * or ?; this one "
+               "follows none, so it checks nothing";
     case NoteKind::PassedOver:
         break;
     }
@@ -80,6 +94,18 @@ const char *KindName(NoteKind kind)
         return "UTF-8 under another character set";
     case NoteKind::Utf8ByteOrderMark:
         return "UTF-8 byte-order mark";
+    case NoteKind::DigestMalformed:
+        return "digest line malformed";
+    case NoteKind::DigestBadSize:
+        return "digest line's size unreadable";
+    case NoteKind::DigestBadDigest:
+        return "digest line's sha256 malformed";
+    case NoteKind::DigestUnknownAlgorithm:
+        return "digest algorithm unknown";
+    case NoteKind::DigestUnknownAttribute:
+        return "digest attribute unknown";
+    case NoteKind::DigestMisplaced:
+        return "digest line misplaced";
     case NoteKind::PassedOver:
         break;
     }

@@ -24,6 +24,13 @@ enum class NoteKind {
     NotInCharset, // bytes that do not decode in the locale's character set
     Utf8NotLocale, // UTF-8 under a locale that is not: its names read as other characters
     Utf8ByteOrderMark, // starts with a UTF-8 byte-order mark under such a locale: read as UTF-8
+    // Digest lines (<?tessarin size='N' sha256='HEX'?>); advice says what precisely.
+    DigestMalformed, // not well formed, or gives nothing: it checks nothing
+    DigestBadSize, // a size that is no number of bytes: the size is not checked
+    DigestBadDigest, // a sha256 that is not 64 hexadecimal digits: the digest is not checked
+    DigestUnknownAlgorithm, // the digest of another algorithm: not checked
+    DigestUnknownAttribute, // an attribute the line does not know: passed over
+    DigestMisplaced, // not right after a file line that names one file: it checks nothing
 };
 
 struct ManifestNote {

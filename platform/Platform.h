@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentDigest.h"
 #include "DirectorySearch.h"
 #include "FileSystem.h"
 #include "ProgramLauncher.h"
@@ -34,6 +35,8 @@ std::unique_ptr<Registry> MakeRegistry();
 std::unique_ptr<ProgramLauncher> MakeProgramLauncher();
 // Asks the file system afresh at every search.
 std::unique_ptr<DirectorySearch> MakeDirectorySearch();
+// One digest service for all the threads of a run's content checks.
+std::unique_ptr<ContentDigest> MakeContentDigest();
 
 // The folder holding the running executable, as the platform writes paths, in
 // the bytes the engine reads paths in (the locale's or the ANSI code page's

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config libssl-dev
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei imagemagick dbus-x11

@@ -1,5 +1,6 @@
 // The composition root of the POSIX build.
 #include "Platform.h"
+#include "PosixContentDigest.h"
 #include "PosixDirectorySearch.h"
 #include "PosixProgramLauncher.h"
 #include "PosixRegistry.h"
@@ -76,6 +77,11 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<posix::PosixDirectorySearch>();
+}
+
+std::unique_ptr<ContentDigest> MakeContentDigest()
+{
+    return std::make_unique<posix::PosixContentDigest>();
 }
 
 } // namespace tessarin

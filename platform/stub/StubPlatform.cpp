@@ -4,6 +4,7 @@
 // other backends), the folder listings (listing/), the registry, the program
 // launch and the executable's folder (desktop/), the output channels,
 // whole-file writes and the signals (console/).
+#include "ContentDigest.h"
 #include "LaunchError.h"
 #include "Platform.h"
 #include "PlatformError.h"
@@ -81,6 +82,19 @@ public:
     }
 };
 
+// Reads no file: every content check fails with the words that say why.
+class StubContentDigest final : public ContentDigest {
+public:
+    std::size_t BufferBytes() const noexcept override { return 4096; }
+    FileDigest Digest(const std::string & /*nativePath*/, const DigestRequest & /*request*/,
+        std::span<std::byte> /*buffer*/, const std::atomic<bool> & /*stop*/) override
+    {
+        FileDigest digest;
+        digest.failure = ReasonForError(stub::kNotAvailable, stub::NotAvailable("Reading a file's content"));
+        return digest;
+    }
+};
+
 } // namespace
 
 std::unique_ptr<CheckServices> MakeCheckServices()
@@ -96,6 +110,11 @@ std::unique_ptr<Registry> MakeRegistry()
 std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 {
     return std::make_unique<StubProgramLauncher>();
+}
+
+std::unique_ptr<ContentDigest> MakeContentDigest()
+{
+    return std::make_unique<StubContentDigest>();
 }
 
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()

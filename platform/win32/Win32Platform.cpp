@@ -1,6 +1,7 @@
 // The composition root of the Windows build.
 #include "Platform.h"
 #include "WideText.h"
+#include "Win32ContentDigest.h"
 #include "Win32DirectorySearch.h"
 #include "Win32ProgramLauncher.h"
 #include "Win32Registry.h"
@@ -45,6 +46,11 @@ std::unique_ptr<ProgramLauncher> MakeProgramLauncher()
 std::unique_ptr<DirectorySearch> MakeDirectorySearch()
 {
     return std::make_unique<win32::Win32DirectorySearch>();
+}
+
+std::unique_ptr<ContentDigest> MakeContentDigest()
+{
+    return std::make_unique<win32::Win32ContentDigest>();
 }
 
 std::string ExecutableFolder()
