@@ -28,6 +28,7 @@ public:
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept override { return m_services.search(); }
     RunMemory *runMemory() noexcept override { return m_services.runMemory(); }
+    ReadAheadHints *readAheadHints() noexcept override { return m_services.readAheadHints(); }
     void SetInterruptCheck(std::function<bool()> interrupted) override
     {
         m_services.SetInterruptCheck(std::move(interrupted));

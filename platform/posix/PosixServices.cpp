@@ -6,6 +6,7 @@ PosixServices::PosixServices(ProbeMode mode, ListingCache::Policy policy, Listin
     : m_mode(mode)
     , m_cache(policy, source, clock)
     , m_fileSystem(mode == ProbeMode::FromListings ? &m_cache : nullptr)
+    , m_hints(m_cache)
     , m_cachedSearch(m_cache)
 {
 }
@@ -20,6 +21,11 @@ DirectorySearch &PosixServices::search() noexcept
 RunMemory *PosixServices::runMemory() noexcept
 {
     return m_mode == ProbeMode::FromListings ? &m_cache : nullptr;
+}
+
+ReadAheadHints *PosixServices::readAheadHints() noexcept
+{
+    return m_mode == ProbeMode::FromListings ? &m_hints : nullptr;
 }
 
 } // namespace tessarin

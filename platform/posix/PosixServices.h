@@ -2,11 +2,13 @@
 
 #include "DirectorySearch.h"
 #include "FileSystem.h"
+#include "ReadAheadHints.h"
 #include "RunMemory.h"
 #include "posix/CachedDirectorySearch.h"
 #include "posix/ListingCache.h"
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixFileSystem.h"
+#include "posix/PosixReadAheadHints.h"
 
 namespace tessarin {
 
@@ -16,8 +18,8 @@ enum class ProbeMode {
 };
 
 // The POSIX services one engine needs, wired together: the file-system
-// service, the directory search and, from listings, the cache they share and
-// the run memory the engine opens and closes around each run.
+// service, the directory search and, from listings, the cache they share, the
+// read-ahead hints it takes and the run memory the engine opens and closes around each run.
 class PosixServices {
 public:
     explicit PosixServices(ProbeMode mode = ProbeMode::FromListings,
@@ -36,11 +38,14 @@ public:
     // nullptr for one probe per file: nothing to open or close.
     RunMemory *runMemory() noexcept;
     ListingCache &cache() noexcept { return m_cache; }
+    // nullptr for one probe per file: no listing to tell of the checks to come.
+    ReadAheadHints *readAheadHints() noexcept;
 
 private:
     ProbeMode m_mode;
     ListingCache m_cache;
     PosixFileSystem m_fileSystem;
+    PosixReadAheadHints m_hints;
     PosixDirectorySearch m_liveSearch;
     CachedDirectorySearch m_cachedSearch;
 };
