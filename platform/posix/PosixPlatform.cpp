@@ -1,6 +1,7 @@
 // The composition root of the POSIX build.
 #include "NativePath.h"
 #include "Platform.h"
+#include "PlatformTuning.h"
 #include "posix/PosixDirectorySearch.h"
 #include "posix/PosixProgramLauncher.h"
 #include "posix/PosixRegistry.h"
@@ -22,7 +23,7 @@ public:
     {
         const unsigned threads = listAheadThreads();
         m_services.cache().SetListAhead(
-            threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : kDiskThreads);
+            threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : PlatformTuning::kDiskThreads);
     }
 
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
@@ -35,27 +36,18 @@ public:
     }
 
 private:
-    // Threads to list ahead once the listings wait for the disk, not for a
-    // core: cold, sixteen listings in flight kept ahead of the checks where
-    // eight did not, and twenty-four were no faster for more memory
-    // (docs/performance.md, "Listing ahead").
-    static constexpr unsigned kDiskThreads = 16;
-
-    // Eight threads unless the machine has fewer cores to spare (the
+    // kListAheadThreads unless the machine has fewer cores to spare (the
     // checking thread and the one reading the manifest come first), or
     // TESSARIN_LIST_AHEAD gives the number, for the disk too (0: none, and
-    // the manifest is read on the checking thread too), for measuring. With
-    // a warm cache two keep up with the checking thread and more change
-    // nothing; with a cold one every listing waits for the disk, and the
-    // more wait side by side the sooner they are done.
+    // the manifest is read on the checking thread too), for measuring.
     static unsigned listAheadThreads()
     {
         if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {
             const long n = std::strtol(given, nullptr, 10);
-            return n <= 0 ? 0 : unsigned(std::min(n, 64L));
+            return n <= 0 ? 0 : unsigned(std::min(n, PlatformTuning::kMostListAheadThreads));
         }
         const unsigned cores = std::thread::hardware_concurrency();
-        return cores <= 1 ? 0 : cores <= 3 ? 1 : std::min(8u, cores - 2);
+        return cores <= 1 ? 0 : cores <= 3 ? 1 : std::min(PlatformTuning::kListAheadThreads, cores - 2);
     }
 
     PosixServices m_services;

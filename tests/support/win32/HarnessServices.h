@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadAheadHints.h"
 #include "win32/Win32Services.h"
 
 namespace tessarin::test {
