@@ -4,9 +4,6 @@
 #include "ManifestCount.h"
 #include "ManifestNote.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace tessarin {
 
 namespace LineParser {
@@ -35,15 +32,6 @@ std::int32_t InStrRev(const CharText &text, std::int64_t start, char32_t c)
         return 0;
     const std::size_t found = text.rfind(c, static_cast<std::size_t>(start - 1));
     return found == CharText::npos ? 0 : static_cast<std::int32_t>(found + 1);
-}
-
-// True for "<fileName>" at the start of a line of ASCII bytes only: the usual
-// file line, whose characters are its bytes, so it needs no decoding. A line
-// spelled otherwise takes the reader's general way.
-bool IsPlainFileLine(std::string_view line)
-{
-    constexpr std::string_view kHead = "<fileName>";
-    return line.size() >= 21 && std::memcmp(line.data(), kHead.data(), kHead.size()) == 0 && IsAscii(line);
 }
 
 // Whether the folder named between the quotes at the 1-based positions q1
@@ -100,19 +88,6 @@ void SetFolderPath(ParsedLine &line, const std::string &currentFolder, const std
     line.folder.assign(currentFolder);
     line.path.assign(filePath).append(currentFolder).append("\\");
     line.pathFolderBytes = line.path.size();
-}
-
-void ParseLine(ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
-{
-    if (depth.beyond == 0 && IsPlainFileLine(line.text)) {
-        // Neither a folder line nor a closing one: only a check to make.
-        const std::string_view name = std::string_view(line.text).substr(10, line.text.size() - 21);
-        line.used = true;
-        line.file = true;
-        SetFilePath(line, currentFolder, filePath, name);
-        return;
-    }
-    ParseAnyLine(line, currentFolder, depth, filePath);
 }
 
 void ParseAnyLine(ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
@@ -220,10 +195,5 @@ void ParseAnyLine(ParsedLine &line, std::string &currentFolder, FolderDepth &dep
 }
 
 } // namespace LineParser
-
-bool IsBlankLine(std::string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
 
 } // namespace tessarin

@@ -4,6 +4,7 @@
 #include "ManifestStop.h"
 #include "ParsedLine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,7 +40,8 @@ struct FolderDepth {
 // Reads the line's text into what it asks, moving currentFolder and depth as
 // its folder lines do; throws FormatError for what ends the reading there,
 // with what it had found of the line kept. filePath is the root's prefix.
-void ParseLine(ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath);
+// Inline, as the usual line is most of a manifest's.
+inline void ParseLine(ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath);
 // The ways of lines other than the usual file line; apart, so that the usual
 // line's function keeps a small frame.
 [[gnu::noinline]] void ParseAnyLine(
@@ -53,8 +55,13 @@ void SetFilePath(
 [[gnu::noinline]] void SetFolderPath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath);
 
 // True for "<fileName>" at the start of a line of ASCII bytes only: the usual
-// file line, whose characters are its bytes, so it needs no decoding.
-bool IsPlainFileLine(std::string_view line);
+// file line, whose characters are its bytes, so it needs no decoding. A line
+// spelled otherwise takes the general way.
+inline bool IsPlainFileLine(std::string_view line)
+{
+    constexpr std::string_view kHead = "<fileName>";
+    return line.size() >= 21 && line.substr(0, kHead.size()) == kHead && IsAscii(line);
+}
 
 // InStr: 1-based position of c at or after the 1-based start, 0 if none.
 std::int32_t InStr(const CharText &text, std::int32_t start, char32_t c);
@@ -69,9 +76,25 @@ bool FitsBound(
 // double quotes is what was meant.
 FormatError NameAsCount(const CharText &text, std::int64_t q1, std::int64_t q2);
 
+inline void ParseLine(ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath)
+{
+    if (depth.beyond == 0 && IsPlainFileLine(line.text)) {
+        // Neither a folder line nor a closing one: only a check to make.
+        const std::string_view name = std::string_view(line.text).substr(10, line.text.size() - 21);
+        line.used = true;
+        line.file = true;
+        SetFilePath(line, currentFolder, filePath, name);
+        return;
+    }
+    ParseAnyLine(line, currentFolder, depth, filePath);
+}
+
 } // namespace LineParser
 
 // True for an empty line or one of blanks and tabs only.
-bool IsBlankLine(std::string_view line);
+inline bool IsBlankLine(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
 
 } // namespace tessarin

@@ -27,7 +27,7 @@ public:
 //   bool Read(Line &, bool ahead)  reads the next line into it and makes it
 //                                  ready, keeping a failure in it; false at
 //                                  the end. ahead: the checks are not there yet.
-//   bool Ends(const Line &) const  the line ends the reading: none past it is read
+//   bool Ends(const Line &) const  the line ends the reading: none past it is read ahead
 //   bool Ready() const             a line can be read now without waiting for input
 //   void AtHead(Line &)            the line goes to its checks next
 template <class Reading> class LineRing final : public LineSource<typename Reading::Line> {
@@ -38,10 +38,9 @@ public:
     LineRing(Reading reading, std::size_t linesAhead)
         : m_reading(std::move(reading))
         , m_ring(linesAhead + 1)
+        , m_size(m_ring.size())
     {
     }
-
-    Reading &reading() noexcept { return m_reading; }
 
     Line *Next() override
     {
@@ -50,23 +49,16 @@ public:
             Line &done = m_ring[m_head];
             if (done.text.capacity() > Tuning::kKeptLineBytes)
                 std::string().swap(done.text);
-            m_head = (m_head + 1) % m_ring.size();
+            m_head = following(m_head);
             --m_held;
             m_given = false;
         }
         Line &line = m_ring[m_head];
-        if (m_held == 0) {
-            if (!m_reading.Read(line, false))
-                return nullptr;
-            m_held = 1;
-        }
-        while (m_more && m_held < m_ring.size() && !m_reading.Ends(line)
-            && !m_reading.Ends(m_ring[(m_head + m_held - 1) % m_ring.size()]) && m_reading.Ready()) {
-            if (!m_reading.Read(m_ring[(m_head + m_held) % m_ring.size()], true)) {
-                m_more = false;
+        if (m_held == 0 && !read(false))
+            return nullptr;
+        while (m_held < m_size && m_more && m_reading.Ready()) {
+            if (!read(true))
                 break;
-            }
-            ++m_held;
         }
         m_reading.AtHead(line);
         m_given = true;
@@ -74,11 +66,31 @@ public:
     }
 
 private:
+    std::size_t following(std::size_t slot) const noexcept { return slot + 1 == m_size ? 0 : slot + 1; }
+
+    // Reads the line after those held; false at the end. None is read ahead
+    // past the end, nor past a line that ends the reading.
+    bool read(bool ahead)
+    {
+        Line &next = m_ring[m_tail];
+        if (!m_reading.Read(next, ahead)) {
+            m_more = false;
+            return false;
+        }
+        if (m_reading.Ends(next))
+            m_more = false;
+        m_tail = following(m_tail);
+        ++m_held;
+        return true;
+    }
+
     Reading m_reading;
     std::vector<Line> m_ring;
+    std::size_t m_size; // of the ring
     std::size_t m_head = 0;
+    std::size_t m_tail = 0; // the slot after the lines held
     std::size_t m_held = 0; // lines read, from m_head on
-    bool m_more = true; // the end was not met reading ahead
+    bool m_more = true; // lines may be read ahead: neither the end nor a line that ends the reading was met
     bool m_given = false; // the line at m_head was handed out
 };
 
