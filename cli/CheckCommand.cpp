@@ -56,7 +56,8 @@ int RunCheckCommand(const CommandLine &line)
 
     StreamingGrid grid(*sink);
     const std::unique_ptr<CheckServices> services = MakeCheckServices();
-    CheckEngine engine(grid, services->fileSystem(), services->search(), services->runMemory());
+    CheckEngine engine(
+        grid, services->fileSystem(), services->search(), services->runMemory(), services->readAheadHints());
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
     engine.SetConfinedToRoot(line.confine);

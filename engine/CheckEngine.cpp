@@ -2,10 +2,11 @@
 
 namespace tessarin {
 
-CheckEngine::CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory)
+CheckEngine::CheckEngine(
+    ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory, ReadAheadHints *hints)
     : m_ledger(grid)
     , m_checks(m_ledger, fileSystem, search, m_texts)
-    , m_reader(m_checks, m_ledger, fileSystem, m_texts)
+    , m_reader(m_checks, m_ledger, fileSystem, m_texts, hints)
     , m_runMemory(runMemory)
 {
 }

@@ -6,6 +6,7 @@
 #include "FileSystem.h"
 #include "ManifestNotesSeen.h"
 #include "ManifestReader.h"
+#include "ReadAheadHints.h"
 #include "ResultGrid.h"
 #include "ResultLedger.h"
 #include "RunMemory.h"
@@ -26,8 +27,10 @@ struct RunSummary {
 class CheckEngine {
 public:
     // runMemory, when given, is told where each run begins and ends, so that
-    // what the platform services remember never outlives a run.
-    CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory = nullptr);
+    // what the platform services remember never outlives a run; hints, when
+    // given, are told of the checks to come as the readers read ahead.
+    CheckEngine(ResultGrid &grid, FileSystem &fileSystem, DirectorySearch &search, RunMemory *runMemory = nullptr,
+        ReadAheadHints *hints = nullptr);
     CheckEngine(const CheckEngine &) = delete;
     CheckEngine &operator=(const CheckEngine &) = delete;
 

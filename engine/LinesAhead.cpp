@@ -9,18 +9,13 @@ namespace tessarin {
 
 namespace {
 
-// Lines handed over at once: one hand-off a batch, not a line.
-constexpr std::size_t kBatchLines = 128;
-// A batch is handed over sooner when its lines hold this much.
-constexpr std::size_t kBatchBytes = std::size_t { 256 } * 1024;
-// And what the waiting batches may hold, so long lines cost no more memory.
-constexpr std::size_t kReadyBytes = std::size_t { 2 } * 1024 * 1024;
-// A line's buffers longer than this are not kept for the next line.
-constexpr std::size_t kKeptCapacity = 4096;
+using Tuning::kBatchBytes;
+using Tuning::kBatchLines;
+using Tuning::kReadyBytes;
 
 void release(std::string &text)
 {
-    if (text.capacity() > kKeptCapacity)
+    if (text.capacity() > Tuning::kKeptLineBytes)
         std::string().swap(text);
 }
 
@@ -112,7 +107,7 @@ void LinesAhead::read()
             // Only this thread writes the lines: the checks only read them,
             // so a line is not passed back and forth between caches.
             ParsedLine &line = batch->lines[batch->used];
-            if (line.folder.capacity() > kKeptCapacity || line.path.capacity() > kKeptCapacity)
+            if (line.folder.capacity() > Tuning::kKeptLineBytes || line.path.capacity() > Tuning::kKeptLineBytes)
                 line.pathFolderBytes = 0; // the folder's path is let go below
             release(line.text);
             release(line.folder);

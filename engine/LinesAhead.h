@@ -1,7 +1,9 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "LineSource.h"
 #include "ParsedLine.h"
+#include "Tuning.h"
 
 #include <array>
 #include <atomic>
@@ -21,7 +23,8 @@ namespace tessarin {
 // of the checks, so the thread that checks and writes rows does only that.
 // Only for a stream that never waits for input: a listing must not answer
 // across such a wait, and a reader ahead would hide where it fell.
-class LinesAhead { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
+class LinesAhead final
+    : public LineSource<ParsedLine> { // NOLINT(clang-analyzer-optin.performance.Padding): each side's counts apart
 public:
     // parse fills in a line read into its text, recording in it what ends
     // the reading there; ask is told each counted folder as soon as it is
@@ -33,13 +36,13 @@ public:
 
     LinesAhead(TextStream &stream, Parse parse, Ask ask);
     // Stops the reading thread wherever it is.
-    ~LinesAhead();
+    ~LinesAhead() override;
     LinesAhead(const LinesAhead &) = delete;
     LinesAhead &operator=(const LinesAhead &) = delete;
 
     // The next line in manifest order, waiting for it; nullptr after the last.
     // Valid until the next call. The line that ends the reading is the last.
-    ParsedLine *Next();
+    ParsedLine *Next() override;
 
 private:
     struct Batch {
@@ -47,20 +50,10 @@ private:
         std::size_t used = 0;
         std::size_t bytes = 0;
     };
-    // Batches at most, in all: the window is at most this many batches ahead
-    // (2,048 lines, some twenty folders of a hundred files), enough for the
-    // listing threads to be done before the checks reach the folders of a
-    // warm tree.
-    static constexpr std::size_t kBatches = 16;
-    // And once the folders named ahead are listed later than the checks need
-    // them (8,192 lines, some eighty folders). Cold, a listing waits a
-    // millisecond or more for the disk and a check takes a quarter of a
-    // microsecond: folders named this far ahead are listed side by side and
-    // done before the checks reach them, where at the shallower depth the
-    // checks caught up with them; deeper still they were no sooner done. Not
-    // from the start: the lines of the deeper window cost a small run more in
-    // memory first touched than the listings save.
-    static constexpr std::size_t kDeepBatches = 64;
+    // Batches at most, in all, and once the folders named ahead are listed
+    // later than the checks need them (see Tuning.h).
+    static constexpr std::size_t kBatches = Tuning::kBatches;
+    static constexpr std::size_t kDeepBatches = Tuning::kDeepBatches;
 
     void read();
     Batch *freeBatch();

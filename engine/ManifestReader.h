@@ -4,9 +4,11 @@
 #include "EngineTexts.h"
 #include "EntryChecks.h"
 #include "FileSystem.h"
+#include "LineParser.h"
 #include "ManifestNote.h"
 #include "ManifestStop.h"
 #include "ParsedLine.h"
+#include "ReadAheadHints.h"
 #include "ResultLedger.h"
 
 #include <functional>
@@ -20,7 +22,10 @@ namespace tessarin {
 // line at a time, streaming: nothing of the file is kept past its line.
 class ManifestReader {
 public:
-    ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts);
+    // hints, when given, are told of the checks to come as lines are read
+    // ahead of them; nullptr where the services gain nothing by it.
+    ManifestReader(EntryChecks &checks, ResultLedger &ledger, FileSystem &fileSystem, const EngineTexts &texts,
+        ReadAheadHints *hints = nullptr);
 
     // Reads the whole manifest. Never throws: a reading that ends early records
     // one "ERROR" row naming the manifest and the line (or that it is unreadable).
@@ -50,33 +55,11 @@ public:
     // nothing is probed for it. Off by default: a stored manifest may name a
     // sibling folder of its root on purpose.
     void SetConfinedToRoot(bool confined) noexcept { m_confined = confined; }
-    // Folders nested deeper than this, or to a longer path below the root,
-    // are not entered: no real tree comes near, and each line's paths would
-    // grow with the depth.
-    static constexpr std::size_t kMaxFolderLevels = 1024;
-    static constexpr std::size_t kMaxFolderBytes = 32767;
+    // The bounds of nesting past which folders are not entered (see LineParser.h).
+    static constexpr std::size_t kMaxFolderLevels = LineParser::kMaxFolderLevels;
+    static constexpr std::size_t kMaxFolderBytes = LineParser::kMaxFolderBytes;
 
 private:
-    // How deep the current folder lies, beside its path.
-    struct FolderDepth {
-        std::size_t levels = 0; // names in the current folder's path
-        std::int64_t beyond = 0; // folder lines open past the bound, not in the path
-    };
-
-    // Reads the line's text into what it asks; throws what ends the reading
-    // there, with what it had found of the line kept. Touches nothing but its
-    // arguments, so it may run on a thread reading ahead.
-    static void setFilePath(
-        ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name);
-    static void parseLine(
-        ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath);
-    // The ways of lines other than the usual file line, and of a file line in
-    // another folder than the line before; apart, so that the usual line's
-    // functions keep a small frame.
-    [[gnu::noinline]] static void setFolderPath(
-        ParsedLine &line, const std::string &currentFolder, const std::string &filePath);
-    [[gnu::noinline]] static void parseAnyLine(
-        ParsedLine &line, std::string &currentFolder, FolderDepth &depth, const std::string &filePath);
     // Makes the line's checks, in order, then raises what ended the reading there.
     void checkLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void checkAnyLine(const ParsedLine &line, std::int64_t lineNumber);
@@ -92,6 +75,7 @@ private:
     EntryChecks &m_checks;
     ResultLedger &m_ledger;
     FileSystem &m_fileSystem;
+    ReadAheadHints *m_hints;
     const EngineTexts &m_texts;
     std::optional<ManifestStop> m_lastStop;
     std::function<bool()> m_cancelRequested;
@@ -102,8 +86,5 @@ private:
     bool m_listPathForms = false;
     unsigned m_bytesNoted = 0; // the kinds of note on the manifest's bytes made in this reading, one bit each
 };
-
-// True for an empty line or one of blanks and tabs only.
-bool IsBlankLine(std::string_view line);
 
 } // namespace tessarin

@@ -64,20 +64,6 @@ public:
     // Throws PlatformError(NotFound) when no folder is at the path.
     virtual std::unique_ptr<Folder> GetFolder(const std::string &path) = 0;
 
-    // True when the service can list folders ahead of their counts, so a
-    // reader gains by naming the counts it has read ahead.
-    virtual bool ListsAhead() const { return false; }
-    // A folder whose count is likely to be asked soon; a hint that changes no
-    // answer. Where ListsAhead is true, safe on another thread while checks go on.
-    // True once the folders named so are seen to be listed later than they are
-    // needed (their listings wait for the disk, or the counts for them): the
-    // reader then gains by naming them further ahead.
-    virtual bool ListAhead(const std::string & /*path*/) { return false; }
-    // The next file checks include probes in a row into this folder, after
-    // those named before: a hint that changes no answer, so that they can be
-    // answered from one listing of the folder. From the checking thread.
-    virtual void ProbesAhead(const std::string & /*folderPath*/, std::size_t /*probes*/) { }
-
     // How this system writes paths, for a list of files as find or dir /s /b
     // print them. The path made absolute against the current folder, its "."
     // and ".." parts resolved by their text; the path itself when it cannot be.

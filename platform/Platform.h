@@ -4,6 +4,7 @@
 #include "DirectorySearch.h"
 #include "FileSystem.h"
 #include "ProgramLauncher.h"
+#include "ReadAheadHints.h"
 #include "Registry.h"
 #include "RunMemory.h"
 
@@ -14,8 +15,8 @@
 namespace tessarin {
 
 // What one check engine needs from the platform: the file-system service, the
-// directory search and the run memory the engine opens and closes around each
-// run, wired to share what they learn.
+// directory search, the read-ahead hints and the run memory the engine opens
+// and closes around each run, wired to share what they learn.
 class CheckServices {
 public:
     virtual ~CheckServices() = default;
@@ -23,6 +24,9 @@ public:
     virtual DirectorySearch &search() noexcept = 0;
     // nullptr when the services remember nothing between questions.
     virtual RunMemory *runMemory() noexcept = 0;
+    // What the readers may tell the services of the checks to come; nullptr
+    // where the services gain nothing by it.
+    virtual ReadAheadHints *readAheadHints() noexcept { return nullptr; }
     // Asked while a read waits for input (a manifest on a pipe); true ends
     // the wait with a read failure, so that Ctrl-C is not held up by a writer.
     virtual void SetInterruptCheck(std::function<bool()> interrupted) = 0;

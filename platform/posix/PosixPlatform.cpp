@@ -1,5 +1,6 @@
 // The composition root of the POSIX build.
 #include "Platform.h"
+#include "PlatformTuning.h"
 #include "PosixContentDigest.h"
 #include "PosixDirectorySearch.h"
 #include "PosixProgramLauncher.h"
@@ -19,39 +20,32 @@ public:
     PosixCheckServices()
     {
         const unsigned threads = listAheadThreads();
-        m_services.SetListAhead(threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : kDiskThreads);
+        m_services.SetListAhead(
+            threads, std::getenv("TESSARIN_LIST_AHEAD") != nullptr ? threads : PlatformTuning::kDiskThreads);
     }
 
     FileSystem &fileSystem() noexcept override { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept override { return m_services.search(); }
     RunMemory *runMemory() noexcept override { return m_services.runMemory(); }
+    ReadAheadHints *readAheadHints() noexcept override { return m_services.readAheadHints(); }
     void SetInterruptCheck(std::function<bool()> interrupted) override
     {
         m_services.SetInterruptCheck(std::move(interrupted));
     }
 
 private:
-    // Threads to list ahead once the listings wait for the disk, not for a
-    // core: cold, sixteen listings in flight kept ahead of the checks where
-    // eight did not, and twenty-four were no faster for more memory
-    // (docs/performance.md, "Listing ahead").
-    static constexpr unsigned kDiskThreads = 16;
-
-    // Eight threads unless the machine has fewer cores to spare (the
+    // kListAheadThreads unless the machine has fewer cores to spare (the
     // checking thread and the one reading the manifest come first), or
     // TESSARIN_LIST_AHEAD gives the number, for the disk too (0: none, and
-    // the manifest is read on the checking thread too), for measuring. With
-    // a warm cache two keep up with the checking thread and more change
-    // nothing; with a cold one every listing waits for the disk, and the
-    // more wait side by side the sooner they are done.
+    // the manifest is read on the checking thread too), for measuring.
     static unsigned listAheadThreads()
     {
         if (const char *given = std::getenv("TESSARIN_LIST_AHEAD")) {
             const long n = std::strtol(given, nullptr, 10);
-            return n <= 0 ? 0 : unsigned(std::min(n, 64L));
+            return n <= 0 ? 0 : unsigned(std::min(n, PlatformTuning::kMostListAheadThreads));
         }
         const unsigned cores = std::thread::hardware_concurrency();
-        return cores <= 1 ? 0 : cores <= 3 ? 1 : std::min(8u, cores - 2);
+        return cores <= 1 ? 0 : cores <= 3 ? 1 : std::min(PlatformTuning::kListAheadThreads, cores - 2);
     }
 
     posix::PosixServices m_services;

@@ -9,6 +9,7 @@
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tessarin::test {
 namespace {
@@ -159,8 +160,11 @@ TEST(RootConfinement, ProbesNothingOutside)
         HarnessServices services(CurrentBackend());
         RecordingFileSystem fileSystem(services.fileSystem(), record);
         RecordingSearch search(services.search(), record);
+        std::optional<RecordingHints> hints;
+        if (services.readAheadHints() != nullptr)
+            hints.emplace(*services.readAheadHints(), record);
         MemoryGrid grid;
-        CheckEngine engine(grid, fileSystem, search, services.runMemory());
+        CheckEngine engine(grid, fileSystem, search, services.runMemory(), hints ? &*hints : nullptr);
         engine.SetConfinedToRoot(confined);
         engine.Run(sibling.root(), manifest);
         std::vector<std::string> outside;

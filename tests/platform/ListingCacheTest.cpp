@@ -234,7 +234,7 @@ TEST_F(ListingCacheTest, ListingsLastOneRun)
                                              "<fileName>added.dll</fileName>", "</folerName>" }))
                                      .string();
     MemoryGrid grid;
-    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
+    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory(), services.readAheadHints());
     EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "\r其中共有2处错误，请仔细检查。");
     tree.file("bin/added.dll");
     EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "共检查文件数为：2");
@@ -280,7 +280,7 @@ TEST_P(ListingAgeTest, AChangeIsSeenOnceTheListingIsOlderThanTheBound)
         ASSERT_EQ(services.fileSystem().GetFolder(bin())->FilesCount(), 5);
     }
     if (c.told)
-        services.fileSystem().ProbesAhead(bin(), 100);
+        services.readAheadHints()->ProbesAhead(bin(), 100);
     const std::string before = services.search().FindFirstFile(probe);
     ASSERT_NE(before, c.answer);
     c.change(tree);
@@ -332,7 +332,7 @@ TEST_F(ListingCacheTest, ProbesToldAheadAreAnsweredFromOneListing)
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched);
         services.SetListAhead(c.threads);
         const RunMemoryScope run(services.runMemory());
-        services.fileSystem().ProbesAhead(folder, c.told);
+        services.readAheadHints()->ProbesAhead(folder, c.told);
         for (int i = 0; c.threads > 0 && i < 2000 && watched.seen.load() < 100; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(c.threads > 0 ? 20 : 0));
@@ -419,7 +419,7 @@ TEST_F(ListingCacheTest, AListingMadeAheadAnswersOnlyWhileYoung)
         PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &watched, &clock);
         services.SetListAhead(2);
         const RunMemoryScope run(services.runMemory());
-        services.fileSystem().ListAhead(bin());
+        services.readAheadHints()->ListAhead(bin());
         // The six entries of bin looked at, and a moment for the thread to finish.
         for (int i = 0; i < 2000 && watched.seen.load() < 6; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -473,7 +473,7 @@ TEST_F(ListingCacheTest, AListingMadeAheadFindsItsFolderOnlyWhileYoung)
         services.SetListAhead(2);
         const RunMemoryScope run(services.runMemory());
         const std::string folder = c.folder.empty() ? bin() : bin(c.folder);
-        services.fileSystem().ListAhead(folder);
+        services.readAheadHints()->ListAhead(folder);
         // bin's six entries looked at, and a moment for the thread to finish.
         for (int i = 0; c.folder.empty() && i < 2000 && watched.seen.load() < 6; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -571,7 +571,7 @@ TEST_F(ListingCacheTest, AWaitForManifestInputRetiresTheListings)
 
     PosixServices services(ProbeMode::FromListings, ListingCache::Policy::Measured(), &exact);
     MemoryGrid grid;
-    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
+    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory(), services.readAheadHints());
     std::thread run([&] { engine.Run(tree.rootText(), fifo); });
     // The reader has read all there is, counted bin and is waiting for more.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -630,7 +630,7 @@ TEST_F(ListingCacheTest, NamesHeldStayWithinTheBound)
     const std::string manifest = manifests.file("m.xml", joinLines(lines)).string();
     PosixServices services(ProbeMode::FromListings, { 8, 8, 100, 16 }, &exact);
     MemoryGrid grid;
-    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory());
+    CheckEngine engine(grid, services.fileSystem(), services.search(), services.runMemory(), services.readAheadHints());
     EXPECT_EQ(engine.Run(tree.rootText(), manifest).text, "共检查文件数为：1860");
     EXPECT_LE(services.cache().counters().peakNamesHeld, 100u);
     EXPECT_GT(services.cache().counters().fromListing, 1700u);

@@ -136,7 +136,7 @@ TEST(ProbeIdentity, ListingsAnswerAsOneProbePerFile)
             for (std::size_t c = 0; c < contenders.size(); ++c) {
                 PosixServices &services = *contenders[c];
                 if (nameNext && kContenders[c].aheadThreads > 0)
-                    services.fileSystem().ListAhead(probes[next].second);
+                    services.readAheadHints()->ListAhead(probes[next].second);
                 const std::string got
                     = count ? countsOf(services.fileSystem(), path) : answerOf(services.search(), path);
                 ASSERT_EQ(got, expected) << kContenders[c].name << (count ? " count " : " probe ") << path;

@@ -65,7 +65,7 @@ std::ostream &operator<<(std::ostream &out, const ShownRow &row)
 EngineHarness::EngineHarness(Backend chosen)
     : backend(chosen)
     , services(chosen)
-    , engine(grid, services.fileSystem(), services.search(), services.runMemory())
+    , engine(grid, services.fileSystem(), services.search(), services.runMemory(), services.readAheadHints())
     , open(services.runMemory())
 {
 }

@@ -2,6 +2,7 @@
 
 #include "DirectorySearch.h"
 #include "FileSystem.h"
+#include "ReadAheadHints.h"
 
 #include <mutex>
 #include <string>
@@ -30,7 +31,7 @@ private:
 };
 
 // A file system that records every path it is asked about, then asks the
-// real one: the manifest it opens, the folders it finds, counts and lists ahead.
+// real one: the manifest it opens, the folders it finds and counts.
 class RecordingFileSystem final : public FileSystem {
 public:
     RecordingFileSystem(FileSystem &real, ProbeRecord &record)
@@ -54,12 +55,6 @@ public:
         m_record.Add(path);
         return m_real.GetFolder(path);
     }
-    bool ListsAhead() const override { return m_real.ListsAhead(); }
-    bool ListAhead(const std::string &path) override
-    {
-        m_record.Add(path);
-        return m_real.ListAhead(path);
-    }
     bool FolderExistsOrExplain(const std::string &path, FailureReason &why) override
     {
         m_record.Add(path);
@@ -73,6 +68,31 @@ public:
 
 private:
     FileSystem &m_real;
+    ProbeRecord &m_record;
+};
+
+// The same for the read-ahead hints: every folder named to be listed ahead.
+class RecordingHints final : public ReadAheadHints {
+public:
+    RecordingHints(ReadAheadHints &real, ProbeRecord &record)
+        : m_real(real)
+        , m_record(record)
+    {
+    }
+
+    bool ListsAhead() const override { return m_real.ListsAhead(); }
+    bool ListAhead(const std::string &path) override
+    {
+        m_record.Add(path);
+        return m_real.ListAhead(path);
+    }
+    void ProbesAhead(const std::string &folderPath, std::size_t probes) override
+    {
+        m_real.ProbesAhead(folderPath, probes);
+    }
+
+private:
+    ReadAheadHints &m_real;
     ProbeRecord &m_record;
 };
 

@@ -14,8 +14,8 @@ MainWindowLogic::MainWindowLogic(ResultGrid &grid, ResultRows &rows, std::unique
     : m_grid(grid)
     , m_rows(rows)
     , m_services(std::move(services))
-    , m_engine(
-          std::make_unique<CheckEngine>(grid, m_services->fileSystem(), m_services->search(), m_services->runMemory()))
+    , m_engine(std::make_unique<CheckEngine>(
+          grid, m_services->fileSystem(), m_services->search(), m_services->runMemory(), m_services->readAheadHints()))
 {
     // A manifest with nothing to check says so in its own row.
     m_engine->SetNoCheckRow(true);

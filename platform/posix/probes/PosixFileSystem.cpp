@@ -218,28 +218,6 @@ std::unique_ptr<Folder> PosixFileSystem::GetFolder(const std::string &path)
     return std::make_unique<PosixFolder>(std::move(native), m_cache, m_reader);
 }
 
-bool PosixFileSystem::ListsAhead() const
-{
-    return m_cache != nullptr && m_cache->ListsAhead();
-}
-
-bool PosixFileSystem::ListAhead(const std::string &path)
-{
-    if (m_cache == nullptr)
-        return false;
-    const std::string native = ToNativePath(path);
-    return !NamesNothing(native) && m_cache->ListAhead(native);
-}
-
-void PosixFileSystem::ProbesAhead(const std::string &folderPath, std::size_t probes)
-{
-    if (m_cache == nullptr)
-        return;
-    const std::string native = ToNativePath(folderPath);
-    if (!NamesNothing(native))
-        m_cache->ExpectProbes(native, probes);
-}
-
 std::string PosixFileSystem::AbsolutePath(const std::string &path) const
 {
     std::error_code error;

@@ -32,9 +32,6 @@ public:
     std::unique_ptr<TextStream> OpenTextStream(const std::string &path) override;
     bool FolderExists(const std::string &path) override;
     std::unique_ptr<Folder> GetFolder(const std::string &path) override;
-    bool ListsAhead() const override;
-    bool ListAhead(const std::string &path) override;
-    void ProbesAhead(const std::string &folderPath, std::size_t probes) override;
     std::string AbsolutePath(const std::string &path) const override;
     bool IsAbsolutePath(std::string_view path) const override;
     bool FolderExistsOrExplain(const std::string &path, FailureReason &why) override;

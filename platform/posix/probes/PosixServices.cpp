@@ -9,6 +9,7 @@ PosixServices::PosixServices(ProbeMode mode, ListingCache::Policy policy, Listin
     , m_reader(source)
     , m_cache(policy, m_reader, clock != nullptr ? *clock : m_systemClock)
     , m_fileSystem(mode == ProbeMode::FromListings ? &m_cache : nullptr, &m_reader)
+    , m_hints(m_cache)
     , m_listedSearch(m_cache, m_reader)
 {
 }
@@ -31,6 +32,11 @@ DirectorySearch &PosixServices::search() noexcept
 RunMemory *PosixServices::runMemory() noexcept
 {
     return m_mode == ProbeMode::FromListings ? &m_cache : nullptr;
+}
+
+ReadAheadHints *PosixServices::readAheadHints() noexcept
+{
+    return m_mode == ProbeMode::FromListings ? &m_hints : nullptr;
 }
 
 } // namespace tessarin::posix

@@ -8,6 +8,7 @@
 #include "PosixFileSystem.h"
 #include "PosixFolderReader.h"
 #include "PosixListedSearch.h"
+#include "PosixReadAheadHints.h"
 #include "RunMemory.h"
 
 namespace tessarin::posix {
@@ -18,8 +19,8 @@ enum class ProbeMode {
 };
 
 // The POSIX services one engine needs, wired together: the file-system
-// service, the directory search and, from listings, the cache they share and
-// the run memory the engine opens and closes around each run.
+// service, the directory search and, from listings, the cache they share, the
+// read-ahead hints it takes and the run memory the engine opens and closes around each run.
 class PosixServices {
 public:
     explicit PosixServices(ProbeMode mode = ProbeMode::FromListings,
@@ -41,6 +42,8 @@ public:
     // Lists counted folders ahead on this many worker threads (0, the
     // default: none), and up to diskThreads once the listings wait for the disk.
     void SetListAhead(unsigned threads, unsigned diskThreads = 0);
+    // nullptr for one probe per file: no listing to tell of the checks to come.
+    ReadAheadHints *readAheadHints() noexcept;
 
 private:
     ProbeMode m_mode;
@@ -48,6 +51,7 @@ private:
     MonotonicClock m_systemClock;
     ListingCache m_cache;
     PosixFileSystem m_fileSystem;
+    PosixReadAheadHints m_hints;
     PosixDirectorySearch m_liveSearch;
     PosixListedSearch m_listedSearch;
 };

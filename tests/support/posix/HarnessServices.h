@@ -17,6 +17,7 @@ public:
     FileSystem &fileSystem() noexcept { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept { return m_services.search(); }
     RunMemory *runMemory() noexcept { return m_services.runMemory(); }
+    ReadAheadHints *readAheadHints() noexcept { return m_services.readAheadHints(); }
 
 private:
     UntypedSource m_untyped;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadAheadHints.h"
 #include "Win32Services.h"
 
 namespace tessarin::test {
@@ -14,6 +15,8 @@ public:
     FileSystem &fileSystem() noexcept { return m_services.fileSystem(); }
     DirectorySearch &search() noexcept { return m_services.search(); }
     RunMemory *runMemory() noexcept { return m_services.runMemory(); }
+    // The Windows services take no hints.
+    static ReadAheadHints *readAheadHints() noexcept { return nullptr; }
 
 private:
     win32::Win32Services m_services;
