@@ -1,11 +1,13 @@
 #include "ChunkedLineStream.h"
 
+#include "PlatformTuning.h"
+
 #include <cstring>
 
 namespace tessarin {
 
 namespace {
-constexpr std::size_t kChunk = std::size_t { 64 } * 1024;
+constexpr std::size_t kChunk = PlatformTuning::kLineChunkBytes;
 }
 
 ChunkedLineStream::ChunkedLineStream(std::string pathForErrors)

@@ -1,5 +1,7 @@
 #include "ListingCache.h"
 
+#include "PlatformTuning.h"
+
 #include <algorithm>
 
 namespace tessarin {
@@ -37,9 +39,7 @@ bool ListingCache::ListAhead(const std::string &folder)
 
 void ListingCache::ExpectProbes(const std::string &folder, std::size_t probes)
 {
-    // As many as listings made ahead may wait to be taken: the reader tells
-    // of folders no further ahead than it reads.
-    constexpr std::size_t kMostExpected = 256;
+    constexpr std::size_t kMostExpected = PlatformTuning::kMostFoldersExpected;
     const auto counted = static_cast<std::uint32_t>(std::min<std::size_t>(probes, UINT32_MAX));
     if (!InRun() || probes == 0 || !m_policy.ListNow(counted, m_policy.ProbesNeeded(-1))
         || m_expected.size() >= kMostExpected)

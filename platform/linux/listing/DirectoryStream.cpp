@@ -1,6 +1,7 @@
 #include "DirectoryStream.h"
 
 #include "EntryType.h"
+#include "PlatformTuning.h"
 #include "ReachedPath.h"
 
 #include <cerrno>
@@ -13,8 +14,7 @@ namespace tessarin::posix {
 
 namespace {
 
-// As glibc's own readdir buffer: a folder of a few hundred names in one call.
-constexpr long kBufferBytes = 32768;
+constexpr long kBufferBytes = PlatformTuning::kListingBufferBytes;
 
 // One buffer kept a thread: folders are read one after another, and a fresh
 // block for each would go back and forth to the heap's top, its pages given

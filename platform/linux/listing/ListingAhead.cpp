@@ -1,5 +1,6 @@
 #include "ListingAhead.h"
 
+#include "PlatformTuning.h"
 #include "QuietThread.h"
 #include "SpinWait.h"
 
@@ -12,21 +13,11 @@ namespace tessarin::posix {
 
 namespace {
 
-// A listing that took this much longer than its thread was on a core waited
-// for the disk (a warm one of a hundred names takes some 50 us in all).
-constexpr std::int64_t kDiskWaitNs = 150'000;
-// Listings seen waiting, net of those that did not, before the listings are
-// said to wait for the disk: a thread descheduled now and then on a busy
-// machine does not make a warm tree cold. One that waited counts for four
-// that did not: cold, the disk's read-ahead brings many folders in with
-// the one read, and those listed from it wait for nothing, which at one for
-// one kept the score about the mark all run.
-constexpr unsigned kDiskScoreToGrow = 8;
-constexpr unsigned kDiskScoreMax = 32;
-constexpr unsigned kDiskWaitWeight = 4;
-// Counts that waited for their listings before the listings are said to fall
-// behind: a few at the start of any run are no reason.
-constexpr unsigned kWaitsBehind = 64;
+using PlatformTuning::kDiskScoreMax;
+using PlatformTuning::kDiskScoreToGrow;
+using PlatformTuning::kDiskWaitNs;
+using PlatformTuning::kDiskWaitWeight;
+using PlatformTuning::kWaitsBehind;
 
 std::int64_t threadCpuNs() noexcept
 {

@@ -3,6 +3,7 @@
 #include "FolderRead.h"
 #include "FolderReader.h"
 #include "ListingSource.h"
+#include "PlatformTuning.h"
 #include "SpinWait.h"
 
 #include <array>
@@ -70,10 +71,7 @@ private:
         // None until then, so asking allocates no listing to be replaced.
         std::optional<FolderRead> read;
     };
-    // Folders asked for and not yet taken, at most: more than the manifest
-    // window holds of folders of a hundred files, so each is asked; what their
-    // listings hold is bounded by their names (see work).
-    static constexpr std::size_t kMaxWaiting = 256;
+    static constexpr std::size_t kMaxWaiting = PlatformTuning::kMostFoldersAhead;
 
     void work();
     // Marks an entry not begun as never to be; false when a worker has it.

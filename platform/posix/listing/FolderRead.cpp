@@ -2,6 +2,7 @@
 
 #include "DirectoryStream.h"
 #include "EntryType.h"
+#include "PlatformTuning.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -52,10 +53,9 @@ FolderRead ReadFolder(DirectoryStream &folder, ListingSource &source, bool resol
         return read;
     }
     // Folders listed one after the other are often alike: the one before on
-    // this thread gives the room to take at once, up to a bound, so that a
-    // big folder does not make every small one after it take a big block.
-    constexpr std::size_t kMostNamesReserved = 2048;
-    constexpr std::size_t kMostBytesReserved = std::size_t { 32 } * 1024;
+    // this thread gives the room to take at once, up to a bound.
+    constexpr std::size_t kMostNamesReserved = PlatformTuning::kMostNamesReserved;
+    constexpr std::size_t kMostBytesReserved = PlatformTuning::kMostNameBytesReserved;
     thread_local std::size_t namesBefore = 0;
     thread_local std::size_t bytesBefore = 0;
     // A pass that may hold no names (a count alone) takes no room.
