@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "QtOpenFileDialog.h"
 #include "ReadableColours.h"
+#include "RunEventLoop.h"
 #include "Twips.h"
 #include "frmAbout.h"
 
@@ -75,7 +76,8 @@ public:
 
 } // namespace
 
-frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
+frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent,
+    std::unique_ptr<CheckServices> services)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_executableFolder(executableFolder)
     , m_cdl(std::move(cdl))
@@ -83,8 +85,10 @@ frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDial
     createControls();
     if (!m_cdl)
         m_cdl = std::make_unique<QtOpenFileDialog>(this);
+    if (!services)
+        services = MakeCheckServices();
     m_logic
-        = std::make_unique<MainWindowLogic>(*m_MSFlexGridResult, m_MSFlexGridResult->Results(), MakeCheckServices());
+        = std::make_unique<MainWindowLogic>(*m_MSFlexGridResult, m_MSFlexGridResult->Results(), std::move(services));
     Form_Load();
 }
 
@@ -173,11 +177,20 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 
 void frmMain::btnOk_Click()
 {
+    if (m_running)
+        return;
     RunSummary summary;
     {
+        // The run has a thread of its own; this one goes on painting meanwhile.
+        m_running = true;
+        const struct Ran {
+            bool &running;
+            ~Ran() { running = false; }
+        } ran { m_running };
+        RunEventLoop wait(*this);
         BusyCursor busy;
         const FlexGrid::Batch batch(*m_MSFlexGridResult);
-        summary = m_logic->RunCheck(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()));
+        summary = m_logic->RunCheck(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()), wait.Wait());
     }
     // Each run is shown from its first row, with nothing of the last one selected.
     m_MSFlexGridResult->clearSelection();
