@@ -2,12 +2,14 @@
 
 #include "ResultGrid.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -20,10 +22,21 @@ namespace tessarin {
 // reads the window's grid.
 class GridRelay final : public ResultGrid {
 public:
-    explicit GridRelay(ResultGrid &target);
+    // A batch goes to the window's thread when it holds this many calls, or
+    // at its first call this long after the last batch: a wake for thousands
+    // of rows on a fast disk, rows shown as they come on a slow one.
+    struct Batching {
+        std::size_t calls = 1024;
+        std::chrono::milliseconds age { 50 };
+    };
+    explicit GridRelay(ResultGrid &target)
+        : GridRelay(target, Batching {})
+    {
+    }
+    GridRelay(ResultGrid &target, Batching batching);
 
     // On the window's thread, before the run starts. wake is called on the
-    // run's thread whenever the kept calls go from none to some.
+    // run's thread whenever it hands a batch of calls over to an empty queue.
     void StartQueue(std::function<void()> wake);
     // On the run's thread, after its last call: the run's end, kept behind
     // its rows.
@@ -52,13 +65,10 @@ public:
         const std::vector<std::string> &unlisted) override;
 
 private:
-    // A subject whose path the kept call owns.
-    struct KeptSubject {
-        RowSubject::Check check;
-        std::string path;
-        std::int64_t line;
-        explicit KeptSubject(const RowSubject &subject);
-        RowSubject View() const { return { check, path, line }; }
+    // Where a kept call's text lies in its batch's texts.
+    struct TextRef {
+        std::uint32_t at;
+        std::uint32_t size;
     };
     struct End { };
     struct Rows_ {
@@ -79,28 +89,35 @@ private:
         std::int32_t twips;
     };
     struct Text {
-        std::string text;
+        TextRef text;
     };
     struct BackColour {
         std::uint32_t colour;
     };
     struct Reason {
         std::int64_t row;
-        FailureReason reason;
+        std::uint32_t reason; // in the batch's reasons
     };
     struct Subject {
         std::int64_t row;
-        KeptSubject subject;
+        RowSubject::Check check;
+        TextRef path;
+        std::int64_t line;
     };
+    // The call of every row: small, no allocation of its own. Its subject's
+    // path is nearly always its own text or the start of it.
     struct ResultRow {
         std::int64_t row;
+        std::int64_t line;
+        TextRef path;
+        TextRef status;
+        TextRef subjectPath;
+        std::uint32_t reason; // in the batch's reasons; kNoReason for none
         std::int32_t height;
-        std::string path;
-        std::optional<FailureReason> reason;
         std::uint32_t colour;
-        std::string status;
-        KeptSubject subject;
+        RowSubject::Check check;
     };
+    // The calls of a counted folder's end: one a folder, not a row.
     struct Unlisted {
         std::int64_t row;
         std::string rowText;
@@ -109,23 +126,66 @@ private:
     struct FolderLeft {
         std::int64_t row;
         std::string rowText;
-        KeptSubject subject;
+        RowSubject::Check check;
+        std::string path;
+        std::int64_t line;
         std::vector<std::string> unlisted;
     };
+    // Where a call of a folder's end lies in its batch.
+    struct UnlistedAt {
+        std::uint32_t at;
+    };
+    struct FolderLeftAt {
+        std::uint32_t at;
+    };
+    // Trivially copied and dropped: a batch of rows is a few plain buffers.
     using Call = std::variant<End, Rows_, Row, Col, RowHeight, ColWidth, Text, BackColour, Reason, Subject, ResultRow,
-        Unlisted, FolderLeft>;
+        UnlistedAt, FolderLeftAt>;
+    static_assert(std::is_trivially_copyable_v<Call>);
+    static constexpr std::uint32_t kNoReason = std::uint32_t(-1);
 
-    // False when the call is to pass straight on.
-    bool keep(Call &&call);
-    void handOn(Call &call);
+    static constexpr std::size_t kFullTexts = std::size_t(1) << 30;
+    // Calls and what they refer to, kept in few buffers that are used again.
+    struct Batch {
+        std::vector<Call> calls;
+        std::string texts;
+        std::vector<FailureReason> reasons;
+        std::vector<Unlisted> unlisted;
+        std::vector<FolderLeft> foldersLeft;
+
+        TextRef Keep(std::string_view text);
+        std::string_view TextOf(TextRef ref) const { return std::string_view(texts).substr(ref.at, ref.size); }
+        std::uint32_t KeepReason(const FailureReason &reason);
+        // A batch this big goes over whatever its count of calls.
+        bool Full() const noexcept { return texts.size() >= kFullTexts; }
+        void Clear();
+    };
+
+    // False when calls pass straight on.
+    bool keeping() const noexcept { return m_queued; }
+    void keep(const Call &call);
+    // The run's thread: what it has kept goes to the window's thread.
+    void handOver();
+    void handOn(const Batch &batch, const Call &call);
 
     ResultGrid &m_target;
+    Batching m_batching;
     bool m_queued = false; // the run's thread's view: set before it starts, cleared after it ends
     std::int64_t m_rows = 0; // the rows the run's calls leave, while queued
     std::function<void()> m_wake;
+    // The run's own: calls not yet handed over, and when it last did, so
+    // that the window's thread is woken for many rows at once, not for each.
+    Batch m_pending;
+    std::chrono::steady_clock::time_point m_handedOver;
     std::mutex m_mutex;
-    std::vector<Call> m_kept; // under m_mutex
-    std::vector<Call> m_handing; // the window thread's batch, kept for its buffers
+    // Under m_mutex: batches handed over, not yet drained, and drained ones
+    // whose buffers serve again, so that a run's calls stay within a few
+    // small buffers the caches hold.
+    std::vector<Batch> m_full;
+    std::vector<Batch> m_spare;
+    std::vector<Batch> m_handing; // the window thread's
+    std::string m_path; // the window thread's: the texts a call hands on
+    std::string m_status;
     std::exception_ptr m_failure;
 };
 

@@ -1,11 +1,9 @@
 #include "MainWindowLogic.h"
 
 #include "MainForm.h"
-#include "QuietThread.h"
 
 #include <exception>
 #include <iterator>
-#include <thread>
 
 namespace tessarin {
 
@@ -46,9 +44,8 @@ RunSummary MainWindowLogic::RunCheck(const std::string &txtPath, const std::stri
     RunSummary summary;
     std::exception_ptr failure;
     m_relay.StartQueue([&wait] { wait.Wake(); });
-    std::thread run;
     try {
-        run = StartQuietThread([&] {
+        m_runThread.Start([&] {
             try {
                 summary = m_engine->Run(txtPath, txtXML);
             } catch (...) {
@@ -63,7 +60,7 @@ RunSummary MainWindowLogic::RunCheck(const std::string &txtPath, const std::stri
         throw;
     }
     wait.Wait([this] { return m_relay.Drain(); });
-    run.join();
+    m_runThread.Join();
     if (!failure)
         failure = m_relay.TakeFailure();
     if (failure)

@@ -4,6 +4,7 @@
 #include "GridRelay.h"
 #include "Platform.h"
 #include "ResultRows.h"
+#include "RunThread.h"
 #include "RunWait.h"
 
 #include <functional>
@@ -46,6 +47,7 @@ private:
     GridRelay m_relay; // the engine's grid: the window's, from any thread
     std::unique_ptr<CheckServices> m_services;
     std::unique_ptr<CheckEngine> m_engine;
+    RunThread m_runThread; // stopped before the engine goes
 };
 
 } // namespace tessarin

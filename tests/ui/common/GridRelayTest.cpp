@@ -4,8 +4,10 @@
 #include "MainWindowLogic.h"
 #include "MemoryGrid.h"
 #include "Platform.h"
+#include "RunWait.h"
 #include "TempTree.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -95,7 +97,7 @@ void everyCall(ResultGrid &grid)
     grid.SetRowSubject(1, RowSubject { RowSubject::Check::File, std::string("\\bin\\demo.exe"), 0 });
     const FailureReason missing { FailureReason::Kind::Missing, "gone", {}, -1, -1 };
     grid.AddResultRow(2, 350, std::string("\\bin\\gone.dll"), &missing, 0xFFu, "ERROR",
-        RowSubject { RowSubject::Check::File, std::string("\\bin\\gone.dll"), 0 });
+        RowSubject { RowSubject::Check::Manifest, std::string("C:\\tool\\Test.xml"), 12 });
     grid.AddResultRow(3, 350, std::string("\\bin"), nullptr, 0xFFFFFFu, "OK",
         RowSubject { RowSubject::Check::FileCount, std::string("\\bin"), 0 });
     grid.NoteUnlisted(3, std::string("\\bin(2)"), { "extra.txt" });
@@ -104,58 +106,89 @@ void everyCall(ResultGrid &grid)
 }
 
 // Kept calls reach the grid as they were made, in order, from the run's
-// thread; each batch wakes the window's thread once, and the run's end puts
+// thread, over many batches drained while the run goes on; the run's end puts
 // the relay back to passing calls straight on.
 TEST(GridRelayTest, HandsOnEveryCallInOrderFromTheRunsThread)
 {
+    constexpr int kRounds = 500; // batches enough to reuse their buffers
     RecordingGrid direct;
-    everyCall(direct);
+    for (int i = 0; i < kRounds; ++i)
+        everyCall(direct);
 
     RecordingGrid window;
-    GridRelay relay(window);
-    int wakes = 0;
-    relay.StartQueue([&wakes] { ++wakes; });
+    GridRelay relay(window, { .calls = 64, .age = std::chrono::milliseconds(50) });
+    BlockingRunWait wait;
+    relay.StartQueue([&wait] { wait.Wake(); });
     std::thread run([&relay] {
-        everyCall(relay);
+        for (int i = 0; i < kRounds; ++i)
+            everyCall(relay);
         EXPECT_EQ(relay.Rows(), 4); // as the calls leave it, not the window's grid
         relay.EndQueue();
     });
+    wait.Wait([&relay] { return relay.Drain(); });
     run.join();
-    EXPECT_TRUE(window.calls.empty());
-    EXPECT_EQ(wakes, 1);
-    EXPECT_TRUE(relay.Drain());
     EXPECT_EQ(window.calls, direct.calls);
     EXPECT_EQ(relay.TakeFailure(), nullptr);
 
     relay.SetRows(7);
     EXPECT_EQ(window.calls.back(), "rows 7");
     EXPECT_EQ(relay.Rows(), 7);
-    EXPECT_EQ(wakes, 1);
 }
 
-// A drain hands on what is kept so far and no more; the next call after it
-// wakes again; the end, behind the rows, comes with the last batch.
+// A drain hands on the batches handed over so far and no more: the first
+// call at once, then a batch at its size (or its age); each batch handed to an
+// empty queue wakes the window's thread once; the end brings what is left.
 TEST(GridRelayTest, DrainsInBatchesUntilTheEnd)
 {
     RecordingGrid window;
-    GridRelay relay(window);
+    GridRelay relay(window, { .calls = 2, .age = std::chrono::hours(1) });
+    int wakes = 0;
+    relay.StartQueue([&wakes] { ++wakes; });
+    relay.SetRows(1);
+    EXPECT_EQ(wakes, 1);
+    relay.SetRows(2);
+    relay.SetRows(3);
+    EXPECT_EQ(wakes, 1); // the first not yet drained
+    EXPECT_FALSE(relay.Drain());
+    EXPECT_EQ(window.calls, (std::vector<std::string> { "rows 1", "rows 2", "rows 3" }));
+    EXPECT_FALSE(relay.Drain()); // nothing handed over: nothing to hand on
+    relay.SetRow(1);
+    EXPECT_EQ(wakes, 1);
+    EXPECT_FALSE(relay.Drain());
+    EXPECT_EQ(window.calls.size(), 3u);
+    relay.SetCol(1);
+    EXPECT_EQ(wakes, 2);
+    relay.SetCol(2);
+    relay.EndQueue();
+    EXPECT_EQ(wakes, 2);
+    EXPECT_TRUE(relay.Drain());
+    EXPECT_EQ(window.calls, (std::vector<std::string> { "rows 1", "rows 2", "rows 3", "row 1", "col 1", "col 2" }));
+    relay.SetCol(0);
+    EXPECT_EQ(window.calls.back(), "col 0");
+}
+
+// On a slow disk a batch goes over at its age, whatever its size, within a
+// few calls (the clock is not read at every one).
+TEST(GridRelayTest, AnOldBatchGoesOverSoonAfterItsAge)
+{
+    RecordingGrid window;
+    GridRelay relay(window, { .calls = 1000, .age = std::chrono::milliseconds(300) });
     int wakes = 0;
     relay.StartQueue([&wakes] { ++wakes; });
     relay.SetRows(1);
     relay.SetRows(2);
-    EXPECT_EQ(wakes, 1);
     EXPECT_FALSE(relay.Drain());
-    EXPECT_EQ(window.calls, (std::vector<std::string> { "rows 1", "rows 2" }));
-    EXPECT_FALSE(relay.Drain()); // nothing kept: nothing to hand on
-    relay.SetRow(1);
+    EXPECT_EQ(window.calls.size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    int calls = 0;
+    while (wakes == 1 && calls < 100)
+        relay.SetRow(++calls);
     EXPECT_EQ(wakes, 2);
-    relay.SetCol(1);
+    EXPECT_FALSE(relay.Drain());
+    EXPECT_EQ(window.calls.size(), std::size_t(2 + calls));
+    EXPECT_EQ(window.calls.back(), "row " + std::to_string(calls));
     relay.EndQueue();
-    EXPECT_EQ(wakes, 2);
     EXPECT_TRUE(relay.Drain());
-    EXPECT_EQ(window.calls, (std::vector<std::string> { "rows 1", "rows 2", "row 1", "col 1" }));
-    relay.SetCol(0);
-    EXPECT_EQ(window.calls.back(), "col 0");
 }
 
 // A grid that fails takes no more of the run's calls; the failure is kept for
