@@ -40,6 +40,7 @@ void GridRelay::Batch::Clear()
     reasons.clear();
     unlisted.clear();
     foldersLeft.clear();
+    lastStatus = {};
 }
 
 GridRelay::GridRelay(ResultGrid &target, Batching batching)
@@ -123,10 +124,9 @@ bool GridRelay::Drain()
             m_spare.push_back(std::move(batch));
     }
     m_handing.clear();
-    if (ended) {
+    // The run's thread may still be waking this one: its wake stays until the next run.
+    if (ended)
         m_queued = false;
-        m_wake = nullptr;
-    }
     return ended;
 }
 
@@ -261,7 +261,10 @@ void GridRelay::AddResultRow(std::int64_t row, std::int32_t height, const std::s
         return;
     }
     const TextRef pathRef = m_pending.Keep(path);
-    const TextRef statusRef = m_pending.Keep(status);
+    // Rows share a few status texts: each batch keeps each one once in a row.
+    if (m_pending.lastStatus.size == 0 || m_pending.TextOf(m_pending.lastStatus) != status)
+        m_pending.lastStatus = m_pending.Keep(status);
+    const TextRef statusRef = m_pending.lastStatus;
     const TextRef subjectRef = std::string_view(path).starts_with(subject.path)
         ? TextRef { pathRef.at, std::uint32_t(subject.path.size()) }
         : m_pending.Keep(subject.path);

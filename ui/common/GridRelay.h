@@ -152,6 +152,7 @@ private:
         std::vector<FailureReason> reasons;
         std::vector<Unlisted> unlisted;
         std::vector<FolderLeft> foldersLeft;
+        TextRef lastStatus {}; // the last row's status text
 
         TextRef Keep(std::string_view text);
         std::string_view TextOf(TextRef ref) const { return std::string_view(texts).substr(ref.at, ref.size); }
