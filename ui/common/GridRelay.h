@@ -26,7 +26,7 @@ public:
     // at its first call this long after the last batch: a wake for thousands
     // of rows on a fast disk, rows shown as they come on a slow one.
     struct Batching {
-        std::size_t calls = 1024;
+        std::size_t calls = 8192;
         std::chrono::milliseconds age { 50 };
     };
     explicit GridRelay(ResultGrid &target)
