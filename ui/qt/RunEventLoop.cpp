@@ -57,6 +57,7 @@ bool RunEventLoop::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::Close && widget == m_window) {
         // The window stays until the run has written its summary.
+        m_closeAsked = true;
         event->ignore();
         return true;
     }

@@ -14,7 +14,8 @@ namespace tessarin {
 // The window thread's wait for a run on a thread of its own: an event loop
 // that paints and runs timers but takes no user input, as a run has always
 // blocked it; input the window gets meanwhile by other ways (events sent to
-// it, a close) is dropped. The run's rows come in through a posted event.
+// it) is dropped, and a close waits for the run's end. The run's rows come in
+// through a posted event.
 class RunEventLoop final : public QObject {
 public:
     explicit RunEventLoop(QWidget &window);
@@ -22,6 +23,8 @@ public:
     Q_DISABLE_COPY_MOVE(RunEventLoop)
 
     RunWait &Wait() noexcept { return m_wait; }
+    // True when the window was asked to close while the run went on.
+    bool CloseAsked() const noexcept { return m_closeAsked; }
 
 protected:
     bool event(QEvent *event) override;
@@ -49,6 +52,7 @@ private:
     const std::function<bool()> *m_drain = nullptr;
     QEventLoop *m_loop = nullptr;
     bool m_done = false;
+    bool m_closeAsked = false;
 };
 
 } // namespace tessarin

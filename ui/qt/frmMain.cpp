@@ -180,6 +180,7 @@ void frmMain::btnOk_Click()
     if (m_running)
         return;
     RunSummary summary;
+    bool closeAsked = false;
     {
         // The run has a thread of its own; this one goes on painting meanwhile.
         m_running = true;
@@ -191,6 +192,7 @@ void frmMain::btnOk_Click()
         BusyCursor busy;
         const FlexGrid::Batch batch(*m_MSFlexGridResult);
         summary = m_logic->RunCheck(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()), wait.Wait());
+        closeAsked = wait.CloseAsked();
     }
     // Each run is shown from its first row, with nothing of the last one selected.
     m_MSFlexGridResult->clearSelection();
@@ -212,6 +214,9 @@ void frmMain::btnOk_Click()
     }
     m_labShow->setAutoFillBackground(shown.back != theme.back);
     m_labShow->setText(ToWindowText(summary.text).replace(u'\r', u'\n'));
+    // A close asked during the run, as it would have come after it.
+    if (closeAsked)
+        close();
 }
 
 void frmMain::btnOpen_Click()

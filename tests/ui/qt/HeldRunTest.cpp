@@ -1,5 +1,6 @@
 // A run held at a slow disk: the window goes on painting, takes no input,
-// and shows the busy cursor until the run's rows and summary are in.
+// and shows the busy cursor until the run's rows and summary are in; a close
+// waits for them.
 #include "CheckEngine.h"
 #include "EngineText.h"
 #include "FakeOpenFileDialog.h"
@@ -84,6 +85,7 @@ TEST(HeldRunTest, PaintsAndTakesNoInputWhileARunIsHeld)
     // every kind; then the run goes on.
     bool busy = false;
     bool painted = false;
+    bool openAfterClose = false;
     int paintsBefore = -1;
     QTimer during;
     during.setInterval(10);
@@ -101,6 +103,7 @@ TEST(HeldRunTest, PaintsAndTakesNoInputWhileARunIsHeld)
             return;
         }
         painted = count.paints > paintsBefore;
+        openAfterClose = window.isVisible();
         during.stop();
         gate.Open();
     });
@@ -113,7 +116,8 @@ TEST(HeldRunTest, PaintsAndTakesNoInputWhileARunIsHeld)
     EXPECT_TRUE(painted) << "the window did not paint during the run";
     EXPECT_EQ(gate.Passes(), 1) << "input during the run started another";
     EXPECT_EQ(txtPath->text(), ToWindowText(tree.rootText()));
-    EXPECT_TRUE(window.isVisible()) << "a close during the run closed the window";
+    EXPECT_TRUE(openAfterClose) << "a close during the run closed the window";
+    EXPECT_FALSE(window.isVisible()) << "a close during the run was lost";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     EXPECT_EQ(labShow->text(), ToWindowText(expected.text).replace(u'\r', u'\n'));
