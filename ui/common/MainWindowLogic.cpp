@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 
+#include <exception>
 #include <iterator>
 
 namespace tessarin {
@@ -13,9 +14,10 @@ static_assert(std::size(kMainForm.grid.columns) == std::size_t(kMainForm.grid.co
 MainWindowLogic::MainWindowLogic(ResultGrid &grid, ResultRows &rows, std::unique_ptr<CheckServices> services)
     : m_grid(grid)
     , m_rows(rows)
+    , m_relay(grid)
     , m_services(std::move(services))
-    , m_engine(std::make_unique<CheckEngine>(
-          grid, m_services->fileSystem(), m_services->search(), m_services->runMemory(), m_services->readAheadHints()))
+    , m_engine(std::make_unique<CheckEngine>(m_relay, m_services->fileSystem(), m_services->search(),
+          m_services->runMemory(), m_services->readAheadHints()))
 {
     // A manifest with nothing to check says so in its own row.
     m_engine->SetNoCheckRow(true);
@@ -37,11 +39,40 @@ MainWindowLogic::BoxTexts MainWindowLogic::LoadForm(std::string_view executableF
     return BoxTexts { folder, folder + toEngine(kMainForm.manifestDefaultName) };
 }
 
-RunSummary MainWindowLogic::RunCheck(const std::string &txtPath, const std::string &txtXML)
+RunSummary MainWindowLogic::RunCheck(const std::string &txtPath, const std::string &txtXML, RunWait &wait)
 {
-    RunSummary summary = m_engine->Run(txtPath, txtXML);
+    RunSummary summary;
+    std::exception_ptr failure;
+    m_relay.StartQueue([&wait] { wait.Wake(); });
+    try {
+        m_runThread.Start([&] {
+            try {
+                summary = m_engine->Run(txtPath, txtXML);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            m_relay.EndQueue();
+        });
+    } catch (...) {
+        // No thread: nothing ran, and the grid takes its calls directly again.
+        m_relay.EndQueue();
+        m_relay.Drain();
+        throw;
+    }
+    wait.Wait([this] { return m_relay.Drain(); });
+    m_runThread.Join();
+    if (!failure)
+        failure = m_relay.TakeFailure();
+    if (failure)
+        std::rethrow_exception(failure);
     m_rows.SetCopyRoot(m_engine->Ledger().strRootPath());
     return summary;
+}
+
+RunSummary MainWindowLogic::RunCheck(const std::string &txtPath, const std::string &txtXML)
+{
+    BlockingRunWait wait;
+    return RunCheck(txtPath, txtXML, wait);
 }
 
 } // namespace tessarin

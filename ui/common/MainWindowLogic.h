@@ -1,8 +1,11 @@
 #pragma once
 
 #include "CheckEngine.h"
+#include "GridRelay.h"
 #include "Platform.h"
 #include "ResultRows.h"
+#include "RunThread.h"
+#include "RunWait.h"
 
 #include <functional>
 #include <memory>
@@ -31,14 +34,20 @@ public:
     using FormTextToEngine = std::function<std::string(std::string_view utf8)>;
     // The header row's texts, heights and widths; the boxes' texts to show.
     BoxTexts LoadForm(std::string_view executableFolder, const FormTextToEngine &toEngine);
-    // One run over the boxes' texts; the grid's copies then name paths below its root.
+    // One run over the boxes' texts; the grid's copies then name paths below
+    // its root. The run has a thread of its own; its rows reach the grid on
+    // this one, through wait, which returns once the last row is in.
+    RunSummary RunCheck(const std::string &txtPath, const std::string &txtXML, RunWait &wait);
+    // The same, this thread reading no messages meanwhile.
     RunSummary RunCheck(const std::string &txtPath, const std::string &txtXML);
 
 private:
     ResultGrid &m_grid;
     ResultRows &m_rows;
+    GridRelay m_relay; // the engine's grid: the window's, from any thread
     std::unique_ptr<CheckServices> m_services;
     std::unique_ptr<CheckEngine> m_engine;
+    RunThread m_runThread; // stopped before the engine goes
 };
 
 } // namespace tessarin

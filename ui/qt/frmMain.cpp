@@ -7,6 +7,7 @@
 #include "QtFormBuilder.h"
 #include "QtOpenFileDialog.h"
 #include "ReadableColours.h"
+#include "RunEventLoop.h"
 #include "frmAbout.h"
 
 #include <QFontDatabase>
@@ -39,7 +40,8 @@ public:
 
 } // namespace
 
-frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent)
+frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl, QWidget *parent,
+    std::unique_ptr<CheckServices> services)
     : QWidget(parent)
     , m_executableFolder(executableFolder)
     , m_cdl(std::move(cdl))
@@ -47,8 +49,10 @@ frmMain::frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDial
     createControls();
     if (!m_cdl)
         m_cdl = std::make_unique<QtOpenFileDialog>(this);
+    if (!services)
+        services = MakeCheckServices();
     m_logic
-        = std::make_unique<MainWindowLogic>(*m_MSFlexGridResult, m_MSFlexGridResult->Results(), MakeCheckServices());
+        = std::make_unique<MainWindowLogic>(*m_MSFlexGridResult, m_MSFlexGridResult->Results(), std::move(services));
     Form_Load();
 }
 
@@ -101,11 +105,22 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 
 void frmMain::btnOk_Click()
 {
+    if (m_running)
+        return;
     RunSummary summary;
+    bool closeAsked = false;
     {
+        // The run has a thread of its own; this one goes on painting meanwhile.
+        m_running = true;
+        const struct Ran {
+            bool &running;
+            ~Ran() { running = false; }
+        } ran { m_running };
+        RunEventLoop wait(*this);
         BusyCursor busy;
         const FlexGrid::Batch batch(*m_MSFlexGridResult);
-        summary = m_logic->RunCheck(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()));
+        summary = m_logic->RunCheck(ToEngineText(m_txtPath->text()), ToEngineText(m_txtXML->text()), wait.Wait());
+        closeAsked = wait.CloseAsked();
     }
     // Each run is shown from its first row, with nothing of the last one selected.
     m_MSFlexGridResult->clearSelection();
@@ -127,6 +142,9 @@ void frmMain::btnOk_Click()
     }
     m_labShow->setAutoFillBackground(shown.back != theme.back);
     m_labShow->setText(ToWindowText(summary.text).replace(u'\r', u'\n'));
+    // A close asked during the run, as it would have come after it.
+    if (closeAsked)
+        close();
 }
 
 void frmMain::btnOpen_Click()

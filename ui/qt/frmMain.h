@@ -30,9 +30,10 @@ class frmMain final : public QWidget {
 public:
     // executableFolder is the folder holding the tool's executable, in the
     // engine's bytes (ExecutableFolder()). Without a dialog the window browses
-    // with a Qt file dialog of its own.
-    explicit frmMain(
-        std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl = nullptr, QWidget *parent = nullptr);
+    // with a Qt file dialog of its own; without services it checks this
+    // system's file system.
+    explicit frmMain(std::string_view executableFolder, std::unique_ptr<OpenFileDialog> cdl = nullptr,
+        QWidget *parent = nullptr, std::unique_ptr<CheckServices> services = nullptr);
     ~frmMain() override;
 
     void CheckFile(const std::string &fileName) { m_logic->Engine().CheckFile(fileName); }
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<OpenFileDialog> m_cdl;
 
     std::unique_ptr<MainWindowLogic> m_logic;
+    bool m_running = false; // a check runs: a click waits for its summary
 };
 
 } // namespace tessarin

@@ -5,12 +5,14 @@
 #include "MainForm.h"
 #include "ModalLoop.h"
 #include "ResultListView.h"
+#include "RunMessages.h"
 #include "SystemColours.h"
 #include "SystemOpenFileDialog.h"
 #include "WindowText.h"
 #include "frmAbout.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tessarin::win32 {
 
@@ -149,6 +151,23 @@ HBRUSH frmMain::labelBrush(COLORREF back)
 
 LRESULT frmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_running) {
+        // The run's wait drops input, and a command that reaches the window
+        // otherwise (a posted click) is dropped as well: nothing acts until
+        // the summary is written. A close from another program waits for it,
+        // as it did when the run read no messages. The wait cursor stays over
+        // the whole window.
+        if (message == WM_COMMAND)
+            return 0;
+        if (message == WM_CLOSE) {
+            m_closeAfterRun = true;
+            return 0;
+        }
+        if (message == WM_SETCURSOR) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+    }
     switch (message) {
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
@@ -215,11 +234,21 @@ void frmMain::onEnter()
 
 void frmMain::btnOk_Click()
 {
+    if (m_running)
+        return;
     RunSummary summary;
     {
+        // The run has a thread of its own; this one reads the window's
+        // messages meanwhile, so that the system never takes it for hung.
+        RunMessages wait;
+        m_running = true;
+        const struct Ran {
+            bool &running;
+            ~Ran() { running = false; }
+        } ran { m_running };
         BusyCursor busy;
         summary = m_logic->RunCheck(
-            FromWindowText(WindowTextOf(Control("txtPath"))), FromWindowText(WindowTextOf(Control("txtXML"))));
+            FromWindowText(WindowTextOf(Control("txtPath"))), FromWindowText(WindowTextOf(Control("txtXML"))), wait);
     }
     // Each run is shown from its first row, with nothing of the last one selected.
     m_MSFlexGridResult->ClearSelection();
@@ -228,6 +257,8 @@ void frmMain::btnOk_Click()
     m_summaryRed = summary.red;
     SetWindowTextW(Control("labShow"), shownSummary(ToWindowText(summary.text)).c_str());
     InvalidateRect(Control("labShow"), nullptr, TRUE);
+    if (std::exchange(m_closeAfterRun, false))
+        PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 void frmMain::btnOpen_Click()

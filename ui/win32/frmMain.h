@@ -95,6 +95,8 @@ private:
     HBRUSH m_summaryBrush = nullptr; // for a background other than the button face
     COLORREF m_summaryBrushColour = 0;
     HWND m_aboutWindow = nullptr;
+    bool m_running = false; // a check runs: the window's commands wait for its summary
+    bool m_closeAfterRun = false;
 };
 
 } // namespace tessarin::win32
