@@ -31,8 +31,8 @@
 #include <string.h>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 #define SEPARATOR '\\'
 #else
 #include <fcntl.h>
@@ -91,8 +91,8 @@ static unsigned cores(void)
 }
 
 /* 0 when read (and hashed into digest), -1 when it cannot be. */
-static int readFile(const char *path, unsigned char *buffer, unsigned char *object, unsigned char *digest,
-    unsigned long long *length)
+static int readFile(
+    const char *path, unsigned char *buffer, unsigned char *object, unsigned char *digest, unsigned long long *length)
 {
     wchar_t wide[4096];
     if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide, 4096) == 0)
@@ -145,8 +145,8 @@ static unsigned cores(void)
     return n > 0 ? (unsigned)n : 1;
 }
 
-static int readFile(const char *path, unsigned char *buffer, unsigned char *object, unsigned char *digest,
-    unsigned long long *length)
+static int readFile(
+    const char *path, unsigned char *buffer, unsigned char *object, unsigned char *digest, unsigned long long *length)
 {
     (void)object;
     int fd = open(path, O_RDONLY | O_CLOEXEC);

@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-#define SCALED(n) ((unsigned)((n) * scale + 0.5) > 0 ? (unsigned)((n) * scale + 0.5) : 1u)
+#define SCALED(n) ((unsigned)((n)*scale + 0.5) > 0 ? (unsigned)((n)*scale + 0.5) : 1u)
     const unsigned folders = SCALED(300), small = SCALED(17700), medium = SCALED(2294), large = 6;
     const unsigned count = small + medium + large;
     struct file *files = calloc(count, sizeof *files);
@@ -130,7 +130,8 @@ int main(int argc, char **argv)
     const uint64_t needed = total > rest ? total - rest : 0;
     uint64_t lowest = needed / 3 > largest ? needed / 3 - largest : 0;
     if (scale == 1.0 && (lowest < 100 * MIB || lowest > largest)) {
-        fprintf(stderr, "content-tree: the drawn sizes leave %llu bytes for the large files\n", (unsigned long long)needed);
+        fprintf(
+            stderr, "content-tree: the drawn sizes leave %llu bytes for the large files\n", (unsigned long long)needed);
         return 1;
     }
     if (lowest > largest)
