@@ -31,8 +31,9 @@
 #include <string.h>
 
 #ifdef _WIN32
-#include <bcrypt.h>
 #include <windows.h>
+/* After windows.h, whose types it uses. */
+#include <bcrypt.h>
 #define SEPARATOR '\\'
 #else
 #include <fcntl.h>
