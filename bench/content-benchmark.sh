@@ -219,12 +219,15 @@ for base in tree tree-no-large; do
         ! grep -q '^ERROR' "$work/rows" || die "tessarin-check reports errors on $tree"
     fi
 done
-# One digest changed: the floor must see it.
+# One digest changed: the floor (and the checker) must see it.
 awk '!done && match($0, /sha256='\''./) {
         at = RSTART + RLENGTH - 1; c = substr($0, at, 1)
         $0 = substr($0, 1, at - 1) (c == "0" ? "1" : "0") substr($0, at + 1); done = 1
     } 1' "$work/tree-no-large.xml" >"$work/damaged.xml"
 if "$out/content-floor" "$small" "$work/damaged.xml" >/dev/null 2>&1; then die "the hash floor misses a changed digest"; fi
+if [ "$content" -eq 1 ] && "$check" "$small" "$work/damaged.xml" >/dev/null 2>&1; then
+    die "tessarin-check misses a changed digest"
+fi
 
 # --- time (Linux) --------------------------------------------------------------
 cat >"$out/evict.sh" <<EOF
