@@ -9,7 +9,7 @@
 # the CNG floor (the same source built with mingw-w64), net of Wine's start-up.
 #
 #   bench/content-benchmark.sh [--scale F] [--rounds N] [--runs N] [--no-cold] [--no-windows]
-#                              [--out DIR] [--tree DIR]
+#                              [--out DIR] [--tree DIR] [--check CHECK] [--check-exe EXE]
 #     --scale F    a smaller tree for a quick try: F (0 < F <= 1) of the files and bytes
 #     --rounds N   rounds, the commands' order turned by one each round (default 3)
 #     --runs N     timed runs per command in each round (default 3)
@@ -18,6 +18,8 @@
 #     --out DIR    where the figures go (default build/release/bench/content)
 #     --tree DIR   make the trees and their lists in DIR and keep them; trees already
 #                  there are used as they are (otherwise a temporary folder, removed)
+#     --check C    time this tessarin-check instead of building one (another build, a merge)
+#     --check-exe E  likewise tessarin-check.exe under Wine
 #
 # Cold: before every run the tree's pages are evicted (vmtouch -e), not the
 # whole machine's cache dropped; the residency vmtouch reports after each
@@ -35,11 +37,13 @@ cold=1
 windows=1
 out=$source/build/release/bench/content
 treeDir=
+check=
+checkExe=
 
 # --- helpers a shared bench file can take over ---------------------------------
 usage()
 {
-    sed -n '11,20p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '11,22p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 say() { printf '\n== %s\n' "$*" >&2; }
@@ -101,6 +105,8 @@ while [ $# -gt 0 ]; do
     --no-windows) windows=0; shift ;;
     --out) out=${2-}; shift 2 ;;
     --tree) treeDir=${2-}; shift 2 ;;
+    --check) check=${2-}; shift 2 ;;
+    --check-exe) checkExe=${2-}; shift 2 ;;
     *) usage ;;
     esac
 done
@@ -113,11 +119,19 @@ needTools hyperfine jq vmtouch hashdeep sha256sum gcc /usr/bin/time
 cores=$(nproc)
 
 # --- build ---------------------------------------------------------------------
-say "building tessarin-check (release), the tree maker and the floors"
+for given in "$check" "$checkExe"; do
+    [ -z "$given" ] || [ -x "$given" ] || die "$given is not a program"
+done
+[ -z "$check" ] || check=$(realpath "$check")
+[ -z "$checkExe" ] || checkExe=$(realpath "$checkExe")
 cd "$source"
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessarin-check -j 3 >/dev/null
-check=$source/build/release/cli/tessarin-check
+if [ -z "$check" ]; then
+    say "building tessarin-check (release)"
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target tessarin-check -j 3 >/dev/null
+    check=$source/build/release/cli/tessarin-check
+fi
+say "building the tree maker and the floors"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out"/*.json "$out"/*.log
@@ -277,12 +291,16 @@ peak[hashdeep]=$(peakMb hashdeep -a -j "$cores" -c sha256 -k "$work/tree.hashdee
 
 # --- time (Windows, under Wine) ------------------------------------------------
 if [ "$windows" -eq 1 ]; then
-    say "building tessarin-check.exe (release cross build), the CNG floor and the empty program"
     build=$source/build/windows-release
-    cmake -G Ninja -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target tessarin-check -j 3 >/dev/null
-    checkExe=$build/cli/tessarin-check.exe
+    if [ -z "$checkExe" ]; then
+        say "building tessarin-check.exe (release cross build)"
+        cmake -G Ninja -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+            -DTESSARIN_BUILD_GUI=OFF -DTESSARIN_BUILD_TESTS=OFF >/dev/null
+        cmake --build "$build" --target tessarin-check -j 3 >/dev/null
+        checkExe=$build/cli/tessarin-check.exe
+    fi
+    say "building the CNG floor and the empty program"
+    mkdir -p "$build"
     x86_64-w64-mingw32-gcc-posix "${cflags[@]}" -static -o "$out/content-floor.exe" "$here/content-floor.c" -lbcrypt
     x86_64-w64-mingw32-gcc-posix "${cflags[@]}" -static -o "$out/wine-start.exe" "$here/wine-start.c"
     # The build's own prefix, never ~/.wine; code page 936 as the tool's users have.
@@ -356,7 +374,7 @@ model=$(lscpu | sed -n 's/^Model name: *//p' | head -1)
         fi
         s=$(pairedRatio tessarin hash-floor "" "$out"/warm-tree-no-large-*.json)
         echo "| without the large files, warm: Tessarin / hash floor | $(times "$s") | at most 1.3x: $(verdict "$s" 1.3) |"
-        echo "| peak memory of Tessarin | ${peak[tessarin]} | under 32 MB |"
+        echo "| peak memory of Tessarin | ${peak[tessarin]} | under 32 MB: $(verdict "${peak[tessarin]% MB}" 31.999) |"
     else
         echo "| tessarin: not built with content checks | | |"
     fi
