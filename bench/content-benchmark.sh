@@ -157,11 +157,13 @@ cleanup()
     [ -n "$treeDir" ] || rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 full=$work/tree
 small=$work/tree-no-large
 if [ ! -d "$full" ]; then
     # The tree, its lists (about a tenth more) and room to spare.
-    need=$(awk -v f="$scale" 'BEGIN { printf "%d", f * 4.03 * 1.15 * 1024 * 1024 * 1024 }')
+    need=$(awk -v f="$scale" 'BEGIN { printf "%.0f", f * 4.03 * 1.15 * 1024 * 1024 * 1024 }')
     free=$(df --output=avail -B1 "$work" | tail -1)
     if [ "$free" -lt "$need" ]; then
         die "the tree needs $((need >> 20)) MiB in $work and $((free >> 20)) MiB are free; set TMPDIR to a roomier disk, or try --scale 0.1"
