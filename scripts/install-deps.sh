@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libxml2-dev
   clang-14 libclang-rt-14-dev clang-tidy clang-format-14
   hyperfine mtree-netbsd time strace gnuplot-nox
+  vmtouch hashdeep libssl-dev
   dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
   icoutils nsis zip unzip
