@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "RunWait.h"
 #include "TempTree.h"
+#include "WindowRunTree.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -216,22 +217,9 @@ TEST(GridRelayTest, KeepsTheGridsFirstFailure)
 TEST(GridRelayTest, WindowRunsGiveTheEnginesRows)
 {
     const TempTree tree;
-    std::string manifest = "<?xml version='1.0'?>\n<FolerName name='bin' count='3'>\n";
-    for (int i = 0; i < 400; ++i) {
-        const std::string name = "file" + std::to_string(i) + ".dll";
-        if (i % 7 != 0)
-            tree.file("bin/" + name, "x");
-        manifest += "<fileName>" + name + "</fileName>\n";
-    }
-    manifest += "</folerName>\n<FolerName name='gone'>\n</folerName>\n";
-    tree.file("Test.xml", manifest);
-    const std::string xml = tree.rootText() + "\\Test.xml";
-
+    const std::string xml = WriteWindowRunTree(tree, 400, 7, true);
     MemoryGrid direct;
-    const auto services = MakeCheckServices();
-    CheckEngine engine(direct, services->fileSystem(), services->search(), services->runMemory());
-    engine.SetNoCheckRow(true);
-    const RunSummary expected = engine.Run(tree.rootText(), xml);
+    const RunSummary expected = RunOverMemoryGrid(direct, tree, xml);
 
     MemoryGrid grid;
     ResultRows rows({ .nativePaths = false, .lineEnd = "\r\n" });

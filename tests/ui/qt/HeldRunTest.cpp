@@ -8,6 +8,7 @@
 #include "HeldServices.h"
 #include "MemoryGrid.h"
 #include "TempTree.h"
+#include "WindowRunTree.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -50,23 +51,10 @@ bool waitCursorShown()
 TEST(HeldRunTest, PaintsAndTakesNoInputWhileARunIsHeld)
 {
     const TempTree tree;
-    std::string manifest = "<?xml version='1.0'?>\n<FolerName name='bin' count='3'>\n";
-    for (int i = 0; i < 50; ++i) {
-        const std::string name = "file" + std::to_string(i) + ".dll";
-        if (i % 5 != 0)
-            tree.file("bin/" + name, "x");
-        manifest += "<fileName>" + name + "</fileName>\n";
-    }
-    manifest += "</folerName>\n";
-    tree.file("Test.xml", manifest);
-    const std::string xml = tree.rootText() + "\\Test.xml";
-
+    const std::string xml = WriteWindowRunTree(tree, 50, 5);
     // What the engine gives for the same tree over a grid of its own.
     MemoryGrid direct;
-    const auto services = MakeCheckServices();
-    CheckEngine engine(direct, services->fileSystem(), services->search(), services->runMemory());
-    engine.SetNoCheckRow(true);
-    const RunSummary expected = engine.Run(tree.rootText(), xml);
+    const RunSummary expected = RunOverMemoryGrid(direct, tree, xml);
 
     RunGate gate;
     frmMain window("/opt/tool", std::make_unique<FakeOpenFileDialog>(), nullptr, std::make_unique<HeldServices>(gate));
