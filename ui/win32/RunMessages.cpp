@@ -49,7 +49,7 @@ void RunMessages::Wake()
 LRESULT CALLBACK RunMessages::relayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kDrainMessage) {
-        auto *self = reinterpret_cast<RunMessages *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        auto *self = FromMessageValue<RunMessages *>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (self != nullptr && self->m_drain != nullptr && !self->m_done)
             self->m_done = (*self->m_drain)();
         return 0;
