@@ -123,8 +123,8 @@ std::string DescribeReason(const FailureReason &reason)
     case Kind::ContentDiffers:
         if (!reason.expectedSha256.empty())
             return "content differs: SHA-256 expected " + reason.expectedSha256 + ", found " + reason.foundSha256;
-        return "size differs: expected " + std::to_string(reason.expected) + " bytes, found "
-            + std::to_string(reason.found);
+        return "size differs: expected " + std::to_string(reason.expected)
+            + (reason.expected == 1 ? " byte, found " : " bytes, found ") + std::to_string(reason.found);
     }
     if (!reason.message.empty())
         text.append(" (").append(reason.message).append(")");

@@ -180,11 +180,21 @@ void AppendJsonReason(std::string &out, const FailureReason &reason)
         out += ',';
         AppendJsonMember(out, "entry", reason.entry);
     }
-    if (reason.kind == FailureReason::Kind::CountDiffers) {
+    // Numbers for counts and for content sizes, as documented; a digest is
+    // no number, so it goes beside them.
+    const bool counted = reason.kind == FailureReason::Kind::CountDiffers;
+    const bool sized = reason.kind == FailureReason::Kind::ContentDiffers && reason.expected >= 0 && reason.found >= 0;
+    if (counted || sized) {
         out += ',';
         AppendJsonMember(out, "expected", reason.expected);
         out += ',';
         AppendJsonMember(out, "found", reason.found);
+    }
+    if (!reason.expectedSha256.empty()) {
+        out += ',';
+        AppendJsonMember(out, "expectedSha256", reason.expectedSha256);
+        out += ',';
+        AppendJsonMember(out, "foundSha256", reason.foundSha256);
     }
     out += '}';
 }

@@ -31,8 +31,9 @@ void AppendJsonRow(
     std::string &out, std::string_view status, std::string_view text, const RowSubject &subject, std::string &scratch);
 // The word a check is known by in the machine-read formats.
 std::string_view CheckWord(RowSubject::Check check);
-// "reason":{"kind":..,"message":..,"entry":..,"expected":..,"found":..}, the
-// members after kind only where the reason has them.
+// "reason":{"kind":..,"message":..,"entry":..,"expected":..,"found":..,
+// "expectedSha256":..,"foundSha256":..}, the members after kind only where
+// the reason has them.
 void AppendJsonReason(std::string &out, const FailureReason &reason);
 // "text":..,"path":..,"names":[..], text and path as the count's row has them
 void AppendJsonUnlisted(std::string &out, std::string_view rowText, const RowSubject &subject,

@@ -2,26 +2,95 @@
 
 #include "TerminalText.h"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace tessarin {
 
 namespace {
+
 constexpr std::string_view kEraseLine = "\r\x1b[K";
+// Beyond this an estimate says only that it is long.
+constexpr std::uint64_t kLongestEstimate = std::uint64_t(99) * 3600;
+
+struct Scaled {
+    double value;
+    std::string_view unit;
+};
+
+// In the largest binary unit that leaves at least one of it.
+Scaled scaled(double bytes)
+{
+    static constexpr std::array<std::string_view, 6> kUnits = { "B", "KiB", "MiB", "GiB", "TiB", "PiB" };
+    std::size_t unit = 0;
+    while (bytes >= 1024 && unit + 1 < kUnits.size()) {
+        bytes /= 1024;
+        ++unit;
+    }
+    return { bytes, kUnits[unit] };
 }
 
-ProgressLine::ProgressLine(RowSink &inner, OutputChannel &terminal, OutputBuffer *sameTerminal)
+// One decimal under ten of a unit ("1.2"), none above ("310") nor for bytes.
+std::string number(double value, bool decimal)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, decimal ? "%.1f" : "%.0f", value);
+    return text;
+}
+
+bool decimalFor(const Scaled &size)
+{
+    return size.unit != "B" && size.value < 9.95;
+}
+
+std::string bytesText(double bytes)
+{
+    const Scaled size = scaled(bytes);
+    return number(size.value, decimalFor(size)) + ' ' + std::string(size.unit);
+}
+
+// "1.2 of 4.0 GiB", "0.1 of 10.0 GiB", "120 of 400 MiB": the bytes read in
+// the unit of those to read, with a decimal while the whole has two digits.
+std::string ofText(std::uint64_t read, std::uint64_t toRead)
+{
+    const Scaled total = scaled(static_cast<double>(toRead));
+    const double unit = static_cast<double>(toRead) / total.value;
+    const bool decimal = total.unit != "B" && total.value < 99.95;
+    return number(static_cast<double>(read) / unit, decimal) + " of " + number(total.value, decimal) + ' '
+        + std::string(total.unit);
+}
+
+std::string timeText(std::uint64_t seconds)
+{
+    if (seconds > kLongestEstimate)
+        return "over 99 h";
+    if (seconds < 60)
+        return std::to_string(seconds) + " s";
+    if (seconds < 600)
+        return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+    if (seconds < 3600)
+        return std::to_string(seconds / 60) + " min";
+    return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
+}
+
+} // namespace
+
+ProgressLine::ProgressLine(
+    RowSink &inner, OutputChannel &terminal, OutputBuffer *sameTerminal, std::function<Clock::time_point()> now)
     : m_inner(inner)
     , m_terminal(terminal)
     , m_sameTerminal(sameTerminal)
-    , m_lastDraw(std::chrono::steady_clock::now())
+    , m_now(now ? std::move(now) : [] { return Clock::now(); })
+    , m_lastDraw(m_now())
 {
 }
 
 void ProgressLine::Begin(const RunSource &source)
 {
     // The first line waits one interval too, so a short run shows none.
-    m_lastDraw = std::chrono::steady_clock::now();
+    m_lastDraw = m_now();
     m_inner.Begin(source);
 }
 
@@ -32,10 +101,32 @@ void ProgressLine::Row(
     ++m_done;
     if (!ok)
         ++m_errors;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m_now();
+    const bool due = now - m_lastDraw >= kInterval;
+    // Kept for a redraw between rows, which content counts bring: a copy
+    // into kept room, a row's cheapest part.
+    m_path.assign(text);
+    if (due) {
+        m_lastDraw = now;
+        draw();
+    }
+}
+
+void ProgressLine::Content(std::uint64_t bytesRead, std::uint64_t bytesToRead)
+{
+    if (bytesRead == 0 && bytesToRead == 0 && m_samples.empty())
+        return;
+    m_bytesRead = bytesRead;
+    m_bytesToRead = bytesToRead;
+    const auto now = m_now();
+    if (m_samples.empty() || now - m_samples.back().at >= kInterval)
+        m_samples.push_back({ now, bytesRead });
+    // One sample stays at or before the window's start, so the rate spans it all.
+    while (m_samples.size() > 2 && m_samples[1].at <= now - kRateWindow)
+        m_samples.pop_front();
     if (now - m_lastDraw >= kInterval) {
         m_lastDraw = now;
-        draw(text);
+        draw();
     }
 }
 
@@ -54,14 +145,45 @@ void ProgressLine::Erase()
     m_terminal.Write(kEraseLine);
 }
 
-void ProgressLine::draw(std::string_view path)
+void ProgressLine::appendContent(std::string &line) const
+{
+    const bool known = m_bytesToRead >= m_bytesRead && m_bytesToRead > 0;
+    // A digest line without a size adds bytes that no total announced.
+    line += ", ";
+    line += known ? ofText(m_bytesRead, m_bytesToRead) : bytesText(static_cast<double>(m_bytesRead)) + " read";
+    if (known && m_bytesRead == m_bytesToRead)
+        return;
+    if (m_samples.size() < 2)
+        return;
+    const Sample &first = m_samples.front();
+    const Sample &last = m_samples.back();
+    // As of the last sample: rows drawn between the run's tells add none.
+    const std::chrono::duration<double> span = last.at - first.at;
+    if (span < kRateWarmUp || span.count() <= 0)
+        return;
+    const double bytes = last.bytesRead > first.bytesRead ? static_cast<double>(last.bytesRead - first.bytesRead) : 0;
+    const double rate = bytes / span.count();
+    line.append(", ").append(bytesText(rate)).append("/s");
+    if (!known || rate <= 0)
+        return;
+    const double left = std::ceil(static_cast<double>(m_bytesToRead - m_bytesRead) / rate);
+    const auto seconds
+        = left > static_cast<double>(kLongestEstimate) ? kLongestEstimate + 1 : static_cast<std::uint64_t>(left);
+    line.append(", ").append(timeText(seconds)).append(" left");
+}
+
+void ProgressLine::draw()
 {
     // Rows first (the flush erases the old line), so the line stays below them.
     if (m_sameTerminal != nullptr)
         m_sameTerminal->Flush();
     std::string line
-        = std::to_string(m_done) + " checked, " + std::to_string(m_errors) + (m_errors == 1 ? " error: " : " errors: ");
-    line.append(path);
+        = std::to_string(m_done) + " checked, " + std::to_string(m_errors) + (m_errors == 1 ? " error" : " errors");
+    if (!m_samples.empty())
+        appendContent(line);
+    // Before the first row, content counts have no path to show.
+    if (!m_path.empty() || m_samples.empty())
+        line.append(": ").append(m_path);
     // The last column stays free: writing into it wraps on some terminals.
     const int columns = m_terminal.Columns();
     const std::string shown = TerminalText(line, columns > 1 ? static_cast<std::size_t>(columns - 1) : 1);

@@ -5,7 +5,6 @@
 #include "TempTree.h"
 
 #include <clocale>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +12,6 @@
 #include <iconv.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlschemas.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -450,46 +448,6 @@ TEST_F(RowSubjects, ListLinesArePathsBelowTheRoot)
     EXPECT_EQ(parsed, wanted);
 }
 
-// A report as schema-checking readers take it: parsed, then validated
-// against the schema in tests/cli.
-struct Validated {
-    bool parsed = false;
-    bool valid = false;
-    std::string errors;
-};
-
-void appendError(void *context, const char *format, ...)
-{
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    static_cast<std::string *>(context)->append(text);
-}
-
-Validated validate(const std::string &report)
-{
-    Validated result;
-    xmlDoc *doc = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr, XML_PARSE_NONET);
-    if (doc == nullptr)
-        return result;
-    result.parsed = true;
-    xmlSchemaParserCtxt *parser = xmlSchemaNewParserCtxt(TESSARIN_JUNIT_SCHEMA);
-    xmlSchema *schema = xmlSchemaParse(parser);
-    EXPECT_NE(schema, nullptr) << "the test's schema does not parse";
-    if (schema != nullptr) {
-        xmlSchemaValidCtxt *context = xmlSchemaNewValidCtxt(schema);
-        xmlSchemaSetValidErrors(context, appendError, appendError, &result.errors);
-        result.valid = xmlSchemaValidateDoc(context, doc) == 0;
-        xmlSchemaFreeValidCtxt(context);
-        xmlSchemaFree(schema);
-    }
-    xmlSchemaFreeParserCtxt(parser);
-    xmlFreeDoc(doc);
-    return result;
-}
-
 std::string readFile(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -526,7 +484,7 @@ TEST_F(JunitReport, AFileGetsItsCountsAndPassesTheSchema)
     // not where they would be in a file of the report alone.
     for (const std::string before : { "", "written before\n" }) {
         const std::string report = toFile(before);
-        const Validated v = validate(report);
+        const ValidatedJunit v = ValidateJunit(report);
         EXPECT_TRUE(v.valid) << v.errors << report;
         xmlDoc *doc = xmlReadMemory(report.data(), static_cast<int>(report.size()), "j.xml", nullptr, XML_PARSE_NONET);
         ASSERT_NE(doc, nullptr) << report;
@@ -573,7 +531,7 @@ TEST_F(JunitReport, APipeGetsNoCounts)
 {
     const auto r = run("junit");
     EXPECT_EQ(r.exitCode, 1);
-    const Validated v = validate(r.out);
+    const ValidatedJunit v = ValidateJunit(r.out);
     EXPECT_TRUE(v.parsed) << r.out;
     EXPECT_FALSE(v.valid);
     EXPECT_NE(v.errors.find("tests"), std::string::npos) << v.errors;
@@ -581,7 +539,7 @@ TEST_F(JunitReport, APipeGetsNoCounts)
     // Appended to, a file is not written over either (Linux appends whatever the offset).
     const std::string appended = toFile("", ">>");
     EXPECT_EQ(appended.find("tests="), std::string::npos) << appended;
-    EXPECT_TRUE(validate(appended).parsed) << appended;
+    EXPECT_TRUE(ValidateJunit(appended).parsed) << appended;
 }
 
 } // namespace

@@ -1,10 +1,28 @@
 #include "Reports.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 #include <ostream>
 #include <sstream>
 
 namespace tessarin::test {
+
+namespace {
+
+void appendError(void *context, const char *format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    static_cast<std::string *>(context)->append(text);
+}
+
+} // namespace
 
 std::vector<nlohmann::json> jsonLines(const std::string &report)
 {
@@ -70,6 +88,28 @@ std::vector<JunitFailure> ParsedJunit::failures() const
         }
     }
     return found;
+}
+
+ValidatedJunit ValidateJunit(const std::string &report)
+{
+    ValidatedJunit result;
+    xmlDoc *doc = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr, XML_PARSE_NONET);
+    if (doc == nullptr)
+        return result;
+    result.parsed = true;
+    xmlSchemaParserCtxt *parser = xmlSchemaNewParserCtxt(TESSARIN_JUNIT_SCHEMA);
+    xmlSchema *schema = xmlSchemaParse(parser);
+    EXPECT_NE(schema, nullptr) << "the test's schema does not parse";
+    if (schema != nullptr) {
+        xmlSchemaValidCtxt *context = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidErrors(context, appendError, appendError, &result.errors);
+        result.valid = xmlSchemaValidateDoc(context, doc) == 0;
+        xmlSchemaFreeValidCtxt(context);
+        xmlSchemaFree(schema);
+    }
+    xmlSchemaFreeParserCtxt(parser);
+    xmlFreeDoc(doc);
+    return result;
 }
 
 } // namespace tessarin::test

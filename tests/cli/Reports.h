@@ -42,4 +42,12 @@ private:
     xmlDoc *m_doc;
 };
 
+// A JUnit report checked against the schema of tests/cli/junit-schema.xsd.
+struct ValidatedJunit {
+    bool parsed = false;
+    bool valid = false;
+    std::string errors; // the schema's complaints
+};
+ValidatedJunit ValidateJunit(const std::string &report);
+
 } // namespace tessarin::test

@@ -1,5 +1,7 @@
 #include "ResultRows.h"
 
+#include "ContentChecks.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -128,6 +130,45 @@ TEST(ResultRowsTest, ErrorRowsCarryTheirReasons)
     EXPECT_EQ(rows.Reason(3), "");
     rows.KeepRows(1);
     EXPECT_EQ(rows.Reason(2), "");
+}
+
+// A damaged file's reason, as the run makes it from the content check, in the
+// row's tooltip and in the copied ERROR rows: the sizes, or both digests.
+TEST(ResultRowsTest, ContentReasonsSayWhatDiffers)
+{
+    const std::string expectedHex(64, 'a');
+    const std::string foundHex(64, 'b');
+    ContentResult size;
+    size.kind = ContentResult::Kind::SizeDiffers;
+    size.expectedSize = 4096;
+    size.foundSize = 0;
+    ContentResult digest;
+    digest.kind = ContentResult::Kind::DigestDiffers;
+    digest.foundSize = 4096;
+    digest.expectedSha256 = expectedHex;
+    digest.foundSha256 = foundHex;
+    ContentResult locked;
+    locked.kind = ContentResult::Kind::Unreadable;
+    locked.failure = FailureReason { FailureReason::Kind::Unreadable,
+        "The process cannot access the file because it is being used by another process.", {}, -1, -1 };
+
+    Cells cells;
+    cells.Add("\\bin\\zeroed.dll", "ERROR");
+    cells.Add("\\bin\\other.dll", "ERROR");
+    cells.Add("\\bin\\locked.dll", "ERROR");
+    ResultRows rows(kSystemForm);
+    rows.SetCopyRoot("C:\\App");
+    rows.SetReason(1, *ReasonFor(size));
+    rows.SetReason(2, *ReasonFor(digest));
+    rows.SetReason(3, *ReasonFor(locked));
+    EXPECT_EQ(rows.Reason(1), "size differs: expected 4096 bytes, found 0");
+    EXPECT_EQ(rows.ErrorRowsText(cells.Rows(), cells.Text()),
+        "ERROR\tC:\\App\\bin\\zeroed.dll\tsize differs: expected 4096 bytes, found 0\r\n"
+        "ERROR\tC:\\App\\bin\\other.dll\tcontent differs: SHA-256 expected "
+            + expectedHex + ", found " + foundHex
+            + "\r\n"
+              "ERROR\tC:\\App\\bin\\locked.dll\tcannot be read (The process cannot access the file because it is "
+              "being used by another process.)\r\n");
 }
 
 } // namespace
