@@ -107,6 +107,10 @@ const std::vector<Option> &Options()
             } },
         { "--count-root", "", "", "", "with --generate: also count the files directly in ROOT", kGenerateMode,
             [](Parse &p, std::string_view) { return p.line.generation.countRoot = true; } },
+        { "--content", "", "", "",
+            "with --generate: after each file line, a line with the\n"
+            "file's size and SHA-256, so that the check reads it whole",
+            kGenerateMode, [](Parse &p, std::string_view) { return p.line.generation.content = true; } },
         { "--format", "", "FORMAT", "", "text (the default), json, jsonl or junit", kCheckingModes,
             [](Parse &p, std::string_view value) {
                 const std::optional<OutputFormat> format = ParseOutputFormat(value);

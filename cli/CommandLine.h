@@ -18,7 +18,7 @@ struct CommandLine {
     bool strict = false; // a manifest note or an empty result fails the run
     std::string output; // --generate: the file to write whole; empty: standard output
     bool confine = false; // lines that reach outside the root are refused, not probed
-    GenerationOptions generation; // --exclude, --no-follow, --count-root
+    GenerationOptions generation; // --exclude, --no-follow, --count-root, --content
 };
 
 // Parses the arguments; on a usage error returns false with the reason.

@@ -78,7 +78,8 @@ int RunGenerateCommand(const CommandLine &line)
         Complain("warning: --exclude " + TerminalText(pattern) + " matches nothing in the tree");
     for (const std::string &path : manifest.wildcardFiles)
         Complain("warning: " + TerminalText(path)
-            + ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)");
+            + ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches itself)"
+            + (line.generation.content ? "; no digest line follows it, as a pattern's line takes none" : ""));
     for (const std::string &path : manifest.hiddenFiles)
         Complain("warning: " + TerminalText(path)
             + ": hidden or system, so no file line finds it: left out of the file lines; it still counts in its"

@@ -1,7 +1,10 @@
 #include "ManifestGenerator.h"
 
+#include "ContentChecks.h"
+#include "DigestLine.h"
 #include "FolderEntries.h"
 #include "ManifestLines.h"
+#include "Platform.h"
 #include "PlatformError.h"
 #include "WildcardPattern.h"
 
@@ -58,6 +61,7 @@ public:
     Generator(GeneratedManifest &result, const GenerationOptions &options)
         : m_result(result)
         , m_followFolderLinks(options.followFolderLinks)
+        , m_content(options.content)
     {
         for (const std::string &pattern : options.excludes)
             m_excludes.push_back(parseExclude(pattern));
@@ -161,9 +165,15 @@ private:
                 m_problems.push_back({ NativeEntryPath(path, *name), problem });
                 continue;
             }
-            if (HasWildcards(*name))
+            // A digest line after a pattern would be a misplaced one.
+            if (HasWildcards(*name)) {
                 m_result.wildcardFiles.push_back(NativeEntryPath(path, *name));
-            m_result.AddFile(*name);
+                m_result.AddFile(*name);
+            } else if (m_content) {
+                m_result.AddFileWithContent(*name);
+            } else {
+                m_result.AddFile(*name);
+            }
         }
         for (const std::string *name : sorted.folders)
             folder(*name, NativeEntryPath(path, *name), relative.empty() ? *name : relative + "/" + *name);
@@ -220,6 +230,7 @@ private:
 
     GeneratedManifest &m_result;
     bool m_followFolderLinks;
+    bool m_content;
     std::vector<Exclude> m_excludes;
     std::vector<FolderId> m_ancestors; // the folders on the way down, to stop at a loop
     std::vector<GenerationProblem> m_problems;
@@ -250,6 +261,11 @@ void GeneratedManifest::AddFile(std::string_view name)
     add('f', name, {});
 }
 
+void GeneratedManifest::AddFileWithContent(std::string_view name)
+{
+    add('h', name, {});
+}
+
 void GeneratedManifest::AddFolderOpen(std::string_view name, std::int64_t count)
 {
     add('d', name, std::to_string(count));
@@ -270,35 +286,99 @@ void GeneratedManifest::AddFolderClose()
     add('c', {}, {});
 }
 
-void GeneratedManifest::Write(const std::function<void(std::string_view)> &write) const
+void GeneratedManifest::forEachRecord(
+    const std::function<void(char kind, std::string_view name, std::string_view count)> &visit) const
 {
-    std::string text;
-    text.append(ManifestLines::kFirstLine).append(ManifestLines::kLineEnd);
     for (const std::string &chunk : m_chunks) {
         for (std::size_t at = 0; at < chunk.size();) {
             const char kind = chunk[at++];
             const std::size_t nameEnd = chunk.find('\0', at);
             const std::string_view name(chunk.data() + at, nameEnd - at);
             at = nameEnd + 1;
-            if (kind == 'f') {
-                text.append(ManifestLines::File(name));
-            } else if (kind == 'd' || kind == 'r') {
+            std::string_view count;
+            if (kind == 'd' || kind == 'r') {
                 const std::size_t countEnd = chunk.find('\0', at);
-                const std::int64_t count = std::stoll(chunk.substr(at, countEnd - at));
-                text.append(kind == 'd' ? ManifestLines::FolderOpen(name, count) : ManifestLines::RootCount(count));
+                count = std::string_view(chunk.data() + at, countEnd - at);
                 at = countEnd + 1;
-            } else if (kind == 'u') {
-                text.append(ManifestLines::UncountedFolderOpen(name));
-            } else {
-                text.append(ManifestLines::kFolderClose);
             }
-            text.append(ManifestLines::kLineEnd);
-            if (text.size() >= kChunkBytes / 16) {
-                write(text);
-                text.clear();
-            }
+            visit(kind, name, count);
         }
     }
+}
+
+// Files are read in batches of this many, so that their paths are held for
+// one batch only; a batch's end waits at most for one file's reading.
+constexpr std::size_t kContentBatch = 1 << 14;
+
+std::vector<GenerationProblem> GeneratedManifest::ReadContents(const std::string &nativeRoot, ContentDigest &digest)
+{
+    std::vector<GenerationProblem> problems;
+    std::vector<std::string> batch; // the files' paths; a job's index is its place here
+    const auto readBatch = [&] {
+        std::vector<ContentJob> jobs;
+        jobs.reserve(batch.size());
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            jobs.push_back({ i, batch[i], {} });
+        ContentChecks::Options options;
+        options.measure = true;
+        ContentChecks checks(digest, std::move(jobs), std::move(options));
+        while (const std::optional<ContentResult> result = checks.Next()) {
+            m_contents.push_back({ result->foundSize, result->measured });
+            if (result->kind == ContentResult::Kind::Ok)
+                continue;
+            const FailureReason &failure = result->failure;
+            problems.push_back({ batch[result->index],
+                failure.kind != FailureReason::Kind::Unreadable
+                    ? "changed while the tree was read: " + DescribeReason(failure)
+                    : failure.message.empty() ? std::string("cannot be read")
+                                              : "cannot be read: " + failure.message });
+        }
+        batch.clear();
+    };
+    m_contents.clear();
+    std::vector<std::string> folders { nativeRoot };
+    forEachRecord([&](char kind, std::string_view name, std::string_view) {
+        if (kind == 'd' || kind == 'u') {
+            folders.push_back(NativeEntryPath(folders.back(), name));
+        } else if (kind == 'c') {
+            folders.pop_back();
+        } else if (kind == 'h') {
+            batch.push_back(NativeEntryPath(folders.back(), name));
+            if (batch.size() == kContentBatch)
+                readBatch();
+        }
+    });
+    if (!batch.empty())
+        readBatch();
+    return problems;
+}
+
+void GeneratedManifest::Write(const std::function<void(std::string_view)> &write) const
+{
+    std::string text;
+    text.append(ManifestLines::kFirstLine).append(ManifestLines::kLineEnd);
+    std::size_t content = 0;
+    forEachRecord([&](char kind, std::string_view name, std::string_view count) {
+        if (kind == 'f' || kind == 'h') {
+            text.append(ManifestLines::File(name));
+        } else if (kind == 'd' || kind == 'r') {
+            const std::int64_t number = std::stoll(std::string(count));
+            text.append(kind == 'd' ? ManifestLines::FolderOpen(name, number) : ManifestLines::RootCount(number));
+        } else if (kind == 'u') {
+            text.append(ManifestLines::UncountedFolderOpen(name));
+        } else {
+            text.append(ManifestLines::kFolderClose);
+        }
+        text.append(ManifestLines::kLineEnd);
+        if (kind == 'h' && content < m_contents.size()) {
+            const FileContent &file = m_contents[content++];
+            text.append(DigestLine::Write({ file.size, file.sha256 })).append(ManifestLines::kLineEnd);
+        }
+        if (text.size() >= kChunkBytes / 16) {
+            write(text);
+            text.clear();
+        }
+    });
     if (!text.empty())
         write(text);
 }
@@ -332,9 +412,17 @@ GeneratedManifest GenerateManifest(const std::string &root, const GenerationOpti
 {
     GeneratedManifest result;
     Generator generator(result, options);
-    generator.Root(NativeFolderPath(root), options.countRoot);
+    const std::string nativeRoot = NativeFolderPath(root);
+    generator.Root(nativeRoot, options.countRoot);
     if (!generator.problems().empty())
         throw GenerationError(std::move(generator.problems()));
+    // Reading is the long part: not begun for a tree the manifest cannot describe.
+    if (options.content) {
+        const std::unique_ptr<ContentDigest> digest = MakeContentDigest();
+        std::vector<GenerationProblem> unreadable = result.ReadContents(nativeRoot, *digest);
+        if (!unreadable.empty())
+            throw GenerationError(std::move(unreadable));
+    }
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ContentDigest.h"
+
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -9,11 +11,18 @@
 
 namespace tessarin {
 
+// One path the manifest cannot describe, and why.
+struct GenerationProblem {
+    std::string path;
+    std::string reason;
+};
+
 // The manifest of a tree, in the form the manifest reader reads back to
 // exactly this tree: checking the tree against it records only "OK" rows.
 // The lines are held as their names and counts alone, in chunks, and made
 // into text as they are written out: a tree of a million files then needs
 // about a tenth of its manifest's size, and never twice that while growing.
+// A file's size and digest add 40 bytes.
 class GeneratedManifest {
 public:
     std::vector<std::string> wildcardFiles; // paths of files whose names hold "*" or "?"
@@ -28,10 +37,18 @@ public:
     std::vector<std::string> unusedExcludes; // patterns that left nothing out
 
     void AddFile(std::string_view name);
+    // A file line that its digest line follows, once ReadContents has read the file.
+    void AddFileWithContent(std::string_view name);
     void AddFolderOpen(std::string_view name, std::int64_t count);
     void AddUncountedFolderOpen(std::string_view name);
     void AddRootCount(std::int64_t count);
     void AddFolderClose();
+
+    // Reads the files added with their content, below the native root the
+    // lines were listed from, on the content checks' threads, and keeps each
+    // one's size and digest; returns the files that could not be read, in
+    // the order of their lines.
+    std::vector<GenerationProblem> ReadContents(const std::string &nativeRoot, ContentDigest &digest);
 
     // Every line in order, each ending in CR LF, handed over a few at a time.
     void Write(const std::function<void(std::string_view)> &write) const;
@@ -39,9 +56,18 @@ public:
     std::string Text() const;
 
 private:
+    struct FileContent {
+        std::uint64_t size = 0;
+        Sha256Digest sha256 {};
+    };
+
     void add(char kind, std::string_view name, std::string_view count);
+    // Each record in order: its kind, name and count ("" when it has none).
+    void forEachRecord(
+        const std::function<void(char kind, std::string_view name, std::string_view count)> &visit) const;
 
     std::vector<std::string> m_chunks; // records: kind, name, NUL[, count, NUL]
+    std::vector<FileContent> m_contents; // the files added with their content, in their lines' order
 };
 
 // What a generation leaves out or adds on request.
@@ -53,19 +79,17 @@ struct GenerationOptions {
     bool followFolderLinks = true;
     // A first line that counts the files directly under the root.
     bool countRoot = false;
+    // After each file line (but those of names with wildcards, which name no
+    // one file) a digest line with the file's size and SHA-256.
+    bool content = false;
 };
 
 // Why an --exclude pattern names nothing, or nullptr when it is usable.
 const char *ExcludePatternProblem(std::string_view pattern);
 
-// One path the manifest cannot describe, and why.
-struct GenerationProblem {
-    std::string path;
-    std::string reason;
-};
-
-// Names or folders the format cannot carry, or folders that cannot be
-// listed: every one in the tree, in the order of the manifest's lines.
+// Names or folders the format cannot carry, folders that cannot be listed,
+// or files whose content cannot be read: every one in the tree, in the order
+// of the manifest's lines.
 class GenerationError : public std::runtime_error {
 public:
     explicit GenerationError(std::vector<GenerationProblem> problems);
@@ -86,8 +110,9 @@ private:
 // count in their folder's file count, as the count check counts them.
 // Entries the options exclude, and links to folders when they are not
 // followed, get no line; a folder whose count would count an excluded file
-// gets a line without a count. Throws GenerationError, having written
-// nothing, for anything the manifest could not say faithfully.
+// gets a line without a count. With content, each file is then read whole
+// (only once the tree could be described). Throws GenerationError, having
+// written nothing, for anything the manifest could not say faithfully.
 GeneratedManifest GenerateManifest(const std::string &root, const GenerationOptions &options = {});
 
 } // namespace tessarin

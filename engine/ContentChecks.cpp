@@ -59,11 +59,14 @@ ContentChecks::ContentChecks(ContentDigest &digest, std::vector<ContentJob> jobs
     : m_digest(digest)
     , m_jobs(std::move(jobs))
     , m_cancelRequested(std::move(options.cancelRequested))
+    , m_measure(options.measure)
 {
     std::stable_sort(
         m_jobs.begin(), m_jobs.end(), [](const ContentJob &a, const ContentJob &b) { return a.index < b.index; });
     m_done.assign(m_jobs.size(), 0);
     m_found.assign(m_jobs.size(), 0);
+    if (m_measure)
+        m_measured.assign(m_jobs.size(), Sha256Digest {});
     const unsigned threads = options.threads == 0 ? DefaultThreads() : options.threads;
     plan(threads);
     const std::size_t count = std::min<std::size_t>(threads, m_big.size() + m_rest.size());
@@ -97,13 +100,14 @@ void ContentChecks::plan(unsigned threads)
     const std::uint64_t big = std::max(kMinBigBytes, m_bytesToRead / threads / kShareParts);
     for (std::size_t position = 0; position < m_jobs.size(); ++position) {
         const ExpectedContent &expected = m_jobs[position].expected;
-        if (expected.empty()) {
+        if (expected.empty() && !m_measure) {
             m_done[position] = 1;
             continue;
         }
         // A size alone is only looked up; a digest without a size may be of
-        // any file, so it goes with the big ones.
-        const bool isBig = expected.sha256 && (!expected.size || *expected.size >= big);
+        // any file, so it goes with the big ones, as does every file
+        // measured: the order is then the manifest's.
+        const bool isBig = m_measure || (expected.sha256 && (!expected.size || *expected.size >= big));
         (isBig ? m_big : m_rest).push_back(position);
     }
     const auto sizeOf = [this](std::size_t position) {
@@ -153,11 +157,11 @@ ContentResult ContentChecks::check(const ContentJob &job, std::span<std::byte> b
 {
     ContentResult result;
     result.index = job.index;
-    const ExpectedContent &expected = job.expected;
+    const ExpectedContent expected = m_measure ? ExpectedContent {} : job.expected;
     FileDigest found;
     try {
-        found = m_digest.Digest(
-            job.nativePath, DigestRequest { expected.size, expected.sha256.has_value(), &m_bytesRead }, buffer, m_stop);
+        found = m_digest.Digest(job.nativePath,
+            DigestRequest { expected.size, m_measure || expected.sha256.has_value(), &m_bytesRead }, buffer, m_stop);
     } catch (const std::exception &error) {
         found.outcome = FileDigest::Outcome::Failed;
         found.failure = FailureReason { FailureReason::Kind::Unreadable, error.what(), {}, -1, -1 };
@@ -175,6 +179,8 @@ ContentResult ContentChecks::check(const ContentJob &job, std::span<std::byte> b
         break;
     }
     result.foundSize = found.size;
+    if (m_measure)
+        result.measured = found.sha256;
     // The size first: when it differs, the digest was not even made.
     if (expected.size && found.size != *expected.size) {
         result.kind = ContentResult::Kind::SizeDiffers;
@@ -195,6 +201,8 @@ void ContentChecks::record(std::size_t position, ContentResult result)
     std::string().swap(m_jobs[position].nativePath);
     const std::lock_guard lock(m_mutex);
     m_found[position] = result.foundSize;
+    if (m_measure)
+        m_measured[position] = result.measured;
     if (result.kind != ContentResult::Kind::Ok)
         m_kept.emplace(position, std::move(result));
     m_done[position] = 1;
@@ -233,6 +241,8 @@ std::optional<ContentResult> ContentChecks::Next()
         ContentResult ok;
         ok.index = m_jobs[position].index;
         ok.foundSize = m_found[position];
+        if (m_measure)
+            ok.measured = m_measured[position];
         return ok;
     }
     ContentResult result = std::move(kept->second);

@@ -41,6 +41,7 @@ struct ContentResult {
     std::string expectedSha256; // 64 lower-case hexadecimal digits
     std::string foundSha256;
     FailureReason failure {};
+    Sha256Digest measured {}; // Ok under Options::measure: the digest of the bytes read
 };
 
 // The reason a row shows for the result: nullopt for Ok; content-differs
@@ -60,6 +61,10 @@ public:
         // Asked between files on every thread, and while Next waits: must be
         // safe to call from any thread (InterruptRequested is).
         std::function<bool()> cancelRequested;
+        // Nothing is expected (the jobs' expected content is not looked
+        // at): every file is read whole, and each Ok result carries the size
+        // and the digest found, for a manifest to write.
+        bool measure = false;
     };
 
     // Starts the reading at once; each thread's buffer is taken here, so a
@@ -99,6 +104,7 @@ private:
     ContentDigest &m_digest;
     std::vector<ContentJob> m_jobs; // by index: a job's position is the order it is handed back in
     std::function<bool()> m_cancelRequested;
+    bool m_measure;
     std::atomic<bool> m_stop { false };
     std::atomic<std::uint64_t> m_bytesRead { 0 };
     std::uint64_t m_bytesToRead = 0;
@@ -114,6 +120,7 @@ private:
     // that are not Ok wait in m_kept, so an OK file costs a few bytes.
     std::vector<std::uint8_t> m_done;
     std::vector<std::uint64_t> m_found;
+    std::vector<Sha256Digest> m_measured; // per position, under Options::measure only
     std::unordered_map<std::size_t, ContentResult> m_kept;
     std::size_t m_handed = 0; // the position Next hands back next
 

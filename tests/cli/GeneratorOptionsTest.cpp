@@ -257,6 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Options, GeneratorOptionUsage,
             "NoFollowInAList", { "--list", "--no-follow", "root", "l.txt" }, "--no-follow applies only to --generate" },
         UsageCase {
             "CountRootInACheck", { "root", "m.xml", "--count-root" }, "--count-root applies only to --generate" },
+        UsageCase {
+            "ContentInAList", { "--list", "--content", "root", "l.txt" }, "--content applies only to --generate" },
         UsageCase { "ExcludeWithoutPattern", { "--generate", "root", "--exclude" }, "--exclude needs a PATTERN" },
         UsageCase { "ExcludeOfNothing", { "--generate", "--exclude=./", "root" },
             "--exclude \"./\": the PATTERN names no entry below ROOT (a name such as \"*.log\", or a path "

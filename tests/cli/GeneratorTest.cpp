@@ -10,12 +10,17 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace tessarin::test {
 namespace {
@@ -46,17 +51,95 @@ std::multiset<std::string> okRowTexts(const std::vector<ShownRow> &rows)
     return texts;
 }
 
-class GeneratorRoundTrip : public testing::TestWithParam<unsigned> { };
+// The files of a tree's model in the order of its manifest's file lines
+// (each folder's files by their bytes, then its folders likewise), with
+// their paths below the root.
+void filesInLineOrder(const RandomEntry &folder, const std::string &relative,
+    std::vector<std::pair<std::string, const RandomEntry *>> &files)
+{
+    std::vector<const RandomEntry *> ownFiles, folders;
+    for (const RandomEntry &child : folder.children)
+        (child.kind == RandomEntry::File ? ownFiles : folders).push_back(&child);
+    const auto byName = [](const RandomEntry *a, const RandomEntry *b) { return a->name < b->name; };
+    std::sort(ownFiles.begin(), ownFiles.end(), byName);
+    std::sort(folders.begin(), folders.end(), byName);
+    for (const RandomEntry *file : ownFiles)
+        files.emplace_back(relative + file->name, file);
+    for (const RandomEntry *inner : folders)
+        filesInLineOrder(*inner, relative + inner->name + "/", files);
+}
+
+// Each file's SHA-256 as sha256sum, another program, prints it.
+std::vector<std::string> sha256sumOf(const TempTree &tree, const std::vector<std::string> &relatives)
+{
+    if (relatives.empty())
+        return {}; // sha256sum would read its input
+    std::vector<std::string> args { "--" };
+    for (const std::string &relative : relatives)
+        args.push_back((tree.root() / relative).string());
+    const auto r = RunProcess("/usr/bin/sha256sum", args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> digests;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        digests.push_back(line.substr(line[0] == '\\' ? 1 : 0, 64));
+    EXPECT_EQ(digests.size(), relatives.size()) << r.out;
+    return digests;
+}
+
+// The manifest with contents is the one without, a digest line after each
+// file line but those with wildcards, each with its file's size and the
+// digest sha256sum gives.
+void expectDigestLines(
+    const std::string &withContent, const std::string &namesOnly, const TempTree &tree, const RandomEntry &root)
+{
+    std::vector<std::pair<std::string, const RandomEntry *>> files;
+    filesInLineOrder(root, "", files);
+    std::vector<std::string> relatives;
+    for (const auto &file : files)
+        relatives.push_back(file.first);
+    const std::vector<std::string> digests = sha256sumOf(tree, relatives);
+    ASSERT_EQ(digests.size(), files.size());
+
+    std::string expected;
+    std::istringstream lines(namesOnly);
+    std::size_t next = 0;
+    for (std::string line; std::getline(lines, line);) {
+        expected += line + "\n";
+        if (line.rfind("<fileName>", 0) != 0)
+            continue;
+        ASSERT_LT(next, files.size()) << line;
+        const RandomEntry &file = *files[next].second;
+        EXPECT_EQ(line, "<fileName>" + file.name + "</fileName>\r");
+        if (file.name.find_first_of("*?") == std::string::npos)
+            expected
+                += "<?tessarin size='" + std::to_string(file.content.size()) + "' sha256='" + digests[next] + "'?>\r\n";
+        ++next;
+    }
+    EXPECT_EQ(next, files.size());
+    EXPECT_EQ(withContent, expected);
+}
+
+// Without contents (false) as the generator always was; with them, over
+// files of every size a reader must handle, the digest lines too.
+class GeneratorRoundTrip : public testing::TestWithParam<std::tuple<unsigned, bool>> { };
 
 TEST_P(GeneratorRoundTrip, CheckingAgainstTheGeneratedManifestFindsEverythingOk)
 {
-    std::mt19937 rng(GetParam());
+    const auto [seed, content] = GetParam();
+    std::mt19937 rng(seed);
     TempTree tree;
-    const RandomEntry root = MakeRandomTree(tree, {}, rng);
+    RandomTreeShape shape;
+    shape.variedContents = content;
+    const RandomEntry root = MakeRandomTree(tree, shape, rng);
 
-    const GeneratedManifest manifest = GenerateManifest(tree.rootText());
+    GenerationOptions options;
+    options.content = content;
+    const GeneratedManifest manifest = GenerateManifest(tree.rootText(), options);
     EXPECT_EQ(static_cast<int>(manifest.wildcardFiles.size()), wildcardFiles(root));
     EXPECT_EQ(manifest.otherEntries, 0);
+    if (content)
+        expectDigestLines(manifest.Text(), GenerateManifest(tree.rootText()).Text(), tree, root);
     TempTree manifests;
     const std::string path = manifests.file("tree.xml", manifest.Text()).string();
     EngineHarness harness;
@@ -66,7 +149,10 @@ TEST_P(GeneratorRoundTrip, CheckingAgainstTheGeneratedManifestFindsEverythingOk)
     EXPECT_FALSE(summary.red);
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomTrees, GeneratorRoundTrip, testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(RandomTrees, GeneratorRoundTrip, testing::Combine(testing::Range(1u, 41u), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<unsigned, bool>> &info) {
+        return std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "WithContents" : "");
+    });
 
 // A random tree with links, generated with options: the model of what the
 // manifest must then check, built beside the tree.
@@ -274,6 +360,57 @@ TEST(GeneratorCommand, PrintsRootFilesFirstThenFoldersInByteOrder)
         "</folerName>\r\n");
 }
 
+// 300 KiB and 17 bytes, more than one read buffer, that repeat nowhere near
+// a buffer's length.
+std::string scrambled()
+{
+    std::string bytes(300 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((static_cast<std::uint32_t>(i) * 2654435761U) >> 24);
+    return bytes;
+}
+
+// The digests as sha256sum gives them; the Windows checker's test holds the
+// same tree to the same lines.
+TEST(GeneratorCommand, ContentWritesEachFilesSizeAndDigestAfterItsLine)
+{
+    TempTree tree;
+    tree.file("a.txt", "abc");
+    tree.file("bin/empty.dat");
+    tree.file("bin/big.bin", scrambled());
+    tree.file("中文/数据.dat", "数据");
+    const auto r = RunProcess(kChecker, { "--generate", "--content", tree.rootText() });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+        "<?xml version='1.0'?>\r\n"
+        "<fileName>a.txt</fileName>\r\n"
+        "<?tessarin size='3' sha256='ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad'?>\r\n"
+        "<FolerName name='bin' count='2'>\r\n"
+        "<fileName>big.bin</fileName>\r\n"
+        "<?tessarin size='307217' sha256='744c06d06863e787e29a3d464841d02076cbbcca4962983204c94f3798acc1a9'?>\r\n"
+        "<fileName>empty.dat</fileName>\r\n"
+        "<?tessarin size='0' sha256='e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855'?>\r\n"
+        "</folerName>\r\n"
+        "<FolerName name='中文' count='1'>\r\n"
+        "<fileName>数据.dat</fileName>\r\n"
+        "<?tessarin size='6' sha256='5440f7424f2865bf2bee49b320121bd059e9838e8fb920835c1f8d20f61cf78e'?>\r\n"
+        "</folerName>\r\n");
+
+    // Into a file the same, whole; and the tree checks clean against it.
+    TempTree out;
+    const std::string target = (out.root() / "m.xml").string();
+    const auto written = RunProcess(kChecker, { "--generate", "--content", "-o", target, tree.rootText() });
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), r.out);
+    const auto checked = RunProcess(kChecker, { tree.rootText(), target });
+    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    EXPECT_EQ(checked.out,
+        "OK\t\\\\a.txt\nOK\t\\bin(文件个数)\nOK\t\\bin\\big.bin\nOK\t\\bin\\empty.dat\nOK\t\\中文(文件个数)\n"
+        "OK\t\\中文\\数据.dat\n共检查文件数为：6\n");
+}
+
 struct RefusalCase {
     const char *name;
     std::string file; // created below the root ("" for none)
@@ -346,6 +483,16 @@ TEST(GeneratorCommand, WildcardNamesPrintedWithAWarning)
     EXPECT_EQ(r.err,
         "tessarin-check: warning: " + tree.rootText() + "/bin/a*b.dll" + warning
             + "tessarin-check: warning: " + tree.rootText() + "/bin/x?.txt" + warning);
+
+    // A digest line would follow a pattern, which it cannot describe: none is written.
+    const auto content = RunProcess(kChecker, { "--generate", "--content", tree.rootText() });
+    EXPECT_EQ(content.exitCode, 0);
+    EXPECT_EQ(content.out, r.out);
+    const std::string noDigest = ": the check takes \"*\" and \"?\" in this name as wildcards (it still matches"
+                                 " itself); no digest line follows it, as a pattern's line takes none\n";
+    EXPECT_EQ(content.err,
+        "tessarin-check: warning: " + tree.rootText() + "/bin/a*b.dll" + noDigest
+            + "tessarin-check: warning: " + tree.rootText() + "/bin/x?.txt" + noDigest);
 }
 
 // Sockets, FIFOs and broken links get no file line, yet the count check

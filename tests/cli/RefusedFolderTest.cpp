@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace tessarin::test {
 namespace {
@@ -47,6 +49,7 @@ struct RefusedGeneration {
     std::string reason;
     std::string otherPath = {}; // a second path refused, with its reason
     std::string otherReason = {};
+    bool content = false; // generated with --content
 };
 
 void PrintTo(const RefusedGeneration &c, std::ostream *out)
@@ -70,7 +73,10 @@ TEST_P(RefusedFoldersGenerator, StopsAtWhatItCannotReach)
     const RefusedGeneration &c = GetParam();
     TempTree tree;
     c.make(tree);
-    const auto r = RunProcess(kChecker, { "--generate", tree.rootText() });
+    std::vector<std::string> args { "--generate", tree.rootText() };
+    if (c.content)
+        args.emplace_back("--content");
+    const auto r = RunProcess(kChecker, args);
     if (c.badPath.empty()) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
         TempTree manifests;
@@ -123,7 +129,27 @@ INSTANTIATE_TEST_SUITE_P(Folders, RefusedFoldersGenerator,
                 t.folder("x");
                 closeTo(t, "x", perms::owner_read | perms::owner_write);
             },
-            "", "" }),
+            "", "" },
+        // A file's content is read only when asked for.
+        RefusedGeneration { "UnreadableFileNamesOnly",
+            [](const TempTree &t) {
+                t.file("x/a.txt");
+                t.file("x/locked.dll", "abc", perms::none);
+            },
+            "", "" },
+        RefusedGeneration { "UnreadableFileWithContent",
+            [](const TempTree &t) {
+                t.file("x/a.txt");
+                t.file("x/locked.dll", "abc", perms::none);
+            },
+            "x/locked.dll", "cannot be read: Permission denied", "", "", true },
+        RefusedGeneration { "UnreadableFilesWithContent",
+            [](const TempTree &t) {
+                t.file("z/b.dll", "abc", perms::none);
+                t.file("a.dll", "", perms::none);
+                t.file("m.txt");
+            },
+            "a.dll", "cannot be read: Permission denied", "z/b.dll", "cannot be read: Permission denied", true }),
     [](const testing::TestParamInfo<RefusedGeneration> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -212,6 +212,49 @@ TEST(ContentChecks, ComparesTheSizeFirstThenTheDigest)
     EXPECT_EQ(DescribeReason(*ReasonFor(results[5])), "cannot be read (Permission denied)");
 }
 
+// What a manifest is written from: every file read whole whatever its job
+// expects, each result with the size and digest found, in manifest order.
+TEST(ContentChecks, MeasuringReadsEveryFileWholeAndTellsWhatItFound)
+{
+    FakeDigest fake;
+    fake.add("a", { 10, digestOf(1) });
+    fake.add("b", { 0, digestOf(2) });
+    fake.add("c", { 7, digestOf(3) });
+    fake.add("locked", { 1, digestOf(4), true });
+    fake.hold("a");
+    ContentChecks::Options options;
+    options.threads = 2;
+    options.measure = true;
+    // Expectations the jobs carry are not looked at.
+    ContentChecks checks(fake,
+        { job(0, "a", std::nullopt), job(1, "b", 5, digestOf(9)), job(2, "locked", std::nullopt),
+            job(3, "c", std::nullopt) },
+        std::move(options));
+    ASSERT_TRUE(fake.waitStarted("b"));
+    fake.release("a");
+    std::vector<ContentResult> results;
+    while (std::optional<ContentResult> result = checks.Next())
+        results.push_back(std::move(*result));
+    ASSERT_EQ(results.size(), 4u);
+    const std::pair<std::uint64_t, std::uint8_t> found[] = { { 10, 1 }, { 0, 2 }, { 0, 0 }, { 7, 3 } };
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(results[i].index, i);
+        EXPECT_EQ(results[i].kind, i == 2 ? ContentResult::Kind::Unreadable : ContentResult::Kind::Ok);
+        if (i != 2) {
+            EXPECT_EQ(results[i].foundSize, found[i].first);
+            EXPECT_EQ(results[i].measured, digestOf(found[i].second));
+        }
+    }
+    EXPECT_EQ(results[2].failure.message, "Permission denied");
+    for (const char *path : { "a", "b", "c" }) {
+        ASSERT_EQ(fake.requests(path).size(), 1u) << path;
+        EXPECT_TRUE(fake.requests(path)[0].sha256) << path;
+        EXPECT_FALSE(fake.requests(path)[0].expectedSize) << path;
+    }
+    EXPECT_EQ(checks.BytesRead(), 17u);
+}
+
 TEST(ContentChecks, HandsBackInManifestOrderAsSoonAsTheNextIsIn)
 {
     FakeDigest fake;

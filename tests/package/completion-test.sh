@@ -30,7 +30,7 @@ expect()
     fi
 }
 
-expect '-- --confine --count-root --exclude --format --generate --help --list --no-follow --output --strict --version' '--'
+expect '-- --confine --content --count-root --exclude --format --generate --help --list --no-follow --output --strict --version' '--'
 expect '--format' '--f'
 expect 'json jsonl junit text' '--format' ''
 expect 'json jsonl' '--format' 'js'
@@ -52,6 +52,8 @@ expect '--exclude' '--generate' '--ex'
 expect '' '--generate' '--exclude' ''
 expect 'rest root' '--generate' '--exclude' '*.log' '--no-follow' ''
 expect '' '--generate' '--exclude=build' '--count-root' 'root' ''
+expect '--confine --content --count-root' '--generate' '--co'
+expect '' '--generate' '--content' 'root' ''
 expect '' 'root' 'Test.xml' ''
 expect '' '--version' ''
 expect '' '--help' '-'

@@ -1,5 +1,7 @@
 #include "RandomTree.h"
 
+#include <iterator>
+
 namespace tessarin::test {
 
 namespace {
@@ -14,8 +16,10 @@ void fillFolder(TempTree &tree, const RandomTreeShape &shape, const std::string 
         if (!used.insert(SameNameKey(name)).second)
             continue;
         const std::string path = relative.empty() ? name : relative + "/" + name;
-        tree.file(path, "x");
-        folder.children.push_back({ name, RandomEntry::File, {}, nullptr });
+        RandomEntry file { name, RandomEntry::File, {}, nullptr };
+        file.content = shape.variedContents ? RandomContent(rng) : "x";
+        tree.file(path, file.content);
+        folder.children.push_back(std::move(file));
         if (shape.madeFile)
             shape.madeFile(tree, path, folder.children.back(), rng);
     }
@@ -50,6 +54,31 @@ void addRows(const RandomEntry &folder, const std::string &rowPath, std::multise
 }
 
 } // namespace
+
+std::string RandomContent(std::mt19937 &rng)
+{
+    constexpr std::size_t KiB = 1024;
+    static const std::size_t edges[]
+        = { 64 * KiB - 1, 64 * KiB, 64 * KiB + 1, 256 * KiB - 1, 256 * KiB, 256 * KiB + 1, 512 * KiB };
+    std::size_t size = 0;
+    switch (std::uniform_int_distribution<int>(0, 15)(rng)) {
+    case 0:
+        break;
+    case 1:
+        size = edges[std::uniform_int_distribution<std::size_t>(0, std::size(edges) - 1)(rng)];
+        break;
+    case 2:
+        size = std::uniform_int_distribution<std::size_t>(300 * KiB, 1200 * KiB)(rng);
+        break;
+    default:
+        size = std::uniform_int_distribution<std::size_t>(1, 8 * KiB)(rng);
+        break;
+    }
+    std::string content(size, '\0');
+    for (char &byte : content)
+        byte = static_cast<char>(rng() & 0xffU);
+    return content;
+}
 
 RandomEntry MakeRandomTree(TempTree &tree, const RandomTreeShape &shape, std::mt19937 &rng)
 {

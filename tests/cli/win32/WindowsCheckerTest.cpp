@@ -514,6 +514,57 @@ TEST(WindowsGenerator, OutputReplacesTheFileWhole)
     EXPECT_EQ(names(), before);
 }
 
+// The same tree as the Linux checker's test, the same digest lines: CNG's
+// SHA-256 over a file longer than a read buffer, an empty one, a Chinese
+// name. A file another program holds without sharing stops the generation
+// in the system's words (a sharing violation).
+TEST(WindowsGenerator, ContentWritesTheSameDigestLines)
+{
+    TempTree tree;
+    tree.file("a.txt", "abc");
+    tree.file("bin/empty.dat");
+    std::string scrambled(300 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < scrambled.size(); ++i)
+        scrambled[i] = static_cast<char>((static_cast<std::uint32_t>(i) * 2654435761U) >> 24);
+    tree.file("bin/big.bin", scrambled);
+    tree.file("中文/数据.dat", "数据");
+    const ProcessResult r = RunProcess(kChecker, { "--generate", "--content", tree.rootText() });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+        ProgramText(
+            "<?xml version='1.0'?>\r\n"
+            "<fileName>a.txt</fileName>\r\n"
+            "<?tessarin size='3' sha256='ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad'?>\r\n"
+            "<FolerName name='bin' count='2'>\r\n"
+            "<fileName>big.bin</fileName>\r\n"
+            "<?tessarin size='307217' sha256='744c06d06863e787e29a3d464841d02076cbbcca4962983204c94f3798acc1a9'?>\r\n"
+            "<fileName>empty.dat</fileName>\r\n"
+            "<?tessarin size='0' sha256='e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855'?>\r\n"
+            "</folerName>\r\n"
+            "<FolerName name='中文' count='1'>\r\n"
+            "<fileName>数据.dat</fileName>\r\n"
+            "<?tessarin size='6' sha256='5440f7424f2865bf2bee49b320121bd059e9838e8fb920835c1f8d20f61cf78e'?>\r\n"
+            "</folerName>\r\n"));
+    TempTree manifests;
+    const std::string manifest = PathText(manifests.file("generated.xml", r.out));
+    const ProcessResult checked = RunProcess(kChecker, { tree.rootText(), manifest });
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    EXPECT_EQ(checked.out.find("ERROR"), std::string::npos) << checked.out;
+
+    const std::filesystem::path locked = tree.root() / L"中文" / L"数据.dat";
+    const HANDLE held = CreateFileW(
+        locked.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ProcessResult refused = RunProcess(kChecker, { "--generate", "--content", tree.rootText() });
+    CloseHandle(held);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+        ProgramText("tessarin-check: " + tree.rootText()
+            + "\\中文\\数据.dat: cannot be read: " + SystemWords(ERROR_SHARING_VIOLATION) + "; no manifest written\n"));
+}
+
 // A name the ANSI code page cannot spell would come out as "?", a wildcard
 // that matches other files: no manifest is written, for a file or a folder,
 // and the message names it with each such character as its code point, so
@@ -616,7 +667,8 @@ TEST(WindowsMessages, FailuresCarryTheSystemsWords)
 }
 
 // Random trees of names Windows allows, some files hidden, through both
-// programs: the generated manifest checks clean, row for row.
+// programs: the generated manifest checks clean, row for row, with contents
+// too.
 const RandomTreeShape kWindowsTree = {
     6,
     3,
@@ -653,6 +705,24 @@ TEST_P(WindowsGeneratorRoundTrip, GeneratedManifestChecksEveryRowOk)
             EXPECT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
     }
     EXPECT_EQ(rows, expected) << generated.out;
+
+    // With contents: the digest of "x", each file's bytes, after every file
+    // line, and none for the hidden files, which have no line.
+    const ProcessResult content = RunProcess(kChecker, { "--generate", "--content", tree.rootText() });
+    ASSERT_EQ(content.exitCode, 0) << content.err;
+    std::string withDigests;
+    std::istringstream generatedLines(generated.out);
+    for (std::string line; std::getline(generatedLines, line);) {
+        withDigests += line + "\n";
+        if (line.rfind("<fileName>", 0) == 0)
+            withDigests += "<?tessarin size='1' "
+                           "sha256='2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881'?>\r\n";
+    }
+    EXPECT_EQ(content.out, withDigests);
+    const ProcessResult contentChecked
+        = RunProcess(kChecker, { tree.rootText(), PathText(manifests.file("content.xml", content.out)) });
+    EXPECT_EQ(contentChecked.exitCode, checked.exitCode) << contentChecked.out;
+    EXPECT_EQ(contentChecked.out, checked.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomTrees, WindowsGeneratorRoundTrip, testing::Range(1u, 21u));
