@@ -58,6 +58,9 @@ int RunCheckCommand(const CommandLine &line)
     const std::unique_ptr<CheckServices> services = MakeCheckServices();
     CheckEngine engine(
         grid, services->fileSystem(), services->search(), services->runMemory(), services->readAheadHints());
+    // Made only when it is to read: --no-content reads no file's bytes.
+    const std::unique_ptr<ContentDigest> digest = line.content && !isList ? MakeContentDigest() : nullptr;
+    engine.SetContentDigest(digest.get());
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
     engine.SetConfinedToRoot(line.confine);

@@ -72,6 +72,14 @@ public:
     // on its lines: in a window the grid is all a user sees. Off (the
     // checker, which says so on stderr instead), such a run records nothing.
     void SetNoCheckRow(bool on);
+    // See ManifestReader::SetContentDigest: the service must outlive the runs.
+    void SetContentDigest(ContentDigest *digest, unsigned threads = 0) noexcept
+    {
+        m_reader.SetContentDigest(digest, threads);
+    }
+    // The bytes the run's content checks have read and are to read, for a
+    // progress line drawn as the rows come (on the thread that runs).
+    ContentBytes ContentProgress() const noexcept { return m_reader.ContentProgress(); }
     // See ManifestReader::SetConfinedToRoot.
     void SetConfinedToRoot(bool confined) noexcept { m_reader.SetConfinedToRoot(confined); }
     // See ManifestReader::SetListPathForms: on for the checker, whose lists

@@ -1,5 +1,6 @@
 #include "ManifestReader.h"
 
+#include "DigestLine.h"
 #include "ListLineSource.h"
 #include "ListPaths.h"
 #include "LocaleEncoding.h"
@@ -9,6 +10,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace tessarin {
 
@@ -83,6 +85,8 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     std::unique_ptr<LineSource<ParsedLine>> lines;
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
+        if (m_digest != nullptr)
+            startContent(*stream, strFileXML, filePath);
         lines = ReadManifestLines(*stream, parse, m_hints);
         // Each line read and parsed (ahead of its checks), then checked.
         while (!cancelRequested()) {
@@ -90,24 +94,36 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
             if (line == nullptr)
                 break;
             lineText = &line->text;
-            if (line->readFailed)
+            if (line->readFailed) {
+                checkPending();
                 std::rethrow_exception(line->error);
+            }
             ++lineNumber;
-            checkLine(*line, lineNumber);
+            if (m_content)
+                contentLine(*line, lineNumber);
+            else
+                checkLine(*line, lineNumber);
         }
+        if (!cancelRequested())
+            checkPending();
     } catch (const LineTooLongError &) {
+        checkPending();
         // The line being read counts, though it was never handed out.
         ++lineNumber;
         m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const FormatError &error) {
+        checkPending();
         m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), error.detail };
     } catch (const PlatformError &error) {
+        checkPending();
         m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
     } catch (const std::exception &error) {
+        checkPending();
         m_lastStop
             = ManifestStop { StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what() };
     }
     lines.reset();
+    endContent();
     // The end of the manifest leaves every folder still open.
     while (!m_counted.Empty() && !cancelRequested())
         m_counted.LeaveInnermost();
@@ -191,15 +207,114 @@ void ManifestReader::noteUnusedLine(const std::string &line, std::int64_t lineNu
         m_noteHandler(ManifestNote { kind, lineNumber, line.substr(0, kStopTextBytes) });
 }
 
+bool ManifestReader::isUsualFileLine(const ParsedLine &line) noexcept
+{
+    return line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
+        && !line.utf8Bom && line.bytes == LineBytes::Locale;
+}
+
 void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The usual line: a file in a folder whose count, if any, passed.
-    if (line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
-        && !line.utf8Bom && line.bytes == LineBytes::Locale && m_counted.Empty()) {
+    if (isUsualFileLine(line) && m_counted.Empty()) {
         m_checks.CheckFile(line.path);
         return;
     }
     checkAnyLine(line, lineNumber);
+}
+
+void ManifestReader::startContent(TextStream &stream, const std::string &strFileXML, const std::string &filePath)
+{
+    m_pending = m_afterDigest = m_afterRefusedFile = false;
+    m_contentDone = {};
+    m_content = std::make_unique<ContentRun>(*m_digest, m_cancelRequested, m_contentThreads);
+    // A regular file is read once more beside the check, so that its files'
+    // contents are read ahead of their rows; a pipe cannot be, and each
+    // file is then read as its row comes.
+    if (!stream.NeverWaitsForInput())
+        return;
+    try {
+        m_content->PreScan(m_fileSystem.OpenTextStream(strFileXML), filePath, m_confined);
+    } catch (const std::exception &) {
+        // Opened once, it may still refuse a second time: each file is read as its row comes.
+    }
+}
+
+void ManifestReader::endContent()
+{
+    if (!m_content)
+        return;
+    m_contentDone = m_content->Bytes();
+    m_content.reset();
+    m_pending = false;
+}
+
+void ManifestReader::contentLine(const ParsedLine &line, std::int64_t lineNumber)
+{
+    if (DigestLine::IsDigestLine(line.text)) {
+        digestLine(line, lineNumber);
+        return;
+    }
+    checkPending();
+    m_afterDigest = false;
+    m_afterRefusedFile = line.outside && line.outsideFile;
+    if (isUsualFileLine(line) && m_counted.Empty()) {
+        checkFile(line, lineNumber);
+        return;
+    }
+    checkAnyLine(line, lineNumber);
+}
+
+void ManifestReader::checkFile(const ParsedLine &line, std::int64_t lineNumber)
+{
+    if (!m_content) {
+        m_checks.CheckFile(line.path);
+        return;
+    }
+    m_pending = true;
+    m_pendingTakes = TakesDigestLine(line);
+    m_pendingLine = lineNumber;
+    m_pendingPath.assign(line.path);
+}
+
+void ManifestReader::checkPending()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    m_checks.CheckFile(m_pendingPath);
+}
+
+void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
+{
+    const auto note = [&](NoteKind kind, std::string advice) {
+        if (m_noteHandler)
+            m_noteHandler(ManifestNote { kind, lineNumber, line.text.substr(0, kStopTextBytes), std::move(advice) });
+    };
+    const bool afterDigest = std::exchange(m_afterDigest, true);
+    // A file line a confined reading refused has its ERROR row already, and
+    // its file is not to be opened.
+    if (std::exchange(m_afterRefusedFile, false))
+        return;
+    if (!m_pending || !m_pendingTakes) {
+        note(NoteKind::DigestMisplaced,
+            m_pending         ? "the file line before it is a pattern, which names no one file"
+                : afterDigest ? "another digest line stands before it"
+                              : "the line before it is no file line");
+        checkPending();
+        return;
+    }
+    DigestLineReading reading = DigestLine::Read(line.text);
+    if (reading.note)
+        note(*reading.note, std::move(reading.advice));
+    m_pending = false;
+    if (reading.expected.empty()) {
+        m_checks.CheckFile(m_pendingPath);
+        return;
+    }
+    const std::int64_t fileLine = m_pendingLine;
+    m_checks.CheckFileContent(
+        m_pendingPath, [&] { return m_content->Result(fileLine, m_pendingPath, reading.expected); });
 }
 
 void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumber)
@@ -221,7 +336,7 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
     if (line.error)
         std::rethrow_exception(line.error);
     if (line.file) {
-        m_checks.CheckFile(line.path);
+        checkFile(line, lineNumber);
         m_counted.FileListed(line.folder, line.name());
     }
     if (!line.blank && !line.used && m_noteHandler)
