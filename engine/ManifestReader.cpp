@@ -73,6 +73,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     m_lastStop.reset();
     m_counted.Clear();
     m_manifestPath = strFileXML;
+    m_filePath = filePath;
     m_bytesNoted = 0;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
     const std::string noText;
@@ -86,7 +87,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
         if (m_digest != nullptr)
-            startContent(*stream, strFileXML, filePath);
+            startContent(*stream);
         lines = ReadManifestLines(*stream, parse, m_hints);
         // Each line read and parsed (ahead of its checks), then checked.
         while (!cancelRequested()) {
@@ -223,18 +224,24 @@ void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
     checkAnyLine(line, lineNumber);
 }
 
-void ManifestReader::startContent(TextStream &stream, const std::string &strFileXML, const std::string &filePath)
+void ManifestReader::startContent(TextStream &stream)
 {
     m_pending = m_afterDigest = m_afterRefusedFile = false;
     m_contentDone = {};
     m_content = std::make_unique<ContentRun>(*m_digest, m_cancelRequested, m_contentThreads);
-    // A regular file is read once more beside the check, so that its files'
-    // contents are read ahead of their rows; a pipe cannot be, and each
-    // file is then read as its row comes.
-    if (!stream.NeverWaitsForInput())
+    m_preScan = stream.NeverWaitsForInput();
+}
+
+void ManifestReader::preScan()
+{
+    // Started at the first digest line, so that a manifest without any
+    // costs nothing more. A regular file is read once more beside the
+    // check, so that its files' contents are read ahead of their rows; a
+    // pipe cannot be, and each file is then read as its row comes.
+    if (!std::exchange(m_preScan, false))
         return;
     try {
-        m_content->PreScan(m_fileSystem.OpenTextStream(strFileXML), filePath, m_confined);
+        m_content->PreScan(m_fileSystem.OpenTextStream(m_manifestPath), m_filePath, m_confined);
     } catch (const std::exception &) {
         // Opened once, it may still refuse a second time: each file is read as its row comes.
     }
@@ -304,6 +311,7 @@ void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
         checkPending();
         return;
     }
+    preScan();
     DigestLineReading reading = DigestLine::Read(line.text);
     if (reading.note)
         note(*reading.note, std::move(reading.advice));

@@ -86,7 +86,8 @@ private:
         const std::string &lineText, const std::string &path, std::int64_t lineNumber, RowSubject::Check check);
     // With content checks on: each file line's check waits for the next
     // line, which may be its digest line.
-    void startContent(TextStream &stream, const std::string &strFileXML, const std::string &filePath);
+    void startContent(TextStream &stream);
+    void preScan();
     void endContent();
     void contentLine(const ParsedLine &line, std::int64_t lineNumber);
     void checkFile(const ParsedLine &line, std::int64_t lineNumber);
@@ -109,11 +110,13 @@ private:
     CountedFolders m_counted;
     bool m_confined = false;
     std::string m_manifestPath; // of the reading under way
+    std::string m_filePath; // the root's prefix, of the reading under way
     bool m_listPathForms = false;
     ContentDigest *m_digest = nullptr;
     unsigned m_contentThreads = 0;
     std::unique_ptr<ContentRun> m_content; // of the reading under way, with content checks on
     ContentBytes m_contentDone; // of the last reading
+    bool m_preScan = false; // the manifest is a regular file, not yet pre-scanned
     // The file line whose check waits for the next line.
     bool m_pending = false;
     bool m_pendingTakes = false; // a digest line may describe it (TakesDigestLine)
