@@ -7,6 +7,7 @@
 #include "ManifestLineSource.h"
 #include "PlatformError.h"
 #include "Tuning.h"
+#include "WildcardPattern.h"
 
 #include <exception>
 #include <optional>
@@ -86,7 +87,8 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     std::unique_ptr<LineSource<ParsedLine>> lines;
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
-        if (m_digest != nullptr)
+        m_contentOn = static_cast<bool>(m_digestSource);
+        if (m_contentOn)
             startContent(*stream);
         lines = ReadManifestLines(*stream, parse, m_hints);
         // Each line read and parsed (ahead of its checks), then checked.
@@ -100,7 +102,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
                 std::rethrow_exception(line->error);
             }
             ++lineNumber;
-            if (m_content)
+            if (m_contentOn)
                 contentLine(*line, lineNumber);
             else
                 checkLine(*line, lineNumber);
@@ -228,27 +230,36 @@ void ManifestReader::startContent(TextStream &stream)
 {
     m_pending = m_afterDigest = m_afterRefusedFile = false;
     m_contentDone = {};
-    m_content = std::make_unique<ContentRun>(*m_digest, m_cancelRequested, m_contentThreads);
     m_preScan = stream.NeverWaitsForInput();
 }
 
-void ManifestReader::preScan()
+bool ManifestReader::contentRun()
 {
-    // Started at the first digest line, so that a manifest without any
-    // costs nothing more. A regular file is read once more beside the
-    // check, so that its files' contents are read ahead of their rows; a
-    // pipe cannot be, and each file is then read as its row comes.
-    if (!std::exchange(m_preScan, false))
-        return;
+    if (m_content)
+        return true;
+    // Made at the first digest line, so that a manifest without any costs
+    // nothing more.
+    ContentDigest *digest = m_digestSource();
+    if (digest == nullptr)
+        return false;
+    m_content = std::make_unique<ContentRun>(*digest, m_cancelRequested, m_contentThreads);
+    // A regular file is read once more beside the check, so that its
+    // files' contents are read ahead of their rows; a pipe cannot be, and
+    // each file is then read as its row comes.
+    if (!m_preScan)
+        return true;
     try {
         m_content->PreScan(m_fileSystem.OpenTextStream(m_manifestPath), m_filePath, m_confined);
     } catch (const std::exception &) {
         // Opened once, it may still refuse a second time: each file is read as its row comes.
     }
+    return true;
 }
 
 void ManifestReader::endContent()
 {
+    m_contentOn = false;
+    m_pending = false;
     if (!m_content)
         return;
     m_contentDone = m_content->Bytes();
@@ -258,7 +269,10 @@ void ManifestReader::endContent()
 
 void ManifestReader::contentLine(const ParsedLine &line, std::int64_t lineNumber)
 {
-    if (DigestLine::IsDigestLine(line.text)) {
+    // A digest line starts with "<?" or a blank; a file line with neither.
+    const std::string &text = line.text;
+    if (!text.empty() && (text[0] == ' ' || text[0] == '\t' || (text[0] == '<' && text.size() > 1 && text[1] == '?'))
+        && DigestLine::IsDigestLine(text)) {
         digestLine(line, lineNumber);
         return;
     }
@@ -274,14 +288,15 @@ void ManifestReader::contentLine(const ParsedLine &line, std::int64_t lineNumber
 
 void ManifestReader::checkFile(const ParsedLine &line, std::int64_t lineNumber)
 {
-    if (!m_content) {
+    if (!m_contentOn) {
         m_checks.CheckFile(line.path);
         return;
     }
+    // Whether it names one file is asked only once a digest line follows.
     m_pending = true;
-    m_pendingTakes = TakesDigestLine(line);
     m_pendingLine = lineNumber;
     m_pendingPath.assign(line.path);
+    m_pendingNameLength = line.nameLength;
 }
 
 void ManifestReader::checkPending()
@@ -303,7 +318,9 @@ void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
     // its file is not to be opened.
     if (std::exchange(m_afterRefusedFile, false))
         return;
-    if (!m_pending || !m_pendingTakes) {
+    const bool namesOne = m_pending
+        && !HasWildcards(std::string_view(m_pendingPath).substr(m_pendingPath.size() - m_pendingNameLength));
+    if (!namesOne) {
         note(NoteKind::DigestMisplaced,
             m_pending         ? "the file line before it is a pattern, which names no one file"
                 : afterDigest ? "another digest line stands before it"
@@ -311,12 +328,11 @@ void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
         checkPending();
         return;
     }
-    preScan();
     DigestLineReading reading = DigestLine::Read(line.text);
     if (reading.note)
         note(*reading.note, std::move(reading.advice));
     m_pending = false;
-    if (reading.expected.empty()) {
+    if (reading.expected.empty() || !contentRun()) {
         m_checks.CheckFile(m_pendingPath);
         return;
     }

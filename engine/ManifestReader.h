@@ -60,12 +60,15 @@ public:
     void SetConfinedToRoot(bool confined) noexcept { m_confined = confined; }
     // Given a digest service, a manifest's digest lines are read: the file
     // line right before one is checked for its content too (see
-    // ContentRun). nullptr (the default) passes over them as a reader of the
-    // format before them does, noting nothing: rows as if they were deleted.
-    // threads: those reading contents, 0 for one a core.
-    void SetContentDigest(ContentDigest *digest, unsigned threads = 0) noexcept
+    // ContentRun). source is asked for the service at the reading's first
+    // digest line, so a manifest without any costs nothing to set up; it must
+    // outlive that reading. Unset (the default), the reader passes over digest
+    // lines as a reader of the format before them does, noting nothing: rows
+    // as if they were deleted. threads: those reading contents, 0 for one a core.
+    using DigestSource = std::function<ContentDigest *()>;
+    void SetContentDigestSource(DigestSource source, unsigned threads = 0)
     {
-        m_digest = digest;
+        m_digestSource = std::move(source);
         m_contentThreads = threads;
     }
     // What the content checks of the reading under way have read, from the
@@ -87,7 +90,7 @@ private:
     // With content checks on: each file line's check waits for the next
     // line, which may be its digest line.
     void startContent(TextStream &stream);
-    void preScan();
+    bool contentRun();
     void endContent();
     void contentLine(const ParsedLine &line, std::int64_t lineNumber);
     void checkFile(const ParsedLine &line, std::int64_t lineNumber);
@@ -112,18 +115,19 @@ private:
     std::string m_manifestPath; // of the reading under way
     std::string m_filePath; // the root's prefix, of the reading under way
     bool m_listPathForms = false;
-    ContentDigest *m_digest = nullptr;
+    DigestSource m_digestSource;
     unsigned m_contentThreads = 0;
-    std::unique_ptr<ContentRun> m_content; // of the reading under way, with content checks on
+    bool m_contentOn = false; // in the reading under way
+    std::unique_ptr<ContentRun> m_content; // of the reading under way, from its first digest line
     ContentBytes m_contentDone; // of the last reading
     bool m_preScan = false; // the manifest is a regular file, not yet pre-scanned
     // The file line whose check waits for the next line.
     bool m_pending = false;
-    bool m_pendingTakes = false; // a digest line may describe it (TakesDigestLine)
     bool m_afterDigest = false; // the line before was a digest line
     bool m_afterRefusedFile = false; // the line before was a file line the confined reading refused
     std::int64_t m_pendingLine = 0;
     std::string m_pendingPath;
+    std::size_t m_pendingNameLength = 0; // its name ends m_pendingPath
     unsigned m_bytesNoted = 0; // the kinds of note on the manifest's bytes made in this reading, one bit each
 };
 

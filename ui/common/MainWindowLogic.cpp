@@ -14,11 +14,16 @@ MainWindowLogic::MainWindowLogic(ResultGrid &grid, ResultRows &rows, std::unique
     : m_grid(grid)
     , m_rows(rows)
     , m_services(std::move(services))
-    , m_digest(MakeContentDigest())
     , m_engine(std::make_unique<CheckEngine>(
           grid, m_services->fileSystem(), m_services->search(), m_services->runMemory(), m_services->readAheadHints()))
 {
-    m_engine->SetContentDigest(m_digest.get());
+    // The windows always check a manifest's digest lines; the service is
+    // made at the first one.
+    m_engine->SetContentDigestSource([this] {
+        if (!m_digest)
+            m_digest = MakeContentDigest();
+        return m_digest.get();
+    });
     // A manifest with nothing to check says so in its own row.
     m_engine->SetNoCheckRow(true);
 }

@@ -38,7 +38,7 @@ private:
     ResultGrid &m_grid;
     ResultRows &m_rows;
     std::unique_ptr<CheckServices> m_services;
-    std::unique_ptr<ContentDigest> m_digest; // the windows always check a manifest's digest lines
+    std::unique_ptr<ContentDigest> m_digest; // made at the first digest line a run meets
     std::unique_ptr<CheckEngine> m_engine;
 };
 
