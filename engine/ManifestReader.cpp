@@ -110,18 +110,21 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
         if (!cancelRequested())
             checkPending();
     } catch (const LineTooLongError &) {
-        checkPending();
         // The line being read counts, though it was never handed out.
         ++lineNumber;
         m_lastStop = ManifestStop { StopReason::LineTooLong, lineNumber, lineText->substr(0, kStopTextBytes), {} };
     } catch (const FormatError &error) {
-        checkPending();
         m_lastStop = ManifestStop { error.reason, lineNumber, lineText->substr(0, kStopTextBytes), error.detail };
     } catch (const PlatformError &error) {
-        checkPending();
         m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
     } catch (const std::exception &error) {
-        checkPending();
+        // A failure after a file line was taken (its folder's names kept):
+        // the file's row still comes before the stop, as it did when made at once.
+        try {
+            checkPending();
+        } catch (const std::exception &) {
+            // The stop below is all that can still be told.
+        }
         m_lastStop
             = ManifestStop { StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what() };
     }
