@@ -5,10 +5,14 @@
 #include "RefusedTree.h"
 #include "RunProcess.h"
 #include "TempTree.h"
+#include "TerminalProcess.h"
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace tessarin::test {
 namespace {
@@ -104,6 +108,37 @@ TEST_F(ContentChecker, NoContentIsOnlyForAManifest)
     const ProcessResult listed = RunProcess(kChecker, { "--no-content", "--list", tree.rootText(), list });
     EXPECT_EQ(listed.exitCode, 2);
     EXPECT_NE(listed.err.find("--no-content"), std::string::npos) << listed.err;
+}
+
+// Ctrl-C while a file of 64 GiB (sparse: zeros the disk never holds) is
+// read: the run ends within the read of a buffer, its rows so far written
+// and none for the file.
+TEST_F(ContentChecker, CtrlCEndsTheRunInTheMiddleOfAFile)
+{
+    using namespace std::chrono_literals;
+    constexpr std::uintmax_t kBig = std::uintmax_t(64) << 30;
+    std::filesystem::resize_file(tree.file("big.bin"), kBig);
+    const std::string manifest
+        = manifests
+              .file("m.xml",
+                  manifestText({ "<fileName>a.txt</fileName>", lines[1], "<fileName>big.bin</fileName>",
+                      "<?tessarin size='" + std::to_string(kBig) + "' sha256='" + kHello + "'?>",
+                      "<fileName>b.txt</fileName>" }))
+              .string();
+    TerminalProcess::Options options;
+    options.stdoutOnTerminal = false;
+    TerminalProcess checker(kChecker, { "--format", "json", tree.rootText(), manifest }, options);
+    std::this_thread::sleep_for(500ms);
+    checker.Interrupt();
+    const ProcessResult r = checker.Finish(20s);
+    EXPECT_EQ(r.exitCode, 130) << checker.Terminal();
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(doc.at("interrupted").get<bool>());
+    // a.txt's row, unless the signal came first; hashing big.bin would take
+    // half a minute, so the end came in its middle.
+    ASSERT_LE(doc.at("rows").size(), 1u) << r.out;
+    for (const nlohmann::json &row : doc.at("rows"))
+        EXPECT_EQ(row.at("path"), "a.txt");
 }
 
 // Run again as an unprivileged user when the suite runs as root.
