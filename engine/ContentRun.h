@@ -25,8 +25,9 @@ struct ContentBytes {
 };
 
 // Whether a digest line right after this parsed line describes it: a file
-// line naming one file (no pattern) that the reading checks. The reader and
-// the pre-scan ask the same, so that they pair the same lines.
+// line naming one file (no pattern) that the reading checks. The pre-scan
+// asks it; the reader holds the same rule (a file line it checks, without
+// a pattern), so that both pair the same lines.
 bool TakesDigestLine(const ParsedLine &line);
 
 // The content checks of one manifest reading. On a manifest that is a

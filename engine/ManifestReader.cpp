@@ -267,7 +267,6 @@ void ManifestReader::endContent()
         return;
     m_contentDone = m_content->Bytes();
     m_content.reset();
-    m_pending = false;
 }
 
 void ManifestReader::contentLine(const ParsedLine &line, std::int64_t lineNumber)
