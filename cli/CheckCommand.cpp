@@ -56,8 +56,26 @@ int RunCheckCommand(const CommandLine &line)
 
     StreamingGrid grid(*sink);
     const std::unique_ptr<CheckServices> services = MakeCheckServices();
+    std::unique_ptr<ContentDigest> digest; // before the engine, which may use it to its end
     CheckEngine engine(
         grid, services->fileSystem(), services->search(), services->runMemory(), services->readAheadHints());
+    // Made at the first digest line: a manifest without any sets up no
+    // digest; --no-content reads no file's bytes.
+    if (line.content && !isList)
+        engine.SetContentDigestSource([&digest] {
+            if (!digest)
+                digest = MakeContentDigest();
+            return digest.get();
+        });
+    // On a terminal the line counts the bytes read too: with each redraw a
+    // row brings, and while a row waits for a long file.
+    if (progress && line.content && !isList) {
+        progress->SetContentSource([&engine] { return engine.ContentProgress(); });
+        engine.SetContentWaitHandler([&engine, &progress] {
+            const ContentBytes bytes = engine.ContentProgress();
+            progress->Content(bytes.read, bytes.toRead);
+        });
+    }
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
     engine.SetConfinedToRoot(line.confine);

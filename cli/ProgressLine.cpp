@@ -107,27 +107,43 @@ void ProgressLine::Row(
     // into kept room, a row's cheapest part.
     m_path.assign(text);
     if (due) {
+        if (m_contentSource) {
+            const ContentBytes bytes = m_contentSource();
+            takeContent(now, bytes.read, bytes.toRead);
+        }
         m_lastDraw = now;
         draw();
     }
+}
+
+void ProgressLine::SetContentSource(std::function<ContentBytes()> source)
+{
+    m_contentSource = std::move(source);
 }
 
 void ProgressLine::Content(std::uint64_t bytesRead, std::uint64_t bytesToRead)
 {
     if (bytesRead == 0 && bytesToRead == 0 && m_samples.empty())
         return;
+    const auto now = m_now();
+    takeContent(now, bytesRead, bytesToRead);
+    if (now - m_lastDraw >= kInterval) {
+        m_lastDraw = now;
+        draw();
+    }
+}
+
+void ProgressLine::takeContent(Clock::time_point now, std::uint64_t bytesRead, std::uint64_t bytesToRead)
+{
+    if (bytesRead == 0 && bytesToRead == 0 && m_samples.empty())
+        return;
     m_bytesRead = bytesRead;
     m_bytesToRead = bytesToRead;
-    const auto now = m_now();
     if (m_samples.empty() || now - m_samples.back().at >= kInterval)
         m_samples.push_back({ now, bytesRead });
     // One sample stays at or before the window's start, so the rate spans it all.
     while (m_samples.size() > 2 && m_samples[1].at <= now - kRateWindow)
         m_samples.pop_front();
-    if (now - m_lastDraw >= kInterval) {
-        m_lastDraw = now;
-        draw();
-    }
 }
 
 void ProgressLine::End(const RunEnd &end)

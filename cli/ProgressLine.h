@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentRun.h"
 #include "OutputBuffer.h"
 #include "OutputChannel.h"
 #include "RowSink.h"
@@ -48,6 +49,9 @@ public:
     // waits on a file, on the thread that tells the rows; redraws when due.
     // Never told (both zero), the line shows no bytes.
     void Content(std::uint64_t bytesRead, std::uint64_t bytesToRead);
+    // Asked for those bytes whenever a row brings a redraw, so the counts
+    // move with the rows as well as in the waits.
+    void SetContentSource(std::function<ContentBytes()> source);
 
     // Takes the line off the screen, if it is shown.
     void Erase();
@@ -61,6 +65,7 @@ private:
     void drawIfDue();
     void draw();
     void appendContent(std::string &line) const;
+    void takeContent(Clock::time_point now, std::uint64_t bytesRead, std::uint64_t bytesToRead);
 
     RowSink &m_inner;
     OutputChannel &m_terminal;
@@ -73,6 +78,7 @@ private:
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_bytesToRead = 0;
     std::deque<Sample> m_samples; // one an interval at most, over the rate's window
+    std::function<ContentBytes()> m_contentSource;
     bool m_shown = false;
 };
 

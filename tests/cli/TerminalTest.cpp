@@ -149,6 +149,33 @@ TEST(TerminalProgress, DrawnOnStderrCutToWidthAndErased)
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
 }
 
+// While a long file is read for its digest no row comes; the line still
+// moves, counting the bytes read against those the manifest announces.
+TEST(TerminalProgress, CountsTheBytesOfALongContentCheck)
+{
+    TempTree tree;
+    constexpr off_t kSize = off_t { 3 } << 30; // sparse: read at memory speed
+    tree.file("big.bin");
+    ASSERT_EQ(::truncate((tree.rootText() + "/big.bin").c_str(), kSize), 0);
+    tree.file("Test.xml",
+        "<fileName>big.bin</fileName>\n<?tessarin size='" + std::to_string(kSize) + "' sha256='" + std::string(64, '0')
+            + "'?>\n");
+    TerminalProcess::Options options;
+    options.stdoutOnTerminal = false;
+    TerminalProcess checker(kChecker, { tree.rootText(), tree.rootText() + "/Test.xml" }, options);
+    const ProcessResult r = checker.Finish(60s);
+    ASSERT_EQ(r.exitCode, 1) << checker.Terminal();
+    EXPECT_NE(r.out.find("ERROR\t\\\\big.bin"), std::string::npos) << r.out;
+
+    const Draws draws = progressDraws(checker.Terminal());
+    ASSERT_FALSE(draws.texts.empty()) << checker.Terminal();
+    bool counted = false;
+    for (const std::string &text : draws.texts)
+        counted = counted || text.find(" of 3.0 GiB") != std::string::npos;
+    EXPECT_TRUE(counted) << checker.Terminal();
+    EXPECT_TRUE(draws.erasedAtEnd);
+}
+
 TEST(TerminalProgress, NoneWhenStderrIsNoTerminal)
 {
     TempTree tree;

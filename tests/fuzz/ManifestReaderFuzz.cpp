@@ -4,7 +4,8 @@
 // any broken promise: counters that disagree with the rows, JSON or JUnit
 // output that its parser rejects, a diagnostic that would write control
 // characters, a line past the length limit that is read or one within it that
-// is refused.
+// is refused, or content checks that change a row's text or order (the
+// manifest is checked again with its digest lines read).
 //
 // The first byte of an input chooses how the rest is taken:
 //   bits 0-1  the locale: C.UTF-8, zh_CN.GBK, zh_CN.GB18030, zh_CN.UTF-8;
@@ -22,6 +23,7 @@
 #include "JsonWriter.h"
 #include "JunitWriter.h"
 #include "OutputBuffer.h"
+#include "PosixContentDigest.h"
 #include "PosixDirectorySearch.h"
 #include "PosixFileOutput.h"
 #include "PosixFileSystem.h"
@@ -103,6 +105,7 @@ public:
         if (ok != (status == "OK") || (!ok && status != "ERROR") || (ok && reason != nullptr))
             std::abort();
         (ok ? okRows : errorRows)++;
+        texts.emplace_back(text);
         m_a.Row(ok, status, text, reason, subject);
         m_b.Row(ok, status, text, reason, subject);
     }
@@ -118,6 +121,7 @@ public:
         m_b.End(end);
     }
     std::int64_t okRows = 0, errorRows = 0;
+    std::vector<std::string> texts;
 
 private:
     RowSink &m_a;
@@ -203,8 +207,37 @@ Input decode(const std::uint8_t *data, std::size_t size)
     return input;
 }
 
-void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
+// The row texts of the manifest checked with its digest lines read.
+class Texts final : public tessarin::RowSink {
+public:
+    void Begin(const tessarin::RunSource &) override { }
+    void Row(bool, std::string_view, std::string_view text, const tessarin::FailureReason *,
+        const tessarin::RowSubject &) override
+    {
+        texts.emplace_back(text);
+    }
+    void Unlisted(std::string_view, const tessarin::RowSubject &, const std::vector<std::string> &) override { }
+    void End(const tessarin::RunEnd &) override { }
+    std::vector<std::string> texts;
+};
+
+std::vector<std::string> contentRowTexts(Fixture &f)
 {
+    Texts texts;
+    tessarin::StreamingGrid grid(texts);
+    tessarin::posix::PosixFileSystem fileSystem;
+    tessarin::posix::PosixDirectorySearch search;
+    tessarin::posix::PosixContentDigest digest;
+    tessarin::CheckEngine engine(grid, fileSystem, search);
+    engine.SetContentDigest(&digest, 2);
+    engine.Run((f.root / "tree").string(), f.manifest);
+    return texts.texts;
+}
+
+// Returns the row texts of the run.
+std::vector<std::string> oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
+{
+    std::vector<std::string> rowTexts;
     const int jsonFd = ::memfd_create("json", 0), junitFd = ::memfd_create("junit", 0);
     if (jsonFd < 0 || junitFd < 0)
         std::abort();
@@ -254,6 +287,7 @@ void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
         if (summary.red != (ledger.intErrorCount() > 0))
             std::abort();
         tee.End({ ledger.intOkCount(), ledger.intErrorCount(), summary.text, false, {} });
+        rowTexts = std::move(tee.texts);
     }
     const std::string jsonText = readBack(jsonFd);
     const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
@@ -267,6 +301,7 @@ void oneRun(Fixture &f, bool asList, std::optional<bool> firstLineTooLong)
     xmlFreeDoc(xml);
     ::close(jsonFd);
     ::close(junitFd);
+    return rowTexts;
 }
 
 } // namespace
@@ -298,7 +333,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::ofstream out(f.manifest, std::ios::binary | std::ios::trunc);
         out.write(input.manifest.data(), static_cast<std::streamsize>(input.manifest.size()));
     }
-    oneRun(f, false, input.firstLineTooLong);
+    const std::vector<std::string> rows = oneRun(f, false, input.firstLineTooLong);
+    // Content checks change a file row's status at most, never its text or place.
+    if (input.manifest.find("<?") != std::string::npos && contentRowTexts(f) != rows)
+        std::abort();
     oneRun(f, true, input.firstLineTooLong);
     return 0;
 }
