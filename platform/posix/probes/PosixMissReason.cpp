@@ -4,6 +4,7 @@
 #include "DirectoryStream.h"
 #include "FolderListing.h"
 #include "ReachedPath.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <climits>
@@ -70,8 +71,9 @@ bool sameFolder(const struct stat &a, const struct stat &b)
 
 std::string FolderMissingMessage(const CaseTwinOnWay::Twin &twin)
 {
-    return "the folder it would be in is missing; " + twin.written
-        + " is present only under another letter case: " + twin.found;
+    return FillText(
+        Translate("the folder it would be in is missing; {1} is present only under another letter case: {2}"),
+        { twin.written, twin.found });
 }
 
 bool CaseTwinOnWay::remembers(const std::string &nativePath) const

@@ -225,8 +225,8 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     host.write(4, 0, "\\d.dll", forms::kDefaultColour);
     host.write(4, 1, "ERROR", kColourRed);
 
-    EXPECT_EQ(grid.RowReason(2), L"missing");
-    EXPECT_EQ(grid.RowReason(4), L"hidden or system file");
+    EXPECT_EQ(grid.RowReason(2), L"不存在");
+    EXPECT_EQ(grid.RowReason(4), L"隐藏文件或系统文件");
     EXPECT_EQ(grid.RowReason(1), L"");
     // The infotip the list asks its parent for.
     wchar_t tip[128] = {};
@@ -238,7 +238,7 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     info.iItem = 3;
     LRESULT result = 0;
     ASSERT_TRUE(grid.HandleNotify(info.hdr, result));
-    EXPECT_STREQ(tip, L"hidden or system file");
+    EXPECT_STREQ(tip, L"隐藏文件或系统文件");
 
     const auto focused = [&] { return ListView_GetNextItem(grid.hwnd(), -1, LVNI_FOCUSED) + 1; };
     // The focused row is where the next search starts; where each search
