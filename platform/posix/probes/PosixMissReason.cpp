@@ -193,7 +193,7 @@ FailureReason ExplainFileMiss(
         return why;
     }
     if (folderError == ENOENT || folderError == ENOTDIR)
-        why.message = "the folder it would be in is missing";
+        why.message = Translate("the folder it would be in is missing");
     if (recalled) {
         if (onWay)
             why.message = FolderMissingMessage(*onWay);
@@ -209,7 +209,8 @@ FailureReason ExplainPatternMiss(const SearchTarget &target, int folderError, Ca
     if (folderError != 0 && folderError != ENOENT && folderError != ENOTDIR)
         return ReasonForError(folderError);
     FailureReason why;
-    why.message = folderError != 0 ? "the folder it would be in is missing" : "no regular file matches the pattern";
+    why.message = folderError != 0 ? Translate("the folder it would be in is missing")
+                                   : Translate("no regular file matches the pattern");
     if (folderError == ENOENT) {
         if (std::string onWay = twinOnWay(target.folder, twins); !onWay.empty())
             why.message = std::move(onWay);

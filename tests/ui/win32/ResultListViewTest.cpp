@@ -200,7 +200,7 @@ TEST(ResultListViewTest, CopiedRowsNameOnePathFromAnyRoot)
         const std::wstring whole = root.whole;
         EXPECT_EQ(grid.SelectedRowsText(), L"ERROR\t" + whole + L"卸载.exe\r\nOK\t" + whole + L"bin\\a.dll\r\n")
             << root.root;
-        EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\t" + whole + L"卸载.exe\tmissing\r\n") << root.root;
+        EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\t" + whole + L"卸载.exe\t不存在\r\n") << root.root;
     }
 }
 
@@ -257,8 +257,7 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
         EXPECT_EQ(ListView_GetSelectedCount(grid.hwnd()), 1u);
         EXPECT_NE(ListView_GetItemState(grid.hwnd(), row - 1, LVIS_SELECTED), 0u);
     }
-    EXPECT_EQ(
-        grid.ErrorRowsText(), L"ERROR\tC:\\App\\b.txt\tmissing\r\nERROR\tC:\\App\\d.dll\thidden or system file\r\n");
+    EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\tC:\\App\\b.txt\t不存在\r\nERROR\tC:\\App\\d.dll\t隐藏文件或系统文件\r\n");
 }
 
 // The header row is row 0's height, though the header is not subclassed (the
