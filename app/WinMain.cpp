@@ -1,6 +1,7 @@
 // tessarin.exe: the window that checks an installed program's folder tree, on Windows.
 #include "ModalLoop.h"
 #include "Platform.h"
+#include "Translate.h"
 #include "Win32Api.h"
 #include "Win32MessageBox.h"
 #include "WindowText.h"
@@ -13,6 +14,8 @@
 int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/, int nShowCmd)
 {
     std::setlocale(LC_ALL, "");
+    // The windows are Chinese whatever the user's language.
+    tessarin::UseTextLanguage(tessarin::TextLanguage::Chinese);
     // The file dialog and the accessibility annotations are COM objects.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES };

@@ -4,6 +4,7 @@
 #include "ProgramSetup.h"
 #include "ProjectVersion.h"
 #include "SessionBus.h"
+#include "Translate.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
 {
     // The engine reads and writes text in the locale's character set.
     std::setlocale(LC_ALL, "");
+    // The windows are Chinese whatever the locale.
+    tessarin::UseTextLanguage(tessarin::TextLanguage::Chinese);
     // Answered before Qt starts, so they need no display; any other argument
     // goes to Qt as it always has.
     if (argc == 2) {

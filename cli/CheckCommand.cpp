@@ -12,6 +12,7 @@
 #include "StopDiagnostic.h"
 #include "StreamingGrid.h"
 #include "TerminalText.h"
+#include "Translate.h"
 
 #include <exception>
 #include <optional>
@@ -91,12 +92,7 @@ int RunCheckCommand(const CommandLine &line)
         ++notes;
         if (notesSeen.Add(note) > kNotesShownPerKind)
             return;
-        std::string text = TerminalText(line.path) + ": line " + std::to_string(note.lineNumber) + ": ";
-        text += Describe(note.kind);
-        if (!note.advice.empty())
-            text.append(" (").append(TerminalText(note.advice)).append(")");
-        text.append(": ").append(TerminalText(note.lineText, kQuotedLineColumns));
-        tell(text);
+        tell(LineDiagnostic(line.path, note.lineNumber, Describe(note.kind), note.advice, note.lineText));
     });
     // Every row below a root that is no folder fails; one line says why first.
     FailureReason rootReason;
@@ -105,11 +101,12 @@ int RunCheckCommand(const CommandLine &line)
         // in the wrong order, not a broken install.
         if (rootReason.kind == FailureReason::Kind::NotAFolder && rootReason.entry == "file"
             && services->fileSystem().FolderExists(line.path)) {
-            errChannel->Write(UsageErrorText(
-                std::string("ROOT is a file and ") + (isList ? "LIST" : "MANIFEST") + " a folder: swapped?"));
+            errChannel->Write(UsageErrorText(isList ? Translate("ROOT is a file and LIST a folder: swapped?")
+                                                    : Translate("ROOT is a file and MANIFEST a folder: swapped?")));
             return kExitUsage;
         }
-        Complain("root " + TerminalText(line.root) + ": " + TerminalText(DescribeReason(rootReason)));
+        Complain(FillText(
+            Translate("root {1}: {2}"), { TerminalText(line.root), TerminalText(DescribeReason(rootReason)) }));
     }
 
     sink->Begin({ line.root, line.path, isList });
@@ -148,13 +145,15 @@ int RunCheckCommand(const CommandLine &line)
         if (kind.lines <= kNotesShownPerKind)
             continue;
         const std::int64_t more = kind.lines - kNotesShownPerKind;
-        Complain(TerminalText(line.path) + ": ... and " + std::to_string(more)
-            + (more == 1 ? " more line like it (" : " more lines like it (") + KindName(kind.kind) + ")");
+        Complain(TerminalText(line.path) + ": "
+            + FillText(
+                TranslatePlural("... and {1} more line like it ({2})", "... and {1} more lines like it ({2})", more),
+                { std::to_string(more), KindName(kind.kind) }));
     }
     if (!isList && engine.Reader().LastStop())
         Complain(DescribeStop(line.path, *engine.Reader().LastStop()));
     if (!listError.empty()) {
-        Complain("cannot read the list: " + TerminalText(listError));
+        Complain(FillText(Translate("cannot read the list: {1}"), { TerminalText(listError) }));
         return kExitUsage;
     }
     if (end.interrupted) {
@@ -162,12 +161,14 @@ int RunCheckCommand(const CommandLine &line)
         return kExitSignalBase + InterruptSignal();
     }
     if (end.ok == 0 && end.errors == 0) {
-        Complain("nothing checked: " + TerminalText(line.path)
-            + (isList ? " holds no path" : " holds no line the reader checks"));
+        Complain(FillText(isList ? Translate("nothing checked: {1} holds no path")
+                                 : Translate("nothing checked: {1} holds no line the reader checks"),
+            { TerminalText(line.path) }));
         return kExitUsage;
     }
     if (line.strict && notes > 0) {
-        Complain("--strict: " + std::to_string(notes) + (notes == 1 ? " manifest note" : " manifest notes"));
+        Complain(FillText(TranslatePlural("--strict: {1} manifest note", "--strict: {1} manifest notes", notes),
+            { std::to_string(notes) }));
         return kExitUsage;
     }
     return end.errors > 0 ? kExitErrors : kExitClean;

@@ -2,6 +2,7 @@
 
 #include "SystemHelp.h"
 #include "TerminalText.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <optional>
@@ -59,7 +60,7 @@ struct Option {
 bool SelectMode(Parse &parse, CommandLine::Mode wanted, std::string_view option)
 {
     if (parse.mode && *parse.mode != wanted) {
-        parse.error = "--list and --generate exclude each other (" + std::string(option) + ")";
+        parse.error = FillText(Translate("--list and --generate exclude each other ({1})"), { option });
         return false;
     }
     parse.mode = wanted;
@@ -82,7 +83,7 @@ const std::vector<Option> &Options()
             kGenerateMode,
             [](Parse &p, std::string_view value) {
                 if (value.empty()) {
-                    p.error = "FILE of --output must not be empty";
+                    p.error = Translate("FILE of --output must not be empty");
                     return false;
                 }
                 p.line.output = value;
@@ -94,7 +95,8 @@ const std::vector<Option> &Options()
             kGenerateMode,
             [](Parse &p, std::string_view value) {
                 if (const char *problem = ExcludePatternProblem(value)) {
-                    p.error = "--exclude \"" + TerminalText(value) + "\": " + problem;
+                    p.error
+                        = FillText(Translate("--exclude \"{1}\": {2}"), { TerminalText(value), Translate(problem) });
                     return false;
                 }
                 p.line.generation.excludes.emplace_back(value);
@@ -115,7 +117,8 @@ const std::vector<Option> &Options()
             [](Parse &p, std::string_view value) {
                 const std::optional<OutputFormat> format = ParseOutputFormat(value);
                 if (!format) {
-                    p.error = "unknown format " + TerminalText(value) + " (text, json, jsonl or junit)";
+                    p.error = FillText(
+                        Translate("unknown format {1} (text, json, jsonl or junit)"), { TerminalText(value) });
                     return false;
                 }
                 p.line.format = *format;
@@ -291,7 +294,7 @@ std::string HelpText()
 
 std::string UsageErrorText(const std::string &error)
 {
-    return "tessarin-check: " + error + "\n" + UsageLines() + "Try 'tessarin-check --help' for more.\n";
+    return "tessarin-check: " + error + "\n" + UsageLines() + Translate("Try 'tessarin-check --help' for more.") + "\n";
 }
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std::string &error)
@@ -315,12 +318,13 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
         if (option == nullptr) {
             const std::string shown = TerminalText(arg);
             const std::string nearest = NearestOption(std::string(arg));
-            error = "unknown option " + shown + (nearest.empty() ? "" : "; did you mean " + nearest + "?");
+            error = nearest.empty() ? FillText(Translate("unknown option {1}"), { shown })
+                                    : FillText(Translate("unknown option {1}; did you mean {2}?"), { shown, nearest });
             return false;
         }
         if (!option->argument.empty() && !value) {
             if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a " + std::string(option->argument);
+                error = FillText(Translate("{1} needs a {2}"), { arg, option->argument });
                 return false;
             }
             value = argv[++i];
@@ -338,8 +342,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     for (const Option *option : given) {
         if ((option->modes & mode) != 0)
             continue;
-        error = option->modes == kGenerateMode ? std::string(option->name) + " applies only to --generate"
-                                               : std::string(option->name) + " does not apply to --generate";
+        error = FillText(option->modes == kGenerateMode ? Translate("{1} applies only to --generate")
+                                                        : Translate("{1} does not apply to --generate"),
+            { option->name });
         return false;
     }
 
@@ -347,28 +352,30 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &line, std:
     const std::string second = line.mode == CommandLine::Mode::List ? "LIST" : "MANIFEST";
     const std::size_t wanted = generate ? 1 : 2;
     if (operands.size() > wanted) {
-        error = "unexpected argument '" + TerminalText(operands[wanted]) + "'"
-            + (generate ? " (--generate takes ROOT only)" : " (after ROOT and " + second + ")");
+        error = FillText(generate ? Translate("unexpected argument '{1}' (--generate takes ROOT only)")
+                                  : Translate("unexpected argument '{1}' (after ROOT and {2})"),
+            { TerminalText(operands[wanted]), second });
         return false;
     }
     if (operands.empty()) {
-        error = generate ? "missing ROOT after --generate" : "missing ROOT and " + second;
+        error = generate ? Translate("missing ROOT after --generate")
+                         : FillText(Translate("missing ROOT and {1}"), { second });
         return false;
     }
     line.root = operands[0];
     if (generate) {
         if (line.root.empty()) {
-            error = "ROOT must not be empty";
+            error = Translate("ROOT must not be empty");
             return false;
         }
         return true;
     }
     if (operands.size() < 2) {
-        error = "missing " + second + " after ROOT";
+        error = FillText(Translate("missing {1} after ROOT"), { second });
         return false;
     }
     if (operands[1].empty()) {
-        error = second + " must not be empty";
+        error = FillText(Translate("{1} must not be empty"), { second });
         return false;
     }
     line.path = operands[1];

@@ -6,6 +6,7 @@
 #include "ManifestLines.h"
 #include "Platform.h"
 #include "PlatformError.h"
+#include "Translate.h"
 #include "WildcardPattern.h"
 
 #include <algorithm>
@@ -98,11 +99,11 @@ private:
             const int err = error.errorNumber();
             // An entry the listing names but the platform will not let us reach.
             if (error.path() != path)
-                throw GenerationError(error.path(), "cannot be reached: " + error.words());
+                throw GenerationError(error.path(), FillText(Translate("cannot be reached: {1}"), { error.words() }));
             throw GenerationError(path,
-                err == ENOTDIR ? "not a folder"
-                    : err != 0 ? "cannot be listed: " + error.words()
-                               : "cannot be listed");
+                err == ENOTDIR ? Translate("not a folder")
+                    : err != 0 ? FillText(Translate("cannot be listed: {1}"), { error.words() })
+                               : Translate("cannot be listed"));
         }
     }
 
@@ -134,8 +135,8 @@ private:
             }
             // Its line would name another entry, or none.
             if (!entry.exactName && entry.type != EntryType::Other && !entry.hidden) {
-                m_problems.push_back(
-                    { NativeEntryPath(path, entry.name), "the name has characters the ANSI code page cannot spell" });
+                m_problems.push_back({ NativeEntryPath(path, entry.name),
+                    Translate("the name has characters the ANSI code page cannot spell") });
                 continue;
             }
             if (entry.type == EntryType::RegularFile && entry.hidden)
@@ -191,8 +192,8 @@ private:
         if (std::find(m_ancestors.begin(), m_ancestors.end(), FolderId { inner.device, inner.inode })
             != m_ancestors.end()) {
             m_problems.push_back({ folderPath,
-                "a link leads back to a folder that holds it, so the tree has no end;"
-                " --exclude leaves it out, --no-follow every link to a folder" });
+                Translate("a link leads back to a folder that holds it, so the tree has no end; --exclude leaves it "
+                          "out, --no-follow every link to a folder") });
             return;
         }
         const Sorted sorted = sort(inner, folderPath, relative);
@@ -329,9 +330,9 @@ std::vector<GenerationProblem> GeneratedManifest::ReadContents(const std::string
             const FailureReason &failure = result->failure;
             problems.push_back({ batch[result->index],
                 failure.kind != FailureReason::Kind::Unreadable
-                    ? "changed while the tree was read: " + DescribeReason(failure)
-                    : failure.message.empty() ? std::string("cannot be read")
-                                              : "cannot be read: " + failure.message });
+                    ? FillText(Translate("changed while the tree was read: {1}"), { DescribeReason(failure) })
+                    : failure.message.empty() ? Translate("cannot be read")
+                                              : FillText(Translate("cannot be read: {1}"), { failure.message }) });
         }
         batch.clear();
     };
@@ -404,7 +405,8 @@ GenerationError::GenerationError(std::string path, std::string reason)
 const char *ExcludePatternProblem(std::string_view pattern)
 {
     if (parseExclude(pattern).pattern.empty())
-        return "the PATTERN names no entry below ROOT (a name such as \"*.log\", or a path such as \"a/b\")";
+        return TextToTranslate(
+            "the PATTERN names no entry below ROOT (a name such as \"*.log\", or a path such as \"a/b\")");
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "StopDiagnostic.h"
 
 #include "TerminalText.h"
+#include "Translate.h"
 
 namespace tessarin {
 
@@ -13,16 +14,19 @@ std::string DescribeStop(const std::string &manifestPath, const ManifestStop &st
         const std::string prefix = manifestPath + ": ";
         if (detail.substr(0, prefix.size()) == prefix)
             detail.remove_prefix(prefix.size());
-        text += Describe(stop.reason);
-        if (!detail.empty())
-            text.append(" (").append(TerminalText(detail)).append(")");
-        return text;
+        if (detail.empty())
+            return text + Describe(stop.reason);
+        return text + FillText(Translate("{1} ({2})"), { Describe(stop.reason), TerminalText(detail) });
     }
-    text += "line " + std::to_string(stop.lineNumber) + ": " + Describe(stop.reason);
-    if (!stop.detail.empty())
-        text.append(" (").append(TerminalText(stop.detail)).append(")");
-    text.append(": ").append(TerminalText(stop.lineText, kQuotedLineColumns));
-    return text;
+    return LineDiagnostic(manifestPath, stop.lineNumber, Describe(stop.reason), stop.detail, stop.lineText);
+}
+
+std::string LineDiagnostic(const std::string &manifestPath, std::int64_t lineNumber, std::string_view what,
+    std::string_view detail, std::string_view lineText)
+{
+    const std::string line = LineMessage(lineNumber, what, TerminalText(detail));
+    return TerminalText(manifestPath) + ": "
+        + FillText(Translate("{1}: {2}"), { line, TerminalText(lineText, kQuotedLineColumns) });
 }
 
 } // namespace tessarin

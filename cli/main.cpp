@@ -5,13 +5,17 @@
 #include "GenerateCommand.h"
 #include "LocaleEncoding.h"
 #include "OutputChannel.h"
+#include "Platform.h"
 #include "ProjectVersion.h"
+#include "Translate.h"
 
 #include <string>
 
 int main(int argc, char **argv)
 {
     tessarin::UseEnvironmentLocale();
+    // The catalogue sits in share/locale beside bin/, installed or in the build tree.
+    tessarin::UseUserTextLanguage(tessarin::ExecutableFolder() + "/../share/locale");
     tessarin::CommandLine line;
     std::string error;
     if (!tessarin::ParseCommandLine(argc, argv, line, error)) {

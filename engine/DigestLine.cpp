@@ -1,5 +1,7 @@
 #include "DigestLine.h"
 
+#include "Translate.h"
+
 #include <array>
 #include <vector>
 
@@ -105,31 +107,32 @@ bool splitAttributes(std::string_view body, std::vector<Attribute> &attributes, 
         if (i == body.size())
             return true;
         if (i == start) {
-            advice = start == 0 ? "a blank must follow <?tessarin" : "a blank must stand between the attributes";
+            advice = start == 0 ? Translate("a blank must follow <?tessarin")
+                                : Translate("a blank must stand between the attributes");
             return false;
         }
         const std::size_t nameStart = i;
         while (i < body.size() && !endsName(body[i]))
             ++i;
         if (i == nameStart) {
-            advice = quoted(body.substr(i, 1)) + " where an attribute's name should be";
+            advice = FillText(Translate("{1} where an attribute's name should be"), { quoted(body.substr(i, 1)) });
             return false;
         }
         const std::string_view name = body.substr(nameStart, i - nameStart);
         i = skipBlanks(body, i);
         if (i == body.size() || body[i] != '=') {
-            advice = "the attribute " + std::string(name) + " has no value (write " + std::string(name) + "='...')";
+            advice = FillText(Translate("the attribute {1} has no value (write {1}='...')"), { name });
             return false;
         }
         i = skipBlanks(body, i + 1);
         if (i == body.size() || (body[i] != '\'' && body[i] != '"')) {
-            advice = "the value of " + std::string(name) + " is not in quotes";
+            advice = FillText(Translate("the value of {1} is not in quotes"), { name });
             return false;
         }
         const char quote = body[i];
         const std::size_t end = body.find(quote, i + 1);
         if (end == std::string_view::npos) {
-            advice = "the value of " + std::string(name) + " has no closing quote";
+            advice = FillText(Translate("the value of {1} has no closing quote"), { name });
             return false;
         }
         attributes.push_back({ name, body.substr(i + 1, end - i - 1) });
@@ -140,18 +143,19 @@ bool splitAttributes(std::string_view body, std::vector<Attribute> &attributes, 
 bool readSize(std::string_view value, std::uint64_t &size, std::string &advice)
 {
     if (value.empty()) {
-        advice = "the size is empty";
+        advice = Translate("the size is empty");
         return false;
     }
     std::uint64_t n = 0;
     for (const char c : value) {
         if (c < '0' || c > '9') {
-            advice = quoted(value) + " is not a number of bytes (decimal digits only)";
+            advice = FillText(Translate("{1} is not a number of bytes (decimal digits only)"), { quoted(value) });
             return false;
         }
         const auto digit = static_cast<std::uint64_t>(c - '0');
         if (n > (kMaxSize - digit) / 10) {
-            advice = quoted(value) + " is larger than any file (at most 9223372036854775807 bytes)";
+            advice = FillText(
+                Translate("{1} is larger than any file (at most 9223372036854775807 bytes)"), { quoted(value) });
             return false;
         }
         n = n * 10 + digit;
@@ -175,9 +179,12 @@ std::string digestProblem(std::string_view value)
 {
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (hexValue(value[i]) < 0)
-            return quoted(value.substr(i, 1)) + " at place " + std::to_string(i + 1) + " is not a hexadecimal digit";
+            return FillText(Translate("{1} at place {2} is not a hexadecimal digit"),
+                { quoted(value.substr(i, 1)), std::to_string(i + 1) });
     }
-    return std::to_string(value.size()) + " hexadecimal digits where SHA-256 has 64";
+    return FillText(TranslatePlural("{1} hexadecimal digit where SHA-256 has 64",
+                        "{1} hexadecimal digits where SHA-256 has 64", static_cast<std::int64_t>(value.size())),
+        { std::to_string(value.size()) });
 }
 
 } // namespace
@@ -207,23 +214,23 @@ DigestLineReading Read(std::string_view line)
     // As in XML, the first "?>" ends the instruction, inside quotes too.
     const std::size_t close = line.find(kClose, bodyStart);
     if (close == std::string_view::npos)
-        return malformed("it does not end with ?>");
+        return malformed(Translate("it does not end with ?>"));
     if (skipBlanks(line, close + kClose.size()) != line.size())
-        return malformed("text follows the closing ?>");
+        return malformed(Translate("text follows the closing ?>"));
 
     std::vector<Attribute> attributes;
     std::string advice;
     if (!splitAttributes(line.substr(bodyStart, close - bodyStart), attributes, advice))
         return malformed(std::move(advice));
     if (attributes.empty())
-        return malformed("it gives neither size nor sha256");
+        return malformed(Translate("it gives neither size nor sha256"));
     for (std::size_t i = 0; i < attributes.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (sameIgnoringCase(attributes[i].name, attributes[j].name)) {
                 std::string name(attributes[i].name);
                 for (char &c : name)
                     c = lower(c);
-                return malformed(name + " is given twice");
+                return malformed(FillText(Translate("{1} is given twice"), { name }));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "CharText.h"
 #include "CheckError.h"
 #include "PlatformError.h"
+#include "Translate.h"
 
 #include <cstring>
 #include <exception>
@@ -68,12 +69,15 @@ FailureReason reasonOfFailure(const std::exception &error)
     return FailureReason { FailureReason::Kind::Unreadable, error.what(), {}, -1, -1 };
 }
 
-FailureReason countReason(std::int64_t expected, std::int64_t found, const char *what)
+enum class Counted : std::uint8_t { Files, Folders };
+
+FailureReason countReason(std::int64_t expected, std::int64_t found, Counted counted)
 {
+    const std::string pattern = counted == Counted::Files
+        ? TranslatePlural("expected {1} file, found {2}", "expected {1} files, found {2}", expected)
+        : TranslatePlural("expected {1} folder, found {2}", "expected {1} folders, found {2}", expected);
     return FailureReason { FailureReason::Kind::CountDiffers,
-        "expected " + std::to_string(expected) + " " + what + (expected == 1 ? "" : "s") + ", found "
-            + std::to_string(found),
-        {}, expected, found };
+        FillText(pattern, { std::to_string(expected), std::to_string(found) }), {}, expected, found };
 }
 
 } // namespace
@@ -157,7 +161,7 @@ void EntryChecks::CheckFileCount(const std::string &FolerName, std::int16_t Expe
         found = folder->FilesCount();
         equal = found == static_cast<std::int64_t>(ExpectFileCount);
         if (!equal)
-            why = countReason(ExpectFileCount, found, "file");
+            why = countReason(ExpectFileCount, found, Counted::Files);
     } catch (const std::exception &error) {
         // Found but not countable: reported like a wrong count.
         equal = false;
@@ -185,7 +189,7 @@ void EntryChecks::CheckFolderCount(const std::string &FolerName, std::int16_t Ex
             const std::int64_t found = folder->SubFoldersCount();
             equal = found == static_cast<std::int64_t>(ExpectFolderCount);
             if (!equal)
-                why = countReason(ExpectFolderCount, found, "folder");
+                why = countReason(ExpectFolderCount, found, Counted::Folders);
         }
     } catch (const std::exception &error) {
         equal = false;

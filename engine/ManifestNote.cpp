@@ -2,6 +2,7 @@
 
 #include "CharText.h"
 #include "ManifestReader.h"
+#include "Translate.h"
 
 namespace tessarin {
 
@@ -18,98 +19,107 @@ bool containsIgnoringCase(const CharText &text, std::u32string_view word)
 
 } // namespace
 
-const char *Describe(NoteKind kind)
+std::string Describe(NoteKind kind)
 {
     switch (kind) {
     case NoteKind::IndentedFileLine:
-        return "a <fileName> line is read only from the first column; this one is passed over";
+        return Translate("a <fileName> line is read only from the first column; this one is passed over");
     case NoteKind::FolderNameSpelling:
-        return "the reader knows folder lines as <FolerName ...> and </folerName>; this line is passed over, so "
-               "the folder is not entered";
+        return Translate(
+            "the reader knows folder lines as <FolerName ...> and </folerName>; this line is passed over, so "
+            "the folder is not entered");
     case NoteKind::OutsideRoot:
-        return "the line names a path outside the root (\"..\" above it, or an absolute name); the reading is "
-               "confined to the root, so nothing there is looked at";
+        return Translate(
+            "the line names a path outside the root (\"..\" above it, or an absolute name); the reading is "
+            "confined to the root, so nothing there is looked at");
     case NoteKind::CountNotRead:
-        return "a folder's count is read only between single quotes at the end of the line (count='N'); this "
-               "one is not checked";
+        return Translate("a folder's count is read only between single quotes at the end of the line (count='N'); this "
+                         "one is not checked");
     case NoteKind::TooDeep:
         static_assert(ManifestReader::kMaxFolderLevels == 1024 && ManifestReader::kMaxFolderBytes == 32767);
-        return "the folder would lie deeper than 1024 levels, or 32767 bytes of path, below the root; it is not "
-               "entered, and the lines inside it are passed over until it is closed";
+        return Translate(
+            "the folder would lie deeper than 1024 levels, or 32767 bytes of path, below the root; it is not "
+            "entered, and the lines inside it are passed over until it is closed");
     case NoteKind::ListOutsideRoot:
-        return "the list's paths must be below ROOT (make one with `cd ROOT && find . -type f`); this line and "
-               "any like it are checked as below ROOT";
+        return Translate(
+            "the list's paths must be below ROOT (make one with `cd ROOT && find . -type f`); this line and "
+            "any like it are checked as below ROOT");
     case NoteKind::Utf16:
-        return "the manifest is saved in UTF-16 (\"Unicode\" in Windows editors), which the reader does not "
-               "read: its lines hold NUL bytes";
+        return Translate("the manifest is saved in UTF-16 (\"Unicode\" in Windows editors), which the reader does not "
+                         "read: its lines hold NUL bytes");
     case NoteKind::NotInCharset:
-        return "the line's bytes do not decode in the locale's character set, so its names match no file: the "
-               "manifest was saved in another one";
+        return Translate(
+            "the line's bytes do not decode in the locale's character set, so its names match no file: the "
+            "manifest was saved in another one");
     case NoteKind::Utf8NotLocale:
-        return "the manifest looks UTF-8 but is read in the locale's character set, where its bytes stand for "
-               "other characters: its names may match no file";
+        return Translate(
+            "the manifest looks UTF-8 but is read in the locale's character set, where its bytes stand for "
+            "other characters: its names may match no file");
     case NoteKind::Utf8ByteOrderMark:
-        return "the manifest starts with a UTF-8 byte-order mark: it is read as UTF-8, its names converted to the "
-               "locale's character set";
+        return Translate(
+            "the manifest starts with a UTF-8 byte-order mark: it is read as UTF-8, its names converted to the "
+            "locale's character set");
     case NoteKind::DigestMalformed:
-        return "a digest line reads <?tessarin size='BYTES' sha256='64 HEX DIGITS'?>; this one is not well "
-               "formed, so it checks nothing";
+        return Translate("a digest line reads <?tessarin size='BYTES' sha256='64 HEX DIGITS'?>; this one is not well "
+                         "formed, so it checks nothing");
     case NoteKind::DigestBadSize:
-        return "a digest line's size is the file's length in bytes, in decimal digits; this one is not checked";
+        return Translate(
+            "a digest line's size is the file's length in bytes, in decimal digits; this one is not checked");
     case NoteKind::DigestBadDigest:
-        return "a digest line's sha256 is 64 hexadecimal digits; this one is not checked";
+        return Translate("a digest line's sha256 is 64 hexadecimal digits; this one is not checked");
     case NoteKind::DigestUnknownAlgorithm:
-        return "a digest line checks SHA-256 only (sha256='...'); this digest is not checked";
+        return Translate("a digest line checks SHA-256 only (sha256='...'); this digest is not checked");
     case NoteKind::DigestUnknownAttribute:
-        return "a digest line knows the attributes size and sha256 only; this one is passed over";
+        return Translate("a digest line knows the attributes size and sha256 only; this one is passed over");
     case NoteKind::DigestMisplaced:
-        return "a digest line describes the <fileName> line right before it, one without * or ?; this one "
-               "follows none, so it checks nothing";
+        return Translate("a digest line describes the <fileName> line right before it, one without * or ?; this one "
+                         "follows none, so it checks nothing");
     case NoteKind::PassedOver:
         break;
     }
-    return "a line with a tag word the reader knows, passed over (a folder-close line is exactly </folerName>)";
+    return Translate(
+        "a line with a tag word the reader knows, passed over (a folder-close line is exactly </folerName>)");
 }
 
-const char *KindName(NoteKind kind)
+std::string KindName(NoteKind kind)
 {
     switch (kind) {
     case NoteKind::IndentedFileLine:
-        return "<fileName> not in the first column";
+        return Translate("<fileName> not in the first column");
     case NoteKind::FolderNameSpelling:
-        return "<FolderName spelling";
+        return Translate("<FolderName spelling");
     case NoteKind::OutsideRoot:
-        return "outside the root";
+        return Translate("outside the root");
     case NoteKind::ListOutsideRoot:
-        return "list path not below ROOT";
+        return Translate("list path not below ROOT");
     case NoteKind::CountNotRead:
-        return "count not read";
+        return Translate("count not read");
     case NoteKind::TooDeep:
-        return "folder too deep";
+        return Translate("folder too deep");
     case NoteKind::Utf16:
-        return "UTF-16";
+        return Translate("UTF-16");
     case NoteKind::NotInCharset:
-        return "not in the locale's character set";
+        return Translate("not in the locale's character set");
     case NoteKind::Utf8NotLocale:
-        return "UTF-8 under another character set";
+        return Translate("UTF-8 under another character set");
     case NoteKind::Utf8ByteOrderMark:
-        return "UTF-8 byte-order mark";
+        return Translate("UTF-8 byte-order mark");
     case NoteKind::DigestMalformed:
-        return "digest line malformed";
+        return Translate("digest line malformed");
     case NoteKind::DigestBadSize:
-        return "digest line's size unreadable";
+        return Translate("digest line's size unreadable");
     case NoteKind::DigestBadDigest:
-        return "digest line's sha256 malformed";
+        return Translate("digest line's sha256 malformed");
     case NoteKind::DigestUnknownAlgorithm:
-        return "digest algorithm unknown";
+        return Translate("digest algorithm unknown");
     case NoteKind::DigestUnknownAttribute:
-        return "digest attribute unknown";
+        return Translate("digest attribute unknown");
     case NoteKind::DigestMisplaced:
-        return "digest line misplaced";
+        return Translate("digest line misplaced");
     case NoteKind::PassedOver:
         break;
     }
-    return "tag word passed over";
+    return Translate("tag word passed over");
 }
 
 bool ClassifyUnusedLine(const std::string &line, NoteKind &kind)

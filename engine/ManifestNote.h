@@ -40,11 +40,11 @@ struct ManifestNote {
     std::string advice {}; // how to mend it, where that depends on the run (the locale, the manifest)
 };
 
-// A short English sentence saying what the reader made of the line.
-const char *Describe(NoteKind kind);
+// A short sentence, in the user's language, saying what the reader made of the line.
+std::string Describe(NoteKind kind);
 
 // A few words naming the kind, for a line that counts the notes of a kind.
-const char *KindName(NoteKind kind);
+std::string KindName(NoteKind kind);
 
 // The kind of note an unused line deserves, or false when it holds no tag
 // word the reader knows (a comment, the XML declaration, other markup).

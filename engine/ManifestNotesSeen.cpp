@@ -1,6 +1,7 @@
 #include "ManifestNotesSeen.h"
 
 #include "CharText.h"
+#include "Translate.h"
 
 #include <algorithm>
 
@@ -42,17 +43,18 @@ std::vector<ManifestNotesSeen::KindCount> ManifestNotesSeen::Counts() const
 
 std::string ManifestNotesSeen::NoCheckReason() const
 {
-    std::string reason = "the manifest holds no line the reader checks";
     if (m_kinds.empty())
-        return reason + " (no <fileName> line, no <FolerName> line with a count)";
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
+        return Translate(
+            "the manifest holds no line the reader checks (no <fileName> line, no <FolerName> line with a count)");
+    std::string reason = Translate("the manifest holds no line the reader checks");
     for (const KindSeen &seen : m_kinds) {
-        reason.append("; line ").append(std::to_string(seen.first.lineNumber)).append(": ");
-        reason.append(Describe(seen.first.kind)).append(": ").append(seen.first.lineText);
-        if (seen.lines > 1) {
-            reason.append(" (").append(std::to_string(seen.lines - 1));
-            reason.append(seen.lines == 2 ? " more line like it)" : " more lines like it)");
-        }
+        std::string line = FillText(Translate("line {1}: {2}: {3}"),
+            { std::to_string(seen.first.lineNumber), Describe(seen.first.kind), seen.first.lineText });
+        if (seen.lines > 1)
+            line = FillText(
+                TranslatePlural("{1} ({2} more line like it)", "{1} ({2} more lines like it)", seen.lines - 1),
+                { line, std::to_string(seen.lines - 1) });
+        reason = FillText(Translate("{1}; {2}"), { reason, line });
     }
     return reason;
 }

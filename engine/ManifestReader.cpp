@@ -6,6 +6,7 @@
 #include "LocaleEncoding.h"
 #include "ManifestLineSource.h"
 #include "PlatformError.h"
+#include "Translate.h"
 #include "Tuning.h"
 #include "WildcardPattern.h"
 
@@ -39,11 +40,9 @@ void ManifestReader::recordStop(const std::string &strFileXML, const std::string
         const std::string prefix = strFileXML + ": ";
         if (detail.substr(0, prefix.size()) == prefix)
             detail.remove_prefix(prefix.size());
-        why.message = std::string(Describe(m_lastStop->reason)) + " (" + std::string(detail) + ")";
+        why.message = FillText(Translate("{1} ({2})"), { Describe(m_lastStop->reason), detail });
     } else {
-        why.message = "line " + std::to_string(m_lastStop->lineNumber) + ": " + Describe(m_lastStop->reason);
-        if (!m_lastStop->detail.empty())
-            why.message.append(" (").append(m_lastStop->detail).append(")");
+        why.message = LineMessage(m_lastStop->lineNumber, Describe(m_lastStop->reason), m_lastStop->detail);
     }
     try {
         m_ledger.AddResultRow(kStatusFalse, strFileXML + suffix, &why,
@@ -59,7 +58,7 @@ void ManifestReader::recordTooDeep(const ParsedLine &line, std::int64_t lineNumb
         m_noteHandler(ManifestNote { NoteKind::TooDeep, lineNumber, line.text.substr(0, kStopTextBytes) });
     FailureReason why;
     why.kind = FailureReason::Kind::BadManifest;
-    why.message = "line " + std::to_string(lineNumber) + ": " + Describe(NoteKind::TooDeep);
+    why.message = LineMessage(lineNumber, Describe(NoteKind::TooDeep));
     try {
         m_ledger.AddResultRow(kStatusFalse,
             m_manifestPath + m_texts.linePrefix + std::to_string(lineNumber) + m_texts.lineSuffix, &why,

@@ -1,34 +1,44 @@
 #include "ManifestStop.h"
 
+#include "Translate.h"
+
 namespace tessarin {
 
-const char *Describe(StopReason reason)
+std::string Describe(StopReason reason)
 {
     switch (reason) {
     case StopReason::Unreadable:
-        return "the file cannot be read";
+        return Translate("the file cannot be read");
     case StopReason::NoAngleBracket:
-        return "the line has no \"<\"";
+        return Translate("the line has no \"<\"");
     case StopReason::NameQuoteMissing:
-        return "the folder name has no closing quote";
+        return Translate("the folder name has no closing quote");
     case StopReason::PositionOverflow:
-        return "a quote of the folder name stands beyond character 32767";
+        return Translate("a quote of the folder name stands beyond character 32767");
     case StopReason::CountQuoteMissing:
-        return "the count has no closing quote";
+        return Translate("the count has no closing quote");
     case StopReason::CountNotANumber:
-        return "the count is not a number";
+        return Translate("the count is not a number");
     case StopReason::NameAsCount:
-        return "a folder line without a count needs its name in double quotes";
+        return Translate("a folder line without a count needs its name in double quotes");
     case StopReason::CountOutOfRange:
-        return "the count is outside -32768..32767";
+        return Translate("the count is outside -32768..32767");
     case StopReason::FileLineTooShort:
-        return "the file line is shorter than 21 characters";
+        return Translate("the file line is shorter than 21 characters");
     case StopReason::LineTooLong:
-        return "the line is longer than 1 MiB";
+        return Translate("the line is longer than 1 MiB");
     case StopReason::CheckFailed:
-        return "a check failed";
+        return Translate("a check failed");
     }
-    return "unknown";
+    return Translate("unknown");
+}
+
+std::string LineMessage(std::int64_t lineNumber, std::string_view what, std::string_view detail)
+{
+    const std::string number = std::to_string(lineNumber);
+    if (detail.empty())
+        return FillText(Translate("line {1}: {2}"), { number, what });
+    return FillText(Translate("line {1}: {2} ({3})"), { number, what, detail });
 }
 
 } // namespace tessarin

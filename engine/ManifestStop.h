@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tessarin {
 
@@ -29,6 +30,10 @@ struct ManifestStop {
 };
 
 // A short English description of the reason, for diagnostics.
-const char *Describe(StopReason reason);
+std::string Describe(StopReason reason);
+
+// "line N: what" for a message about one line of the manifest, with its
+// detail after it where there is one, in the user's language.
+std::string LineMessage(std::int64_t lineNumber, std::string_view what, std::string_view detail = {});
 
 } // namespace tessarin

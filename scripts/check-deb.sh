@@ -46,7 +46,9 @@ for path in usr/bin/tessarin usr/bin/tessarin-check \
     usr/share/icons/hicolor/scalable/apps/tessarin.svg usr/share/icons/hicolor/48x48/apps/tessarin.png \
     usr/share/doc/tessarin/copyright usr/share/doc/tessarin/changelog.gz \
     usr/share/doc/tessarin/user-guide.md usr/share/doc/tessarin/manifest.md \
-    usr/share/doc/tessarin/examples/demo/Test.xml usr/share/doc/tessarin/examples/ansible/check.yml; do
+    usr/share/doc/tessarin/examples/demo/Test.xml usr/share/doc/tessarin/examples/ansible/check.yml \
+    usr/share/locale/zh_CN/LC_MESSAGES/tessarin.mo usr/share/locale/zh_SG/LC_MESSAGES/tessarin.mo \
+    usr/share/locale/zh/LC_MESSAGES/tessarin.mo; do
     [ -e "$contents/$path" ] || fail "the package lacks /$path"
 done
 # The README is the developers'; users get the guide above.
@@ -86,6 +88,11 @@ got=$(cd $examples && LC_ALL=C.UTF-8 /usr/bin/tessarin-check demo demo/Test.xml)
     fail "the installed checker failed on the installed example (exit $?)"
 [ "$got" = "$expected" ] || fail "the installed example checks as: $got"
 echo "$got"
+# The installed catalogue: the checker's own messages in Chinese under a Chinese locale.
+said=$(LC_ALL=zh_CN.UTF-8 LANGUAGE= /usr/bin/tessarin-check / /nonexistent/Test.xml 2>&1 >/dev/null || true)
+case "$said" in *无法读取该文件*) ;; *) fail "the installed checker does not speak Chinese under zh_CN.UTF-8: $said" ;; esac
+said=$(LC_ALL=C LANGUAGE= /usr/bin/tessarin-check / /nonexistent/Test.xml 2>&1 >/dev/null || true)
+case "$said" in *"the file cannot be read"*) ;; *) fail "the installed checker is not English under C: $said" ;; esac
 man -w tessarin-check tessarin
 bash -c 'source /usr/share/bash-completion/completions/tessarin-check && complete -p tessarin-check'
 

@@ -15,7 +15,7 @@ packages=(
   dpkg-dev file lintian mandoc man-db appstream desktop-file-utils librsvg2-bin
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 googletest
   icoutils nsis zip unzip
-  locales
+  locales gettext
   python3
   ansible-core
 )

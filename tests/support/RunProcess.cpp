@@ -25,12 +25,16 @@ ChildCommand::ChildCommand(
     };
     for (char **e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("NO_COLOR=", 0) != 0
-            && !given(entry))
+        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("LANGUAGE=", 0) != 0
+            && entry.rfind("NO_COLOR=", 0) != 0 && !given(entry))
             m_env.push_back(entry);
     }
     if (!given("LC_ALL="))
         m_env.push_back("LC_ALL=C.UTF-8");
+    // The checker's own messages in English, whatever locale a test gives
+    // for its character set, unless the test asks for the user's language.
+    if (!given("LANGUAGE="))
+        m_env.push_back("LANGUAGE=en");
     m_env.insert(m_env.end(), env.begin(), env.end());
     for (std::string &a : m_args)
         m_argv.push_back(a.data());

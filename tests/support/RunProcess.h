@@ -14,7 +14,8 @@ struct ProcessResult {
 
 // The argument and environment vectors for a child process (POSIX): the parent's
 // environment with its locale variables (and NO_COLOR) replaced by
-// LC_ALL=C.UTF-8, then env appended; a variable env names replaces the
+// LC_ALL=C.UTF-8 and LANGUAGE=en (the messages in English), then env
+// appended; a variable env names replaces the
 // parent's (an empty value stands for one that is not set).
 class ChildCommand {
 public:

@@ -2,6 +2,7 @@
 
 #include "NativePath.h"
 #include "ResultLedger.h"
+#include "Translate.h"
 
 namespace tessarin {
 
@@ -23,7 +24,8 @@ void ResultRows::SetReason(int row, const FailureReason &reason)
 
 void ResultRows::NoteUnlisted(int row, const std::vector<std::string> &names)
 {
-    m_reasons[row].text.append("; ").append(UnlistedNote(names));
+    std::string &text = m_reasons[row].text;
+    text = FillText(Translate("{1}; {2}"), { text, UnlistedNote(names) });
 }
 
 const std::string &ResultRows::Reason(int row) const

@@ -1,6 +1,7 @@
 #include "FormWindow.h"
 
 #include "FormLayout.h"
+#include "Translate.h"
 #include "WindowText.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ LRESULT CALLBACK FormWindow::proc(HWND window, UINT message, WPARAM wParam, LPAR
     } catch (const std::exception &error) {
         MessageBoxW(window, FormText(error.what()).c_str(), L"Tessarin", MB_OK | MB_ICONERROR);
     } catch (...) {
-        MessageBoxW(window, L"unexpected error", L"Tessarin", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, FormText(Translate("unexpected error")).c_str(), L"Tessarin", MB_OK | MB_ICONERROR);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "DirectoryStream.h"
 #include "FolderListing.h"
 #include "ReachedPath.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <climits>
@@ -70,8 +71,9 @@ bool sameFolder(const struct stat &a, const struct stat &b)
 
 std::string FolderMissingMessage(const CaseTwinOnWay::Twin &twin)
 {
-    return "the folder it would be in is missing; " + twin.written
-        + " is present only under another letter case: " + twin.found;
+    return FillText(
+        Translate("the folder it would be in is missing; {1} is present only under another letter case: {2}"),
+        { twin.written, twin.found });
 }
 
 bool CaseTwinOnWay::remembers(const std::string &nativePath) const
@@ -191,7 +193,7 @@ FailureReason ExplainFileMiss(
         return why;
     }
     if (folderError == ENOENT || folderError == ENOTDIR)
-        why.message = "the folder it would be in is missing";
+        why.message = Translate("the folder it would be in is missing");
     if (recalled) {
         if (onWay)
             why.message = FolderMissingMessage(*onWay);
@@ -207,7 +209,8 @@ FailureReason ExplainPatternMiss(const SearchTarget &target, int folderError, Ca
     if (folderError != 0 && folderError != ENOENT && folderError != ENOTDIR)
         return ReasonForError(folderError);
     FailureReason why;
-    why.message = folderError != 0 ? "the folder it would be in is missing" : "no regular file matches the pattern";
+    why.message = folderError != 0 ? Translate("the folder it would be in is missing")
+                                   : Translate("no regular file matches the pattern");
     if (folderError == ENOENT) {
         if (std::string onWay = twinOnWay(target.folder, twins); !onWay.empty())
             why.message = std::move(onWay);

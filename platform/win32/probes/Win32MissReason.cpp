@@ -2,6 +2,7 @@
 
 #include "FindStream.h"
 #include "NativePath.h"
+#include "Translate.h"
 #include "WidePath.h"
 #include "WideText.h"
 #include "WildcardPattern.h"
@@ -12,7 +13,7 @@ namespace tessarin::win32 {
 
 namespace {
 
-constexpr const char *kFolderMissing = "the folder it would be in is missing";
+constexpr const char *kFolderMissing = TextToTranslate("the folder it would be in is missing");
 
 // The path's last component, which alone may hold wildcards.
 std::string lastComponent(const std::string &path)
@@ -44,13 +45,14 @@ FailureReason ExplainNormalFileMiss(const std::string &path)
         }
         if (hiddenMatch) {
             why.kind = FailureReason::Kind::Hidden;
-            why.message = "only hidden or system files match the pattern";
+            why.message = Translate("only hidden or system files match the pattern");
             return why;
         }
         const std::uint32_t error = search.error();
         if (error != 0 && !IsAbsence(error))
             return ReasonForSystemError(error);
-        why.message = error == ERROR_PATH_NOT_FOUND ? kFolderMissing : "no regular file matches the pattern";
+        why.message = Translate(
+            error == ERROR_PATH_NOT_FOUND ? kFolderMissing : TextToTranslate("no regular file matches the pattern"));
         return why;
     }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -59,7 +61,7 @@ FailureReason ExplainNormalFileMiss(const std::string &path)
         if (error == ERROR_FILENAME_EXCED_RANGE || !IsAbsence(error))
             return ReasonForSystemError(error);
         if (error == ERROR_PATH_NOT_FOUND)
-            why.message = kFolderMissing;
+            why.message = Translate(kFolderMissing);
         return why;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

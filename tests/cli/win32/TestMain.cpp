@@ -15,6 +15,9 @@ int main(int argc, char **argv)
         if (code >= 0)
             return code;
     }
+    // The checkers these tests start speak English, as the tests read them,
+    // whatever the user's interface language, unless a test sets LANGUAGE.
+    ::SetEnvironmentVariableW(L"LANGUAGE", L"en");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -183,6 +183,32 @@ TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
     EXPECT_EQ(r.out, ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n"));
 }
 
+// The checker's own messages in the user's interface language (Chinese under
+// this Wine, LANG=zh_CN.UTF-8), or LANGUAGE's where set, in the ANSI code
+// page; the rows as they stand.
+TEST_F(WindowsChecker, MessagesFollowTheUsersLanguage)
+{
+    const std::string broken = PathText(manifests.file("坏的.xml", ProgramText("<?xml?>\r\n中文中文没有尖括号\r\n")));
+    const std::string rows = ProgramText("ERROR\t" + broken + "(第2行格式错误)\n\n其中共有1处错误，请仔细检查。\n");
+    const std::string chinese
+        = ProgramText("tessarin-check: " + broken + ": 第 2 行：该行没有“<”：中文中文没有尖括号\n");
+    struct Case {
+        const char *language;
+        std::string err;
+    };
+    const Case cases[] = {
+        { "LANGUAGE=", chinese },
+        { "LANGUAGE=zh_SG", chinese },
+        { "LANGUAGE=en",
+            ProgramText("tessarin-check: " + broken + ": line 2: the line has no \"<\": 中文中文没有尖括号\n") },
+    };
+    for (const Case &c : cases) {
+        const ProcessResult r = RunProcess(kChecker, { tree.rootText(), broken }, { c.language });
+        EXPECT_EQ(r.err, c.err) << c.language;
+        EXPECT_EQ(r.out, rows) << c.language;
+    }
+}
+
 // Saved as UTF-8 and read in the ANSI code page (936), a manifest's names
 // stand for other characters: the row stays an ERROR, and one note says why
 // and how to save it. With a UTF-8 byte-order mark it is read as UTF-8.

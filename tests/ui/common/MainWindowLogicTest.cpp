@@ -223,13 +223,9 @@ TEST(MainWindowRunTest, ManifestWithoutChecksSaysWhy)
     ASSERT_TRUE(w.grid.row(1).reason.has_value());
     w.rows.SetReason(1, *w.grid.row(1).reason);
     const std::string &reason = w.rows.Reason(1);
-    EXPECT_EQ(reason.rfind("the manifest holds no line the reader checks; line 1: the reader knows folder lines as "
-                           "<FolerName ...>",
-                  0),
-        0u)
+    EXPECT_EQ(reason.rfind("清单中没有可检查的行；第 1 行：文件夹行须写作 <FolerName ...> 和 </folerName>", 0), 0u)
         << reason;
-    EXPECT_NE(reason.find("; line 2: a <fileName> line is read only from the first column"), std::string::npos)
-        << reason;
+    EXPECT_NE(reason.find("；第 2 行：<fileName> 行只从第一列读起"), std::string::npos) << reason;
     EXPECT_EQ(summary.text, "\r其中共有1处错误，请仔细检查。");
     EXPECT_TRUE(summary.red);
 }

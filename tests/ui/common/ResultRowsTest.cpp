@@ -113,20 +113,20 @@ TEST(ResultRowsTest, ErrorRowsCarryTheirReasons)
     rows.NoteUnlisted(3, { "extra.dll", "link" });
     rows.SetReason(4, FailureReason { FailureReason::Kind::Hidden, {}, "hidden", -1, -1 });
     EXPECT_EQ(rows.Reason(1), "");
-    EXPECT_EQ(rows.Reason(2), "missing");
+    EXPECT_EQ(rows.Reason(2), "不存在");
     EXPECT_EQ(rows.ErrorRowsText(cells.Rows(), cells.Text()),
-        "ERROR\tC:\\App\\b.txt\tmissing\r\n"
+        "ERROR\tC:\\App\\b.txt\t不存在\r\n"
         "ERROR\tC:\\App\\bin(文件个数)\t"
             + rows.Reason(3)
             + "\r\n"
-              "ERROR\tC:\\App\\d.dll\thidden or system file\r\n");
+              "ERROR\tC:\\App\\d.dll\t隐藏文件或系统文件\r\n");
     const std::string &counted = rows.Reason(3);
-    const std::string note = "; not listed in the manifest: extra.dll, link";
+    const std::string note = "；清单未列出：extra.dll、link";
     ASSERT_GT(counted.size(), note.size());
     EXPECT_EQ(counted.substr(counted.size() - note.size()), note);
 
     rows.KeepRows(3);
-    EXPECT_EQ(rows.Reason(2), "missing");
+    EXPECT_EQ(rows.Reason(2), "不存在");
     EXPECT_EQ(rows.Reason(3), "");
     rows.KeepRows(1);
     EXPECT_EQ(rows.Reason(2), "");
@@ -161,14 +161,14 @@ TEST(ResultRowsTest, ContentReasonsSayWhatDiffers)
     rows.SetReason(1, *ReasonFor(size));
     rows.SetReason(2, *ReasonFor(digest));
     rows.SetReason(3, *ReasonFor(locked));
-    EXPECT_EQ(rows.Reason(1), "size differs: expected 4096 bytes, found 0");
+    EXPECT_EQ(rows.Reason(1), "大小不符：应为 4096 字节，实为 0 字节");
     EXPECT_EQ(rows.ErrorRowsText(cells.Rows(), cells.Text()),
-        "ERROR\tC:\\App\\bin\\zeroed.dll\tsize differs: expected 4096 bytes, found 0\r\n"
-        "ERROR\tC:\\App\\bin\\other.dll\tcontent differs: SHA-256 expected "
-            + expectedHex + ", found " + foundHex
+        "ERROR\tC:\\App\\bin\\zeroed.dll\t大小不符：应为 4096 字节，实为 0 字节\r\n"
+        "ERROR\tC:\\App\\bin\\other.dll\t内容不符：SHA-256 应为 "
+            + expectedHex + "，实为 " + foundHex
             + "\r\n"
-              "ERROR\tC:\\App\\bin\\locked.dll\tcannot be read (The process cannot access the file because it is "
-              "being used by another process.)\r\n");
+              "ERROR\tC:\\App\\bin\\locked.dll\t无法读取，系统提示“The process cannot access the file because it "
+              "is being used by another process.”\r\n");
 }
 
 } // namespace

@@ -60,12 +60,12 @@ protected:
 TEST_F(ErrorRowsTest, ReasonIsTheTooltipOfAnErrorRowOnly)
 {
     run();
-    const QString caseDiffers = QStringLiteral("present only under another letter case: demo.exe");
+    const QString caseDiffers = QStringLiteral("只存在大小写不同的“demo.exe”");
     for (const int col : { 0, 1 }) {
         EXPECT_EQ(shown(2, col, Qt::ToolTipRole).toString(), caseDiffers) << col;
         // Read out by screen readers with the cell.
         EXPECT_EQ(shown(2, col, Qt::AccessibleDescriptionRole).toString(), caseDiffers) << col;
-        EXPECT_EQ(shown(4, col, Qt::ToolTipRole).toString(), QStringLiteral("missing")) << col;
+        EXPECT_EQ(shown(4, col, Qt::ToolTipRole).toString(), QStringLiteral("不存在")) << col;
         EXPECT_FALSE(shown(1, col, Qt::ToolTipRole).isValid()) << col;
         EXPECT_FALSE(shown(3, col, Qt::ToolTipRole).isValid()) << col;
     }
@@ -80,7 +80,7 @@ TEST_F(ErrorRowsTest, FailedCountNamesTheUnlistedFiles)
     ASSERT_EQ(shown(1, 0, Qt::DisplayRole).toString(), QStringLiteral("\\bin(文件个数)"));
     ASSERT_EQ(shown(1, 1, Qt::DisplayRole).toString(), QStringLiteral("ERROR"));
     const QString tip = shown(1, 0, Qt::ToolTipRole).toString();
-    EXPECT_TRUE(tip.endsWith(QStringLiteral("; not listed in the manifest: extra.dll"))) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("；清单未列出：extra.dll"))) << tip.toStdString();
 }
 
 TEST_F(ErrorRowsTest, F8AndShiftF8StepThroughTheErrorsFromAnywhere)
@@ -125,8 +125,8 @@ TEST_F(ErrorRowsTest, CopiesNameWholeNativePaths)
 
     action("actCopyErrors")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(),
-        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\tpresent only under another letter case: demo.exe\n")
-            + QStringLiteral("ERROR\t") + bin + QStringLiteral("gone.dll\tmissing\n"));
+        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\t只存在大小写不同的“demo.exe”\n")
+            + QStringLiteral("ERROR\t") + bin + QStringLiteral("gone.dll\t不存在\n"));
 
     // In a text box Ctrl+C copies the box's own text.
     box("txtXML")->setFocus();

@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "ProgramSetup.h"
 #include "SessionBus.h"
+#include "Translate.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ Answer answerTheDialog(const QString &file)
 int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
+    tessarin::UseTextLanguage(tessarin::TextLanguage::Chinese);
     const char *root = nullptr;
     const char *browse = nullptr;
     bool check = false;

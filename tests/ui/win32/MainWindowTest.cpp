@@ -281,7 +281,7 @@ TEST(WindowKeysTest, F8FromTheBoxesFindsTheErrors)
     EXPECT_EQ(focusedRow(), 3); // \bin\plugins(文件个数)
     ASSERT_TRUE(f8(w.control("btnOk")));
     EXPECT_EQ(focusedRow(), 4);
-    EXPECT_EQ(w.m_window->Grid().RowReason(4), L"missing");
+    EXPECT_EQ(w.m_window->Grid().RowReason(4), L"不存在");
     // Another key takes its usual way.
     MSG other {};
     other.hwnd = w.control("txtPath");
@@ -514,7 +514,7 @@ TEST(WindowRunTest, FailedCountNamesTheUnlistedFiles)
     ASSERT_EQ(w.shown(1, 0), L"\\bin(文件个数)");
     ASSERT_EQ(w.shown(1, 1), L"ERROR");
     const std::wstring reason = w.m_window->Grid().RowReason(1);
-    const std::wstring note = L"; not listed in the manifest: extra.dll";
+    const std::wstring note = L"；清单未列出：extra.dll";
     ASSERT_GT(reason.size(), note.size()) << FromWindowText(reason);
     EXPECT_EQ(reason.substr(reason.size() - note.size()), note) << FromWindowText(reason);
 }

@@ -200,7 +200,7 @@ TEST(ResultListViewTest, CopiedRowsNameOnePathFromAnyRoot)
         const std::wstring whole = root.whole;
         EXPECT_EQ(grid.SelectedRowsText(), L"ERROR\t" + whole + L"卸载.exe\r\nOK\t" + whole + L"bin\\a.dll\r\n")
             << root.root;
-        EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\t" + whole + L"卸载.exe\tmissing\r\n") << root.root;
+        EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\t" + whole + L"卸载.exe\t不存在\r\n") << root.root;
     }
 }
 
@@ -225,8 +225,8 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     host.write(4, 0, "\\d.dll", forms::kDefaultColour);
     host.write(4, 1, "ERROR", kColourRed);
 
-    EXPECT_EQ(grid.RowReason(2), L"missing");
-    EXPECT_EQ(grid.RowReason(4), L"hidden or system file");
+    EXPECT_EQ(grid.RowReason(2), L"不存在");
+    EXPECT_EQ(grid.RowReason(4), L"隐藏文件或系统文件");
     EXPECT_EQ(grid.RowReason(1), L"");
     // The infotip the list asks its parent for.
     wchar_t tip[128] = {};
@@ -238,7 +238,7 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     info.iItem = 3;
     LRESULT result = 0;
     ASSERT_TRUE(grid.HandleNotify(info.hdr, result));
-    EXPECT_STREQ(tip, L"hidden or system file");
+    EXPECT_STREQ(tip, L"隐藏文件或系统文件");
 
     const auto focused = [&] { return ListView_GetNextItem(grid.hwnd(), -1, LVNI_FOCUSED) + 1; };
     // The focused row is where the next search starts; where each search
@@ -257,8 +257,7 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
         EXPECT_EQ(ListView_GetSelectedCount(grid.hwnd()), 1u);
         EXPECT_NE(ListView_GetItemState(grid.hwnd(), row - 1, LVIS_SELECTED), 0u);
     }
-    EXPECT_EQ(
-        grid.ErrorRowsText(), L"ERROR\tC:\\App\\b.txt\tmissing\r\nERROR\tC:\\App\\d.dll\thidden or system file\r\n");
+    EXPECT_EQ(grid.ErrorRowsText(), L"ERROR\tC:\\App\\b.txt\t不存在\r\nERROR\tC:\\App\\d.dll\t隐藏文件或系统文件\r\n");
 }
 
 // The header row is row 0's height, though the header is not subclassed (the

@@ -1,5 +1,6 @@
 // GoogleTest's main for the native window tests: COM and the common controls
 // set up as the application sets them up.
+#include "Translate.h"
 #include "Win32Api.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
     ::testing::InitGoogleTest(&argc, argv);
+    // As the program: the windows' own texts in Chinese.
+    tessarin::UseTextLanguage(tessarin::TextLanguage::Chinese);
     // Under Wine a window needs an X display, and the Wine session must have
     // started under it; say so once instead of failing every test.
     HWND probe = GTEST_FLAG_GET(list_tests)
