@@ -323,9 +323,9 @@ void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
         && !HasWildcards(std::string_view(m_pendingPath).substr(m_pendingPath.size() - m_pendingNameLength));
     if (!namesOne) {
         note(NoteKind::DigestMisplaced,
-            m_pending         ? "the file line before it is a pattern, which names no one file"
-                : afterDigest ? "another digest line stands before it"
-                              : "the line before it is no file line");
+            m_pending         ? Translate("the file line before it is a pattern, which names no one file")
+                : afterDigest ? Translate("another digest line stands before it")
+                              : Translate("the line before it is no file line"));
         checkPending();
         return;
     }
