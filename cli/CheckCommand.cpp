@@ -56,8 +56,17 @@ int RunCheckCommand(const CommandLine &line)
 
     StreamingGrid grid(*sink);
     const std::unique_ptr<CheckServices> services = MakeCheckServices();
+    std::unique_ptr<ContentDigest> digest; // before the engine, which may use it to its end
     CheckEngine engine(
         grid, services->fileSystem(), services->search(), services->runMemory(), services->readAheadHints());
+    // Made at the first digest line: a manifest without any sets up no
+    // digest; --no-content reads no file's bytes.
+    if (line.content && !isList)
+        engine.SetContentDigestSource([&digest] {
+            if (!digest)
+                digest = MakeContentDigest();
+            return digest.get();
+        });
     InstallInterruptHandler();
     engine.SetCancelCheck(InterruptRequested);
     engine.SetConfinedToRoot(line.confine);

@@ -128,6 +128,14 @@ const std::vector<Option> &Options()
             "it, an absolute name): an ERROR row, nothing probed there;\n"
             "for a manifest or list from someone else",
             kCheckingModes, [](Parse &p, std::string_view) { return p.line.confine = true; } },
+        { "--no-content", "", "", "",
+            "check names only: pass over the manifest's digest lines,\n"
+            "reading no file's bytes",
+            kCheckMode,
+            [](Parse &p, std::string_view) {
+                p.line.content = false;
+                return true;
+            } },
         { "--version", "", "", "", "print the version", kEveryMode,
             [](Parse &p, std::string_view) {
                 p.line.mode = CommandLine::Mode::Version;

@@ -18,6 +18,7 @@ struct CommandLine {
     bool strict = false; // a manifest note or an empty result fails the run
     std::string output; // --generate: the file to write whole; empty: standard output
     bool confine = false; // lines that reach outside the root are refused, not probed
+    bool content = true; // the manifest's digest lines are read (--no-content: names only)
     GenerationOptions generation; // --exclude, --no-follow, --count-root, --content
 };
 

@@ -72,6 +72,20 @@ public:
     // on its lines: in a window the grid is all a user sees. Off (the
     // checker, which says so on stderr instead), such a run records nothing.
     void SetNoCheckRow(bool on);
+    // See ManifestReader::SetContentDigestSource.
+    void SetContentDigestSource(ManifestReader::DigestSource source, unsigned threads = 0)
+    {
+        m_reader.SetContentDigestSource(std::move(source), threads);
+    }
+    // The same with a service made already; nullptr: content checks off.
+    void SetContentDigest(ContentDigest *digest, unsigned threads = 0)
+    {
+        m_reader.SetContentDigestSource(
+            digest != nullptr ? ManifestReader::DigestSource([digest] { return digest; }) : nullptr, threads);
+    }
+    // The bytes the run's content checks have read and are to read, for a
+    // progress line drawn as the rows come (on the thread that runs).
+    ContentBytes ContentProgress() const noexcept { return m_reader.ContentProgress(); }
     // See ManifestReader::SetConfinedToRoot.
     void SetConfinedToRoot(bool confined) noexcept { m_reader.SetConfinedToRoot(confined); }
     // See ManifestReader::SetListPathForms: on for the checker, whose lists

@@ -96,6 +96,30 @@ void EntryChecks::CheckFile(const std::string &fileName, RowSubject::Check check
         recordMiss(fileName, relative, check);
 }
 
+void EntryChecks::CheckFileContent(
+    const std::string &fileName, const std::function<std::optional<ContentResult>()> &content)
+{
+    const std::string &relative = relativeOf(fileName);
+    const RowSubject subject { RowSubject::Check::File, relative, 0 };
+    bool found = false;
+    try {
+        found = m_search.FindsFile(fileName);
+    } catch (const std::exception &error) {
+        const FailureReason why = reasonOfFailure(error);
+        recordTrapped(kStatusFalse, relative, &why, subject);
+        return;
+    }
+    if (!found) {
+        recordMiss(fileName, relative, RowSubject::Check::File);
+        return;
+    }
+    const std::optional<ContentResult> result = content();
+    if (!result)
+        return;
+    const std::optional<FailureReason> why = ReasonFor(*result);
+    recordTrapped(why ? kStatusFalse : kStatusTrue, relative, why ? &*why : nullptr, subject);
+}
+
 void EntryChecks::recordMiss(const std::string &fileName, const std::string &relative, RowSubject::Check check)
 {
     FailureReason why;

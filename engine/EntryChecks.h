@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ContentChecks.h"
 #include "DirectorySearch.h"
 #include "EngineTexts.h"
 #include "FileSystem.h"
 #include "ResultLedger.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +24,11 @@ public:
     // OK when an ordinary file matches the path (its last component may hold
     // wildcards). check says which line asked it, for the row's subject.
     void CheckFile(const std::string &fileName, RowSubject::Check check = RowSubject::Check::File);
+    // As CheckFile, and a file found is then asked its content of: the row is
+    // OK only when content() finds it as expected, ERROR with its reason
+    // otherwise. content is asked only for a file found; a nullopt answer
+    // (the run cancelled meanwhile) records no row.
+    void CheckFileContent(const std::string &fileName, const std::function<std::optional<ContentResult>()> &content);
     // OK when a folder exists at the path. Traps nothing.
     void CheckFolder(const std::string &FolderName);
     // OK when the folder holds exactly that many files; the row carries the count suffix

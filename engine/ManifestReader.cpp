@@ -1,14 +1,17 @@
 #include "ManifestReader.h"
 
+#include "DigestLine.h"
 #include "ListLineSource.h"
 #include "ListPaths.h"
 #include "LocaleEncoding.h"
 #include "ManifestLineSource.h"
 #include "PlatformError.h"
 #include "Tuning.h"
+#include "WildcardPattern.h"
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace tessarin {
 
@@ -71,6 +74,7 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     m_lastStop.reset();
     m_counted.Clear();
     m_manifestPath = strFileXML;
+    m_filePath = filePath;
     m_bytesNoted = 0;
     std::int64_t lineNumber = 0; // every line counts, empty ones too
     const std::string noText;
@@ -83,6 +87,9 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     std::unique_ptr<LineSource<ParsedLine>> lines;
     try {
         stream = m_fileSystem.OpenTextStream(strFileXML);
+        m_contentOn = static_cast<bool>(m_digestSource);
+        if (m_contentOn)
+            startContent(*stream);
         lines = ReadManifestLines(*stream, parse, m_hints);
         // Each line read and parsed (ahead of its checks), then checked.
         while (!cancelRequested()) {
@@ -90,11 +97,18 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
             if (line == nullptr)
                 break;
             lineText = &line->text;
-            if (line->readFailed)
+            if (line->readFailed) {
+                checkPending();
                 std::rethrow_exception(line->error);
+            }
             ++lineNumber;
-            checkLine(*line, lineNumber);
+            if (m_contentOn)
+                contentLine(*line, lineNumber);
+            else
+                checkLine(*line, lineNumber);
         }
+        if (!cancelRequested())
+            checkPending();
     } catch (const LineTooLongError &) {
         // The line being read counts, though it was never handed out.
         ++lineNumber;
@@ -104,10 +118,18 @@ void ManifestReader::CheckFileFromXML(const std::string &strFileXML, const std::
     } catch (const PlatformError &error) {
         m_lastStop = ManifestStop { StopReason::Unreadable, 0, {}, error.what() };
     } catch (const std::exception &error) {
+        // A failure after a file line was taken (its folder's names kept):
+        // the file's row still comes before the stop, as it did when made at once.
+        try {
+            checkPending();
+        } catch (const std::exception &) {
+            // The stop below is all that can still be told.
+        }
         m_lastStop
             = ManifestStop { StopReason::CheckFailed, lineNumber, lineText->substr(0, kStopTextBytes), error.what() };
     }
     lines.reset();
+    endContent();
     // The end of the manifest leaves every folder still open.
     while (!m_counted.Empty() && !cancelRequested())
         m_counted.LeaveInnermost();
@@ -191,15 +213,135 @@ void ManifestReader::noteUnusedLine(const std::string &line, std::int64_t lineNu
         m_noteHandler(ManifestNote { kind, lineNumber, line.substr(0, kStopTextBytes) });
 }
 
+bool ManifestReader::isUsualFileLine(const ParsedLine &line) noexcept
+{
+    return line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
+        && !line.utf8Bom && line.bytes == LineBytes::Locale;
+}
+
 void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 {
     // The usual line: a file in a folder whose count, if any, passed.
-    if (line.file && !line.count && !line.close && !line.error && line.used && !line.countUnread && !line.tooDeep
-        && !line.utf8Bom && line.bytes == LineBytes::Locale && m_counted.Empty()) {
+    if (isUsualFileLine(line) && m_counted.Empty()) {
         m_checks.CheckFile(line.path);
         return;
     }
     checkAnyLine(line, lineNumber);
+}
+
+void ManifestReader::startContent(TextStream &stream)
+{
+    m_pending = m_afterDigest = m_afterRefusedFile = false;
+    m_contentDone = {};
+    m_preScan = stream.NeverWaitsForInput();
+}
+
+bool ManifestReader::contentRun()
+{
+    if (m_content)
+        return true;
+    // Made at the first digest line, so that a manifest without any costs
+    // nothing more.
+    ContentDigest *digest = m_digestSource();
+    if (digest == nullptr)
+        return false;
+    m_content = std::make_unique<ContentRun>(*digest, m_cancelRequested, m_contentThreads);
+    // A regular file is read once more beside the check, so that its
+    // files' contents are read ahead of their rows; a pipe cannot be, and
+    // each file is then read as its row comes.
+    if (!m_preScan)
+        return true;
+    try {
+        m_content->PreScan(m_fileSystem.OpenTextStream(m_manifestPath), m_filePath, m_confined);
+    } catch (const std::exception &) {
+        // Opened once, it may still refuse a second time: each file is read as its row comes.
+    }
+    return true;
+}
+
+void ManifestReader::endContent()
+{
+    m_contentOn = false;
+    m_pending = false;
+    if (!m_content)
+        return;
+    m_contentDone = m_content->Bytes();
+    m_content.reset();
+    m_pending = false;
+}
+
+void ManifestReader::contentLine(const ParsedLine &line, std::int64_t lineNumber)
+{
+    // A digest line starts with "<?" or a blank; a file line with neither.
+    const std::string &text = line.text;
+    if (!text.empty() && (text[0] == ' ' || text[0] == '\t' || (text[0] == '<' && text.size() > 1 && text[1] == '?'))
+        && DigestLine::IsDigestLine(text)) {
+        digestLine(line, lineNumber);
+        return;
+    }
+    checkPending();
+    m_afterDigest = false;
+    m_afterRefusedFile = line.outside && line.outsideFile;
+    if (isUsualFileLine(line) && m_counted.Empty()) {
+        checkFile(line, lineNumber);
+        return;
+    }
+    checkAnyLine(line, lineNumber);
+}
+
+void ManifestReader::checkFile(const ParsedLine &line, std::int64_t lineNumber)
+{
+    if (!m_contentOn) {
+        m_checks.CheckFile(line.path);
+        return;
+    }
+    // Whether it names one file is asked only once a digest line follows.
+    m_pending = true;
+    m_pendingLine = lineNumber;
+    m_pendingPath.assign(line.path);
+    m_pendingNameLength = line.nameLength;
+}
+
+void ManifestReader::checkPending()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    m_checks.CheckFile(m_pendingPath);
+}
+
+void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
+{
+    const auto note = [&](NoteKind kind, std::string advice) {
+        if (m_noteHandler)
+            m_noteHandler(ManifestNote { kind, lineNumber, line.text.substr(0, kStopTextBytes), std::move(advice) });
+    };
+    const bool afterDigest = std::exchange(m_afterDigest, true);
+    // A file line a confined reading refused has its ERROR row already, and
+    // its file is not to be opened.
+    if (std::exchange(m_afterRefusedFile, false))
+        return;
+    const bool namesOne = m_pending
+        && !HasWildcards(std::string_view(m_pendingPath).substr(m_pendingPath.size() - m_pendingNameLength));
+    if (!namesOne) {
+        note(NoteKind::DigestMisplaced,
+            m_pending         ? "the file line before it is a pattern, which names no one file"
+                : afterDigest ? "another digest line stands before it"
+                              : "the line before it is no file line");
+        checkPending();
+        return;
+    }
+    DigestLineReading reading = DigestLine::Read(line.text);
+    if (reading.note)
+        note(*reading.note, std::move(reading.advice));
+    m_pending = false;
+    if (reading.expected.empty() || !contentRun()) {
+        m_checks.CheckFile(m_pendingPath);
+        return;
+    }
+    const std::int64_t fileLine = m_pendingLine;
+    m_checks.CheckFileContent(
+        m_pendingPath, [&] { return m_content->Result(fileLine, m_pendingPath, reading.expected); });
 }
 
 void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumber)
@@ -221,7 +363,7 @@ void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumbe
     if (line.error)
         std::rethrow_exception(line.error);
     if (line.file) {
-        m_checks.CheckFile(line.path);
+        checkFile(line, lineNumber);
         m_counted.FileListed(line.folder, line.name());
     }
     if (!line.blank && !line.used && m_noteHandler)

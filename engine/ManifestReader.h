@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ContentDigest.h"
+#include "ContentRun.h"
 #include "CountedFolders.h"
 #include "EngineTexts.h"
 #include "EntryChecks.h"
@@ -12,6 +14,7 @@
 #include "ResultLedger.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +58,23 @@ public:
     // nothing is probed for it. Off by default: a stored manifest may name a
     // sibling folder of its root on purpose.
     void SetConfinedToRoot(bool confined) noexcept { m_confined = confined; }
+    // Given a digest service, a manifest's digest lines are read: the file
+    // line right before one is checked for its content too (see
+    // ContentRun). source is asked for the service at the reading's first
+    // digest line, so a manifest without any costs nothing to set up; it must
+    // outlive that reading. Unset (the default), the reader passes over digest
+    // lines as a reader of the format before them does, noting nothing: rows
+    // as if they were deleted. threads: those reading contents, 0 for one a core.
+    using DigestSource = std::function<ContentDigest *()>;
+    void SetContentDigestSource(DigestSource source, unsigned threads = 0)
+    {
+        m_digestSource = std::move(source);
+        m_contentThreads = threads;
+    }
+    // What the content checks of the reading under way have read, from the
+    // checking thread (a progress line drawn as rows come); after the
+    // reading, what the last one read.
+    ContentBytes ContentProgress() const noexcept { return m_content ? m_content->Bytes() : m_contentDone; }
     // The bounds of nesting past which folders are not entered (see LineParser.h).
     static constexpr std::size_t kMaxFolderLevels = LineParser::kMaxFolderLevels;
     static constexpr std::size_t kMaxFolderBytes = LineParser::kMaxFolderBytes;
@@ -67,6 +87,16 @@ private:
     [[gnu::noinline]] void noteUnusedLine(const std::string &line, std::int64_t lineNumber) const;
     [[gnu::noinline]] void refuseLine(
         const std::string &lineText, const std::string &path, std::int64_t lineNumber, RowSubject::Check check);
+    // With content checks on: each file line's check waits for the next
+    // line, which may be its digest line.
+    void startContent(TextStream &stream);
+    bool contentRun();
+    void endContent();
+    void contentLine(const ParsedLine &line, std::int64_t lineNumber);
+    void checkFile(const ParsedLine &line, std::int64_t lineNumber);
+    [[gnu::noinline]] void digestLine(const ParsedLine &line, std::int64_t lineNumber);
+    void checkPending();
+    static bool isUsualFileLine(const ParsedLine &line) noexcept;
     void recordStop(const std::string &strFileXML, const std::string &suffix);
     // The manifest's own row for the line that went too deep; the reading goes on.
     [[gnu::noinline]] void recordTooDeep(const ParsedLine &line, std::int64_t lineNumber);
@@ -83,7 +113,21 @@ private:
     CountedFolders m_counted;
     bool m_confined = false;
     std::string m_manifestPath; // of the reading under way
+    std::string m_filePath; // the root's prefix, of the reading under way
     bool m_listPathForms = false;
+    DigestSource m_digestSource;
+    unsigned m_contentThreads = 0;
+    bool m_contentOn = false; // in the reading under way
+    std::unique_ptr<ContentRun> m_content; // of the reading under way, from its first digest line
+    ContentBytes m_contentDone; // of the last reading
+    bool m_preScan = false; // the manifest is a regular file, not yet pre-scanned
+    // The file line whose check waits for the next line.
+    bool m_pending = false;
+    bool m_afterDigest = false; // the line before was a digest line
+    bool m_afterRefusedFile = false; // the line before was a file line the confined reading refused
+    std::int64_t m_pendingLine = 0;
+    std::string m_pendingPath;
+    std::size_t m_pendingNameLength = 0; // its name ends m_pendingPath
     unsigned m_bytesNoted = 0; // the kinds of note on the manifest's bytes made in this reading, one bit each
 };
 

@@ -30,7 +30,7 @@ expect()
     fi
 }
 
-expect '-- --confine --content --count-root --exclude --format --generate --help --list --no-follow --output --strict --version' '--'
+expect '-- --confine --content --count-root --exclude --format --generate --help --list --no-content --no-follow --output --strict --version' '--'
 expect '--format' '--f'
 expect 'json jsonl junit text' '--format' ''
 expect 'json jsonl' '--format' 'js'

@@ -19,6 +19,13 @@ MainWindowLogic::MainWindowLogic(ResultGrid &grid, ResultRows &rows, std::unique
     , m_engine(std::make_unique<CheckEngine>(m_relay, m_services->fileSystem(), m_services->search(),
           m_services->runMemory(), m_services->readAheadHints()))
 {
+    // The windows always check a manifest's digest lines; the service is
+    // made at the first one.
+    m_engine->SetContentDigestSource([this] {
+        if (!m_digest)
+            m_digest = MakeContentDigest();
+        return m_digest.get();
+    });
     // A manifest with nothing to check says so in its own row.
     m_engine->SetNoCheckRow(true);
 }

@@ -46,6 +46,7 @@ private:
     ResultRows &m_rows;
     GridRelay m_relay; // the engine's grid: the window's, from any thread
     std::unique_ptr<CheckServices> m_services;
+    std::unique_ptr<ContentDigest> m_digest; // made at the first digest line a run meets
     std::unique_ptr<CheckEngine> m_engine;
     RunThread m_runThread; // stopped before the engine goes
 };
