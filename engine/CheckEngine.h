@@ -83,6 +83,8 @@ public:
         m_reader.SetContentDigestSource(
             digest != nullptr ? ManifestReader::DigestSource([digest] { return digest; }) : nullptr, threads);
     }
+    // See ManifestReader::SetContentWaitHandler.
+    void SetContentWaitHandler(std::function<void()> waiting) { m_reader.SetContentWaitHandler(std::move(waiting)); }
     // The bytes the run's content checks have read and are to read, for a
     // progress line drawn as the rows come (on the thread that runs).
     ContentBytes ContentProgress() const noexcept { return m_reader.ContentProgress(); }

@@ -219,7 +219,7 @@ void ContentChecks::Cancel() noexcept
     m_ready.notify_all();
 }
 
-std::optional<ContentResult> ContentChecks::Next()
+std::optional<ContentResult> ContentChecks::Next(const std::function<void()> &waiting)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -227,11 +227,13 @@ std::optional<ContentResult> ContentChecks::Next()
             return std::nullopt;
         if (m_done[m_handed] != 0)
             break;
-        m_ready.wait_for(lock, kCancelPoll);
-        if (!m_stop.load() && m_cancelRequested) {
+        const bool waited = m_ready.wait_for(lock, kCancelPoll) == std::cv_status::timeout && waiting;
+        if ((!m_stop.load() && m_cancelRequested) || waited) {
             // Asked without the lock, which the threads need meanwhile.
             lock.unlock();
             cancelAsked();
+            if (waited)
+                waiting();
             lock.lock();
         }
     }

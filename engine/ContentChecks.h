@@ -77,7 +77,9 @@ public:
 
     // The result of the next job by index, waiting until its file is read;
     // nullopt once every result has been handed back, or after a cancel.
-    std::optional<ContentResult> Next();
+    // waiting, when given, is called on this thread every few hundredths of
+    // a second while the result is waited for (a progress line's redraw).
+    std::optional<ContentResult> Next(const std::function<void()> &waiting = nullptr);
     // From any thread: every reading stops within one buffer's read.
     void Cancel() noexcept;
     bool Cancelled() const noexcept { return m_stop.load(); }

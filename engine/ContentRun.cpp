@@ -25,9 +25,11 @@ bool TakesDigestLine(const ParsedLine &line)
     return line.file && !line.outside && !line.error && !HasWildcards(line.name());
 }
 
-ContentRun::ContentRun(ContentDigest &digest, std::function<bool()> cancelRequested, unsigned threads)
+ContentRun::ContentRun(
+    ContentDigest &digest, std::function<bool()> cancelRequested, unsigned threads, std::function<void()> waiting)
     : m_digest(digest)
     , m_cancelRequested(std::move(cancelRequested))
+    , m_waiting(std::move(waiting))
     , m_threads(threads)
 {
 }
@@ -117,9 +119,11 @@ ContentChecks *ContentRun::scanned()
     std::unique_lock lock(m_mutex);
     while (m_scanning) {
         m_scanned.wait_for(lock, kCancelPoll);
-        if (m_scanning && m_cancelRequested) {
+        if (m_scanning && (m_cancelRequested || m_waiting)) {
             lock.unlock();
-            const bool cancelled = m_cancelRequested();
+            const bool cancelled = m_cancelRequested && m_cancelRequested();
+            if (m_waiting)
+                m_waiting();
             lock.lock();
             if (cancelled)
                 return nullptr;
@@ -134,7 +138,7 @@ std::optional<ContentResult> ContentRun::Result(
     const auto index = static_cast<std::size_t>(lineNumber);
     if (ContentChecks *checks = scanned(); checks != nullptr && !m_exhausted) {
         while (!m_ahead || m_ahead->index < index) {
-            m_ahead = checks->Next();
+            m_ahead = checks->Next(m_waiting);
             if (!m_ahead) {
                 m_exhausted = true;
                 break;
@@ -158,7 +162,7 @@ std::optional<ContentResult> ContentRun::readHere(
     job.push_back(ContentJob { static_cast<std::size_t>(lineNumber), ToNativePath(path), expected });
     try {
         ContentChecks one(m_digest, std::move(job), ContentChecks::Options { 1, m_cancelRequested });
-        std::optional<ContentResult> result = one.Next();
+        std::optional<ContentResult> result = one.Next(m_waiting);
         m_readHere += one.BytesRead();
         return result;
     } catch (const std::exception &error) {

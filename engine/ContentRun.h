@@ -40,7 +40,11 @@ class ContentRun {
 public:
     // cancelRequested: asked between files on every thread and while a result
     // is waited for; from any thread.
-    ContentRun(ContentDigest &digest, std::function<bool()> cancelRequested, unsigned threads = 0);
+    // waiting, when given, is called on the checking thread every few
+    // hundredths of a second while a row waits for its file (a progress
+    // line's redraw, when no row comes for a while).
+    ContentRun(ContentDigest &digest, std::function<bool()> cancelRequested, unsigned threads = 0,
+        std::function<void()> waiting = nullptr);
     // Stops every reading and waits for the threads.
     ~ContentRun();
     ContentRun(const ContentRun &) = delete;
@@ -71,6 +75,7 @@ private:
 
     ContentDigest &m_digest;
     std::function<bool()> m_cancelRequested;
+    std::function<void()> m_waiting;
     unsigned m_threads;
     std::atomic<bool> m_stop { false };
 

@@ -245,7 +245,7 @@ bool ManifestReader::contentRun()
     ContentDigest *digest = m_digestSource();
     if (digest == nullptr)
         return false;
-    m_content = std::make_unique<ContentRun>(*digest, m_cancelRequested, m_contentThreads);
+    m_content = std::make_unique<ContentRun>(*digest, m_cancelRequested, m_contentThreads, m_contentWaiting);
     // A regular file is read once more beside the check, so that its
     // files' contents are read ahead of their rows; a pipe cannot be, and
     // each file is then read as its row comes.

@@ -71,6 +71,10 @@ public:
         m_digestSource = std::move(source);
         m_contentThreads = threads;
     }
+    // Called on the reading's thread every few hundredths of a second while a
+    // file row waits for its content check, so that a progress line moves
+    // while a big file is read and no row comes.
+    void SetContentWaitHandler(std::function<void()> waiting) { m_contentWaiting = std::move(waiting); }
     // What the content checks of the reading under way have read, from the
     // checking thread (a progress line drawn as rows come); after the
     // reading, what the last one read.
@@ -116,6 +120,7 @@ private:
     std::string m_filePath; // the root's prefix, of the reading under way
     bool m_listPathForms = false;
     DigestSource m_digestSource;
+    std::function<void()> m_contentWaiting;
     unsigned m_contentThreads = 0;
     bool m_contentOn = false; // in the reading under way
     std::unique_ptr<ContentRun> m_content; // of the reading under way, from its first digest line

@@ -251,5 +251,32 @@ TEST_F(ContentReading, CancelEndsTheRunInTheMiddleOfAFile)
     }
 }
 
+// While a row waits for a file being read, the run's thread is called back
+// (a progress line redraws there), and a cancel from there ends the run.
+TEST_F(ContentReading, ARowWaitingForItsFileCallsBackUntilCancelled)
+{
+    tree.file("held.bin", "x");
+    HeldDigest held;
+    const std::string manifest
+        = manifests
+              .file("m.xml",
+                  joinLines({ "<fileName>held.bin</fileName>", "<?tessarin size='1' sha256='" + kOther + "'?>" }))
+              .string();
+    EngineHarness harness;
+    const std::thread::id runThread = std::this_thread::get_id();
+    std::atomic<int> waits { 0 };
+    bool elsewhere = false;
+    harness.engine.SetContentDigest(&held);
+    harness.engine.SetContentWaitHandler([&] {
+        elsewhere = elsewhere || std::this_thread::get_id() != runThread;
+        ++waits;
+    });
+    harness.engine.SetCancelCheck([&waits] { return waits.load() >= 3; });
+    harness.engine.Run(tree.rootText(), manifest);
+    EXPECT_GE(waits.load(), 3);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_TRUE(harness.rows().empty());
+}
+
 } // namespace
 } // namespace tessarin::test

@@ -186,6 +186,31 @@ TEST_F(WindowsChecker, StopDiagnosticIsInTheAnsiCodePage)
 // Saved as UTF-8 and read in the ANSI code page (936), a manifest's names
 // stand for other characters: the row stays an ERROR, and one note says why
 // and how to save it. With a UTF-8 byte-order mark it is read as UTF-8.
+// Digest lines through the Windows checker: a file of another size fails,
+// one another program holds open without sharing is unreadable, and
+// --no-content checks the names alone.
+TEST(WindowsContent, DamagedAndLockedFilesFailNamesAlonePass)
+{
+    TempTree tree;
+    TempTree manifests;
+    tree.file("中文/数据.dat", "hello");
+    const std::filesystem::path locked = tree.file("bin/lock.dll", "hello");
+    const std::string manifest = PathText(manifests.file("m.xml",
+        ProgramText("<FolerName name='中文' count='1'>\r\n<fileName>数据.dat</fileName>\r\n<?tessarin size='6'?>\r\n"
+                    "</folerName>\r\n<FolerName name='bin' count='1'>\r\n<fileName>lock.dll</fileName>\r\n"
+                    "<?tessarin size='5'?>\r\n</folerName>\r\n")));
+    const HANDLE held = CreateFileW(
+        locked.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ProcessResult checked = RunProcess(kChecker, { "--format", "jsonl", tree.rootText(), manifest });
+    const ProcessResult names = RunProcess(kChecker, { "--no-content", tree.rootText(), manifest });
+    CloseHandle(held);
+    EXPECT_EQ(checked.exitCode, 1) << checked.err;
+    EXPECT_NE(checked.out.find("\"kind\":\"content-differs\""), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("\"kind\":\"unreadable\""), std::string::npos) << checked.out;
+    EXPECT_EQ(names.exitCode, 0) << names.err;
+}
+
 TEST(WindowsEncoding, Utf8ManifestUnderCodePage936)
 {
     ASSERT_EQ(ProgramText("中"), "\xD6\xD0") << "the tests expect the ANSI code page 936 (LANG=zh_CN.UTF-8 under Wine)";
