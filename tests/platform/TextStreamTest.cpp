@@ -106,6 +106,21 @@ TEST(TextStream, CrLinesAcrossChunks)
     EXPECT_EQ(lines.back(), "last");
 }
 
+// A manifest that is a file says so, so that the check reads it a second
+// time ahead of its rows (the content checks' pre-scan, listing ahead);
+// otherwise every file's content is read only as its row comes, one at a time.
+TEST(TextStream, AFileNeverWaitsForInput)
+{
+    TempTree tree;
+    const std::string path = tree.file("m.txt", "a\r\nb\r\n").string();
+    const auto services = MakeCheckServices();
+    const auto stream = services->fileSystem().OpenTextStream(path);
+    EXPECT_TRUE(stream->NeverWaitsForInput());
+    std::string line;
+    ASSERT_TRUE(stream->ReadLine(line));
+    EXPECT_TRUE(stream->NeverWaitsForInput()) << "after a read too";
+}
+
 TEST(TextStream, OpenFailures)
 {
     TempTree tree;

@@ -28,6 +28,9 @@ public:
     ~Win32LineStream() override { CloseHandle(m_file); }
     Win32LineStream(const Win32LineStream &) = delete;
     Win32LineStream &operator=(const Win32LineStream &) = delete;
+    // Only a file on a disk is opened (OpenTextStream refuses the rest), so
+    // the manifest may be read a second time ahead of the check.
+    bool NeverWaitsForInput() const override { return true; }
 
 private:
     std::size_t ReadChunk(char *buffer, std::size_t size) override
