@@ -7,7 +7,7 @@
 
 namespace tessarin {
 
-// The texts this tool adds to the specification's are written in English in
+// The texts this tool adds to its fixed Chinese labels are written in English in
 // the code and translated through one catalogue, po/zh_CN.po. The code marks
 // each for xgettext by the function that looks it up (Translate,
 // TranslatePlural), or by TextToTranslate where a table holds it and it is

@@ -3,6 +3,7 @@
 // its row is unreadable in the system's words; a file held with every
 // sharing is read as usual.
 #include "EngineHarness.h"
+#include "HeldFile.h"
 #include "LocaleEncoding.h"
 #include "Platform.h"
 #include "SystemWords.h"
@@ -17,31 +18,13 @@ namespace {
 // SHA-256 of "hello".
 const std::string kHello = "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824";
 
-class Held {
-public:
-    Held(const std::filesystem::path &path, DWORD share)
-        : m_handle(CreateFileW(path.wstring().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    ~Held()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    bool open() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_handle;
-};
-
 TEST(LockedContent, AFileHeldWithoutSharingIsUnreadableOneHeldSharingIsRead)
 {
     TempTree tree;
     TempTree manifests;
-    const Held locked(tree.file("locked.dll", "hello"), 0);
-    const Held shared(tree.file("shared.dll", "hello"), FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const HeldFile locked(tree.file("locked.dll", "hello"), GENERIC_READ, 0);
+    const HeldFile shared(
+        tree.file("shared.dll", "hello"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     ASSERT_TRUE(locked.open());
     ASSERT_TRUE(shared.open());
     const std::string line = "<?tessarin size='5' sha256='" + kHello + "'?>";

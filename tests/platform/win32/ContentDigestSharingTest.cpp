@@ -2,6 +2,7 @@
 // without sharing is unreadable in the system's words, and one that another
 // program writes while it shares reading is read.
 #include "ContentDigest.h"
+#include "HeldFile.h"
 #include "LocaleEncoding.h"
 #include "Platform.h"
 #include "SystemWords.h"
@@ -13,25 +14,6 @@
 
 namespace tessarin::test {
 namespace {
-
-class Held {
-public:
-    Held(const std::filesystem::path &path, DWORD access, DWORD share)
-        : m_handle(CreateFileW(path.wstring().c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    ~Held()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    bool open() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_handle;
-};
 
 class ContentDigestSharing : public testing::Test {
 protected:
@@ -49,7 +31,7 @@ protected:
 TEST_F(ContentDigestSharing, AFileHeldWithoutSharingIsASharingViolation)
 {
     const std::filesystem::path file = tree.file("locked.dll", "abc");
-    const Held held(file, GENERIC_READ, 0);
+    const HeldFile held(file, GENERIC_READ, 0);
     ASSERT_TRUE(held.open());
     const FileDigest found = digest("locked.dll");
     EXPECT_EQ(found.outcome, FileDigest::Outcome::Failed);
@@ -63,7 +45,7 @@ TEST_F(ContentDigestSharing, AFileAnotherProgramWritesOrDeletesIsRead)
     // The usual writer lets others read only; the service's own sharing of
     // writes and deletes is what lets it open the file beside such a handle.
     for (const DWORD share : { DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_DELETE) }) {
-        const Held writer(file, GENERIC_WRITE, share);
+        const HeldFile writer(file, GENERIC_WRITE, share);
         ASSERT_TRUE(writer.open());
         const FileDigest found = digest("log.txt");
         EXPECT_EQ(found.outcome, FileDigest::Outcome::Digested) << DescribeReason(found.failure);
