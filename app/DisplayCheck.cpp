@@ -1,5 +1,8 @@
 #include "DisplayCheck.h"
 
+#include "Platform.h"
+#include "Translate.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,9 +12,14 @@
 
 namespace tessarin {
 
-const char kNoDisplayMessage[] = "tessarin: no display to open the window on; check from the command line with "
-                                 "tessarin-check ROOT MANIFEST, or open the window on a virtual display with "
-                                 "xvfb-run tessarin\n";
+void TellNoDisplay()
+{
+    UseUserTextLanguage(ExecutableFolder() + "/../share/locale");
+    std::fputs(Translate("tessarin: no display to open the window on; check from the command line with tessarin-check "
+                         "ROOT MANIFEST, or open the window on a virtual display with xvfb-run tessarin\n")
+                   .c_str(),
+        stderr);
+}
 
 namespace {
 
@@ -28,7 +36,7 @@ bool g_holding = false;
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(kNoDisplayMessage, stderr);
+        TellNoDisplay();
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }

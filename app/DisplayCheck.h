@@ -2,15 +2,17 @@
 
 namespace tessarin {
 
-// The one line the window's executable prints when it has no display to open on.
-extern const char kNoDisplayMessage[];
+// Prints the one line the window's executable gives when it has no display to
+// open on. It goes to a terminal, so it is in the user's language, as the
+// checker's messages are, not in the windows' Chinese.
+void TellNoDisplay();
 
 // False when nothing says where a window could open: no Qt platform chosen and
 // neither an X11 nor a Wayland display named.
 bool DisplayNamed();
 
 // Holds Qt's messages while the platform starts. A platform that cannot start
-// ends the program with kNoDisplayMessage instead of Qt's abort; once started,
+// ends the program with TellNoDisplay() instead of Qt's abort; once started,
 // the held messages go out as usual.
 class PlatformStartGuard {
 public:

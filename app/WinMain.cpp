@@ -27,7 +27,7 @@ int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, PWSTR 
         // The program ends when its main window is unloaded.
         tessarin::win32::RunMessagesUntilClosed(window.hwnd());
     } catch (const std::exception &error) {
-        MessageBoxW(nullptr, tessarin::win32::FormText(error.what()).c_str(), tessarin::win32::kApplicationTitle,
+        MessageBoxW(nullptr, tessarin::win32::ToWindowText(error.what()).c_str(), tessarin::win32::kApplicationTitle,
             MB_OK | MB_ICONERROR);
         status = 1;
     }

@@ -42,7 +42,7 @@ int main(int argc, char **argv)
         }
     }
     if (!tessarin::DisplayNamed()) {
-        std::fputs(tessarin::kNoDisplayMessage, stderr);
+        tessarin::TellNoDisplay();
         return EXIT_FAILURE;
     }
     tessarin::KeepFreedMemoryForReuse();

@@ -1,5 +1,7 @@
 #include "PlatformError.h"
 
+#include "Translate.h"
+
 #include <cstring>
 
 namespace tessarin {
@@ -9,7 +11,7 @@ std::string wordsFor(int errorNumber, std::string words)
 {
     if (!words.empty())
         return words;
-    return errorNumber != 0 ? std::strerror(errorNumber) : "not found";
+    return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : Translate("not found");
 }
 } // namespace
 

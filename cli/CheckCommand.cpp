@@ -137,7 +137,7 @@ int RunCheckCommand(const CommandLine &line)
     const bool written = out.Flush();
     out.SetBeforeWrite(nullptr); // the progress line goes before the buffer does
     if (!written) {
-        Complain("stdout: " + out.ErrorText());
+        Complain(FillText(Translate("standard output: {1}"), { out.ErrorText() }));
         return kExitUsage;
     }
 
@@ -157,7 +157,7 @@ int RunCheckCommand(const CommandLine &line)
         return kExitUsage;
     }
     if (end.interrupted) {
-        Complain(InterruptDescription());
+        Complain(Translate(InterruptDescription()));
         return kExitSignalBase + InterruptSignal();
     }
     if (end.ok == 0 && end.errors == 0) {

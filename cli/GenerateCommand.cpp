@@ -29,7 +29,7 @@ int writeToStandardOutput(const GeneratedManifest &manifest)
     OutputBuffer out(*channel);
     manifest.Write([&](std::string_view text) { out.Write(text); });
     if (!out.Flush()) {
-        Complain("stdout: " + out.ErrorText());
+        Complain(FillText(Translate("standard output: {1}"), { out.ErrorText() }));
         return kExitUsage;
     }
     return kExitClean;
@@ -52,7 +52,7 @@ int writeWholeFile(const GeneratedManifest &manifest, const std::string &path)
     const EndingSignalsHeld held;
     if (InterruptRequested()) {
         file.reset();
-        Complain(notWritten(InterruptDescription()));
+        Complain(notWritten(Translate(InterruptDescription())));
         return kExitSignalBase + InterruptSignal();
     }
     if (!written || !file->Commit()) {

@@ -1,5 +1,6 @@
 #include "JunitWriter.h"
 
+#include "Translate.h"
 #include "XmlText.h"
 
 #include <cstdio>
@@ -151,7 +152,7 @@ void JunitWriter::End(const RunEnd &end)
         m_scratch += "<system-err>";
         m_scratch += m_unlisted;
         if (end.interrupted)
-            m_scratch += "interrupted: the checks after the last test case were not run";
+            m_scratch += Translate("interrupted: the checks after the last test case were not run");
         m_scratch += "</system-err>\n";
     }
     m_scratch += "</testsuite>\n</testsuites>\n";

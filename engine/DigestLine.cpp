@@ -121,7 +121,7 @@ bool splitAttributes(std::string_view body, std::vector<Attribute> &attributes, 
         const std::string_view name = body.substr(nameStart, i - nameStart);
         i = skipBlanks(body, i);
         if (i == body.size() || body[i] != '=') {
-            advice = FillText(Translate("the attribute {1} has no value (write {1}='...')"), { name });
+            advice = FillText(Translate("the attribute {1} has no value: write {1}='...'"), { name });
             return false;
         }
         i = skipBlanks(body, i + 1);
@@ -149,13 +149,13 @@ bool readSize(std::string_view value, std::uint64_t &size, std::string &advice)
     std::uint64_t n = 0;
     for (const char c : value) {
         if (c < '0' || c > '9') {
-            advice = FillText(Translate("{1} is not a number of bytes (decimal digits only)"), { quoted(value) });
+            advice = FillText(Translate("{1} is not a number of bytes in decimal digits"), { quoted(value) });
             return false;
         }
         const auto digit = static_cast<std::uint64_t>(c - '0');
         if (n > (kMaxSize - digit) / 10) {
-            advice = FillText(
-                Translate("{1} is larger than any file (at most 9223372036854775807 bytes)"), { quoted(value) });
+            advice = FillText(Translate("{1} is larger than any file, which holds at most 9223372036854775807 bytes"),
+                { quoted(value) });
             return false;
         }
         n = n * 10 + digit;
@@ -182,8 +182,8 @@ std::string digestProblem(std::string_view value)
             return FillText(Translate("{1} at place {2} is not a hexadecimal digit"),
                 { quoted(value.substr(i, 1)), std::to_string(i + 1) });
     }
-    return FillText(TranslatePlural("{1} hexadecimal digit where SHA-256 has 64",
-                        "{1} hexadecimal digits where SHA-256 has 64", static_cast<std::int64_t>(value.size())),
+    return FillText(
+        TranslatePlural("this one has {1} digit", "this one has {1} digits", static_cast<std::int64_t>(value.size())),
         { std::to_string(value.size()) });
 }
 
@@ -254,7 +254,7 @@ DigestLineReading Read(std::string_view line)
             else
                 problem(NoteKind::DigestBadDigest, digestProblem(attribute.value));
         } else if (namesAlgorithm(attribute.name)) {
-            problem(NoteKind::DigestUnknownAlgorithm, std::string(attribute.name) + " (the checker knows sha256)");
+            problem(NoteKind::DigestUnknownAlgorithm, std::string(attribute.name));
         } else {
             problem(NoteKind::DigestUnknownAttribute, std::string(attribute.name));
         }

@@ -3,6 +3,7 @@
 #include "LocaleEncoding.h"
 #include "ManifestCount.h"
 #include "ManifestNote.h"
+#include "Translate.h"
 
 namespace tessarin {
 
@@ -63,11 +64,11 @@ FormatError NameAsCount(const CharText &text, std::int64_t q1, std::int64_t q2)
 {
     const auto open = static_cast<std::size_t>(q1 - 1);
     const auto close = static_cast<std::size_t>(q2 - 1);
-    std::string mended = "write it as ";
-    mended.append(text.slice(0, open)).append("\"");
+    std::string mended(text.slice(0, open));
+    mended.append("\"");
     mended.append(text.slice(open + 1, close - open - 1)).append("\"");
     mended.append(text.slice(close + 1));
-    return FormatError { StopReason::NameAsCount, std::move(mended) };
+    return FormatError { StopReason::NameAsCount, FillText(Translate("write it as {1}"), { mended }) };
 }
 
 void SetFilePath(ParsedLine &line, const std::string &currentFolder, const std::string &filePath, std::string_view name)

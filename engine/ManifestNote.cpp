@@ -72,8 +72,8 @@ std::string Describe(NoteKind kind)
     case NoteKind::DigestUnknownAttribute:
         return Translate("a digest line knows the attributes size and sha256 only; this one is passed over");
     case NoteKind::DigestMisplaced:
-        return Translate("a digest line describes the <fileName> line right before it, one without * or ?; this one "
-                         "follows none, so it checks nothing");
+        return Translate(
+            "a digest line describes the <fileName> line right before it, one without * or ?; this one checks nothing");
     case NoteKind::PassedOver:
         break;
     }

@@ -174,31 +174,33 @@ void ManifestReader::noteLineBytes(const ParsedLine &line, std::int64_t lineNumb
     const std::string converted = convertedName(m_manifestPath, charset);
     const std::string text = line.text.substr(0, kStopTextBytes);
     if (line.utf8Bom && once(NoteKind::Utf8ByteOrderMark))
-        m_noteHandler(
-            ManifestNote { NoteKind::Utf8ByteOrderMark, lineNumber, text, "the locale's character set is " + charset });
+        m_noteHandler(ManifestNote { NoteKind::Utf8ByteOrderMark, lineNumber, text,
+            FillText(Translate("the locale's character set is {1}"), { charset }) });
     switch (line.bytes) {
     case LineBytes::Utf16:
         if (once(NoteKind::Utf16))
             m_noteHandler(ManifestNote { NoteKind::Utf16, lineNumber, text,
-                "convert it: iconv -f UTF-16 -t " + charset + " " + m_manifestPath + " > " + converted
-                    + "; on Windows, save it in Notepad with the encoding ANSI" });
+                FillText(Translate("convert it: iconv -f UTF-16 -t {1} {2} > {3}; on Windows, save it in Notepad "
+                                   "with the encoding ANSI"),
+                    { charset, m_manifestPath, converted }) });
         break;
     case LineBytes::Undecoded:
         if (once(NoteKind::NotInCharset))
             m_noteHandler(ManifestNote { NoteKind::NotInCharset, lineNumber, text,
-                "the locale's character set is " + charset
-                    + "; check under the locale the manifest was written in, or convert "
-                      "it: iconv -f ITS-CHARSET -t "
-                    + charset + " " + m_manifestPath + " > " + converted });
+                FillText(Translate("the locale's character set is {1}; check under the locale the manifest was "
+                                   "written in, or convert it: iconv -f ITS-CHARSET -t {1} {2} > {3}"),
+                    { charset, m_manifestPath, converted }) });
         break;
     case LineBytes::Utf8:
         if (once(NoteKind::Utf8NotLocale))
             m_noteHandler(ManifestNote { NoteKind::Utf8NotLocale, lineNumber, text,
-                "the character set is " + charset + "; save the manifest in it (iconv -f UTF-8 -t " + charset + " "
-                    + m_manifestPath + " > " + converted
-                    + (NamesAreLocaleText() ? ", or in Notepad with the encoding ANSI), or as UTF-8 with a byte-order "
-                                              "mark (Notepad: \"UTF-8 with BOM\"), which is then read as UTF-8"
-                                            : ")") });
+                FillText(NamesAreLocaleText()
+                        ? Translate("the character set is {1}; save the manifest in it with iconv -f UTF-8 -t {1} {2} "
+                                    "> {3} or in Notepad with the encoding ANSI, or save it in Notepad as \"UTF-8 "
+                                    "with BOM\", which is then read as UTF-8")
+                        : Translate("the character set is {1}; save the manifest in it with iconv -f UTF-8 -t {1} {2} "
+                                    "> {3}"),
+                    { charset, m_manifestPath, converted }) });
         break;
     case LineBytes::Locale:
         break;

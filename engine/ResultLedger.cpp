@@ -3,6 +3,7 @@
 #include "CharText.h"
 #include "CheckError.h"
 #include "LocaleEncoding.h"
+#include "Translate.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ const std::string kErrorText = "ERROR";
 // Out of the adding functions, so that they keep a small frame.
 [[noreturn, gnu::noinline, gnu::cold]] void throwOverflow()
 {
-    throw OverflowError("counter overflow");
+    throw OverflowError(Translate("too many checks to count"));
 }
 
 } // namespace

@@ -21,8 +21,9 @@ packages=(
 )
 # Locales the tests and the fuzzer run in: the multibyte GBK and GB18030, whose
 # trail bytes can look like ASCII, and UTF-8, from which Wine takes its ANSI
-# code page (zh_CN.UTF-8 gives code page 936). Names as `locale -a` lists them.
-wanted_locales=("zh_CN.GBK GBK" "zh_CN.GB18030 GB18030" "zh_CN.UTF-8 UTF-8")
+# code page (zh_CN.UTF-8 gives code page 936); and en_US.UTF-8, where the
+# checker speaks English. Names as `locale -a` lists them.
+wanted_locales=("zh_CN.GBK GBK" "zh_CN.GB18030 GB18030" "zh_CN.UTF-8 UTF-8" "en_US.UTF-8 UTF-8")
 listed_name() { # zh_CN.UTF-8 -> zh_CN.utf8
   local codeset="${1#*.}"
   codeset="${codeset,,}"

@@ -1,5 +1,6 @@
 #include "Win32Error.h"
 
+#include "Translate.h"
 #include "WideText.h"
 #include "WindowsApi.h"
 
@@ -69,7 +70,7 @@ std::string SystemMessage(std::uint32_t error)
             || message.back() == L'\u3002'))
         message.pop_back();
     if (message.empty())
-        return "system error " + std::to_string(error);
+        return FillText(Translate("system error {1}"), { std::to_string(error) });
     return WideToAnsi(message);
 }
 

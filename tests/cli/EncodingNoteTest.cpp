@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EncodingNotes,
         EncodingCase { "Utf8UnderGbk", "utf8.xml", "zh_CN.GBK",
             "line 1: the manifest looks UTF-8 but is read in the locale's character set, where its bytes stand for "
             "other characters: its names may match no file (the character set is GBK; save the manifest in it ",
-            "(iconv -f UTF-8 -t GBK MANIFEST > CONVERTED)", "utf8-gbk.xml" }),
+            "with iconv -f UTF-8 -t GBK MANIFEST > CONVERTED)", "utf8-gbk.xml" }),
     [](const testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.name); });
 
 // The rows of a manifest read in the locale stay as they were: names are

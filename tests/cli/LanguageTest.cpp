@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, CheckerLanguage,
     testing::Values(LanguageCase { "zh_CN.UTF-8", "UTF-8", "", true }, LanguageCase { "zh_CN.GBK", "GBK", "", true },
         LanguageCase { "zh_CN.UTF-8", "UTF-8", "zh_SG", true }, LanguageCase { "zh_CN.UTF-8", "UTF-8", "zh", true },
         LanguageCase { "zh_CN.UTF-8", "UTF-8", "en", false }, LanguageCase { "C", "UTF-8", "", false },
+        LanguageCase { "en_US.UTF-8", "UTF-8", "", false },
         LanguageCase { "C", "UTF-8", "zh_CN", false }));
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GridCells.h"
 
 #include "CheckError.h"
+#include "Translate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -200,7 +201,7 @@ std::uint32_t GridCells::append(std::string_view text)
         start = placed();
     }
     if (start + size >= kNoText)
-        throw OverflowError("the grid's texts would pass 4 GiB");
+        throw OverflowError(Translate("the results' texts would pass 4 GiB, more than the window can hold"));
 
     if (start % kBlockSize == 0) {
         // Every block below start exists; this text begins a new one.

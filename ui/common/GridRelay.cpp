@@ -1,5 +1,7 @@
 #include "GridRelay.h"
 
+#include "Translate.h"
+
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -21,7 +23,7 @@ constexpr std::size_t kCallsPerClockRead = 32;
 GridRelay::TextRef GridRelay::Batch::Keep(std::string_view text)
 {
     if (text.size() >= kFullTexts)
-        throw std::length_error("a grid text of a gigabyte");
+        throw std::length_error(Translate("a result's text is longer than the window can hold"));
     const TextRef ref { std::uint32_t(texts.size()), std::uint32_t(text.size()) };
     texts.append(text);
     return ref;

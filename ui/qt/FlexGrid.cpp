@@ -5,6 +5,7 @@
 #include "EngineText.h"
 #include "FlexGridModel.h"
 #include "GridBounds.h"
+#include "GridMenu.h"
 #include "ResultLedger.h"
 #include "Status.h"
 #include "Twips.h"
@@ -156,17 +157,17 @@ FlexGrid::FlexGrid(int cols, int rows, QWidget *parent)
     // Ctrl+C copies rows only while the grid has the focus, so the text boxes
     // keep their own.
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    QAction *next
-        = makeAction(this, "actNextError", QStringLiteral("下一个错误"), QKeySequence(Qt::Key_F8), Qt::WindowShortcut);
+    QAction *next = makeAction(this, "actNextError", ToWindowText(Translate(kGridMenu.nextError)),
+        QKeySequence(Qt::Key_F8), Qt::WindowShortcut);
     connect(next, &QAction::triggered, this, [this] { SelectError(true); });
-    QAction *previous = makeAction(this, "actPreviousError", QStringLiteral("上一个错误"),
+    QAction *previous = makeAction(this, "actPreviousError", ToWindowText(Translate(kGridMenu.previousError)),
         QKeySequence(Qt::SHIFT | Qt::Key_F8), Qt::WindowShortcut);
     connect(previous, &QAction::triggered, this, [this] { SelectError(false); });
-    QAction *copy
-        = makeAction(this, "actCopyRows", QStringLiteral("复制选中的行"), QKeySequence::Copy, Qt::WidgetShortcut);
+    QAction *copy = makeAction(
+        this, "actCopyRows", ToWindowText(Translate(kGridMenu.copyRows)), QKeySequence::Copy, Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &FlexGrid::copySelectedRows);
-    QAction *copyErrors
-        = makeAction(this, "actCopyErrors", QStringLiteral("复制全部错误及原因"), QKeySequence(), Qt::WidgetShortcut);
+    QAction *copyErrors = makeAction(
+        this, "actCopyErrors", ToWindowText(Translate(kGridMenu.copyErrors)), QKeySequence(), Qt::WidgetShortcut);
     connect(copyErrors, &QAction::triggered, this, &FlexGrid::copyErrorRows);
 
     SetRows(rows);

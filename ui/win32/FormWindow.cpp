@@ -78,7 +78,7 @@ void FormWindow::CreateFormWindow(
     m_hwnd = CreateWindowExW(exStyle, className, FormText(window.caption).c_str(), style, x, y,
         outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (m_hwnd == nullptr)
-        throw std::runtime_error("the window " + std::string(window.name) + " could not be created");
+        throw std::runtime_error(FillText(Translate("the window {1} could not be created"), { window.name }));
     // From here on the window's messages reach this object.
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // The window may have opened on a monitor of another density.
@@ -184,9 +184,9 @@ LRESULT CALLBACK FormWindow::proc(HWND window, UINT message, WPARAM wParam, LPAR
             form->m_hwnd = nullptr;
         return result;
     } catch (const std::exception &error) {
-        MessageBoxW(window, FormText(error.what()).c_str(), L"Tessarin", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, ToWindowText(error.what()).c_str(), L"Tessarin", MB_OK | MB_ICONERROR);
     } catch (...) {
-        MessageBoxW(window, FormText(Translate("unexpected error")).c_str(), L"Tessarin", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, ToWindowText(Translate("unexpected error")).c_str(), L"Tessarin", MB_OK | MB_ICONERROR);
     }
     return 0;
 }

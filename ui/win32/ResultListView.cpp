@@ -3,6 +3,7 @@
 #include "CheckError.h"
 #include "FormLayout.h"
 #include "GridBounds.h"
+#include "GridMenu.h"
 #include "Status.h"
 #include "SystemColours.h"
 #include "WindowText.h"
@@ -605,10 +606,12 @@ bool ResultListView::CopyErrors() const
 void ResultListView::ShowContextMenu(POINT screen)
 {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kNextError, L"下一个错误\tF8");
-    AppendMenuW(menu, MF_STRING, kPreviousError, L"上一个错误\tShift+F8");
-    AppendMenuW(menu, MF_STRING, kCopyRows, L"复制选中的行\tCtrl+C");
-    AppendMenuW(menu, MF_STRING, kCopyErrors, L"复制全部错误及原因");
+    const auto entry
+        = [](const char *text, std::wstring_view keys) { return ToWindowText(Translate(text)).append(keys); };
+    AppendMenuW(menu, MF_STRING, kNextError, entry(kGridMenu.nextError, L"\tF8").c_str());
+    AppendMenuW(menu, MF_STRING, kPreviousError, entry(kGridMenu.previousError, L"\tShift+F8").c_str());
+    AppendMenuW(menu, MF_STRING, kCopyRows, entry(kGridMenu.copyRows, L"\tCtrl+C").c_str());
+    AppendMenuW(menu, MF_STRING, kCopyErrors, entry(kGridMenu.copyErrors, L"").c_str());
     const UINT chosen
         = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_list, nullptr));
     DestroyMenu(menu);

@@ -1,5 +1,7 @@
 #include "SystemOpenFileDialog.h"
 
+#include "Translate.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -49,7 +51,7 @@ void SystemOpenFileDialog::ShowOpen()
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
     const GetOpenFileNameFunction show = getOpenFileName();
     if (show == nullptr)
-        throw std::runtime_error("the system's open-file dialog is not available");
+        throw std::runtime_error(Translate("the system's open-file dialog is not available"));
     m_fileName = show(&dialog) ? std::wstring(name.data()) : std::wstring();
 }
 

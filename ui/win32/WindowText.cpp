@@ -1,5 +1,7 @@
 #include "WindowText.h"
 
+#include "Translate.h"
+
 #include <climits>
 #include <stdexcept>
 
@@ -12,7 +14,7 @@ std::wstring wideFrom(UINT codePage, std::string_view text)
     if (text.empty())
         return {};
     if (text.size() > std::size_t(INT_MAX))
-        throw std::length_error("text too long for the window");
+        throw std::length_error(Translate("a text is longer than the window can hold"));
     const int length = MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
     std::wstring wide(std::size_t(length), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), wide.data(), length);
@@ -31,7 +33,7 @@ std::string FromWindowText(std::wstring_view windowText)
     if (windowText.empty())
         return {};
     if (windowText.size() > std::size_t(INT_MAX))
-        throw std::length_error("text too long for the engine");
+        throw std::length_error(Translate("a text is longer than a check can take"));
     const int size
         = WideCharToMultiByte(CP_ACP, 0, windowText.data(), int(windowText.size()), nullptr, 0, nullptr, nullptr);
     std::string text(std::size_t(size), '\0');

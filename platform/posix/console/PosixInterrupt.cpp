@@ -1,5 +1,6 @@
 #include "EndingSignals.h"
 #include "Interrupt.h"
+#include "Translate.h"
 
 #include <csignal>
 #include <pthread.h>
@@ -87,11 +88,11 @@ const char *InterruptDescription() noexcept
 {
     switch (g_signal) {
     case SIGTERM:
-        return "interrupted by SIGTERM";
+        return TextToTranslate("interrupted by SIGTERM");
     case SIGHUP:
-        return "interrupted by SIGHUP";
+        return TextToTranslate("interrupted by SIGHUP");
     default:
-        return "interrupted";
+        return TextToTranslate("interrupted");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "NativePath.h"
 #include "PosixMissReason.h"
 #include "ReachedPath.h"
+#include "Translate.h"
 
 #include <cerrno>
 #include <cstring>
@@ -79,8 +80,8 @@ private:
 
 FileDigest cryptoFailed()
 {
-    return failed(
-        FailureReason { FailureReason::Kind::Unreadable, "libcrypto could not make a SHA-256 digest", {}, -1, -1 });
+    return failed(FailureReason {
+        FailureReason::Kind::Unreadable, Translate("libcrypto could not make a SHA-256 digest"), {}, -1, -1 });
 }
 
 } // namespace

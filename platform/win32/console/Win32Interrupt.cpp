@@ -1,4 +1,5 @@
 #include "Interrupt.h"
+#include "Translate.h"
 #include "WindowsApi.h"
 
 #include <atomic>
@@ -81,7 +82,7 @@ int InterruptSignal() noexcept
 
 const char *InterruptDescription() noexcept
 {
-    return "interrupted";
+    return TextToTranslate("interrupted");
 }
 
 } // namespace tessarin

@@ -1,5 +1,6 @@
 // A file put in place whole: a new file beside the target, flushed, and
 // moved over the target with MoveFileExW.
+#include "Translate.h"
 #include "WholeFile.h"
 #include "WidePath.h"
 #include "Win32Error.h"
@@ -93,7 +94,7 @@ std::unique_ptr<WholeFile> CreateWholeFile(const std::string &path, std::string 
     const std::wstring target = win32::ToWidePath(path);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error = "a folder is there";
+        error = Translate("a folder is there");
         return nullptr;
     }
     // A new name beside the target, so the move stays on one volume.

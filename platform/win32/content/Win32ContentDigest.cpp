@@ -1,6 +1,7 @@
 #include "Win32ContentDigest.h"
 
 #include "NativePath.h"
+#include "Translate.h"
 #include "WidePath.h"
 #include "Win32Error.h"
 #include "Win32MissReason.h"
@@ -40,7 +41,8 @@ FileDigest failedWith(DWORD error)
 FileDigest cngFailed(NTSTATUS status)
 {
     return failed(FailureReason { FailureReason::Kind::Unreadable,
-        "the system's SHA-256 (bcrypt.dll) failed with status " + std::to_string(static_cast<unsigned long>(status)),
+        FillText(Translate("the system's SHA-256 in bcrypt.dll failed with status {1}"),
+            { std::to_string(static_cast<unsigned long>(status)) }),
         {}, -1, -1 });
 }
 

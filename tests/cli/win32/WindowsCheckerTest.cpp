@@ -249,11 +249,11 @@ TEST(WindowsEncoding, Utf8ManifestUnderCodePage936)
     EXPECT_EQ(r.out.substr(0, 6), "ERROR\t");
     EXPECT_NE(r.err.find(": line 1: the manifest looks UTF-8 but is read in the locale's character set, where its "
                          "bytes stand for other characters: its names may match no file (the character set is CP936; "
-                         "save the manifest in it (iconv -f UTF-8 -t CP936 "),
+                         "save the manifest in it with iconv -f UTF-8 -t CP936 "),
         std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(", or in Notepad with the encoding ANSI), or as UTF-8 with a byte-order mark (Notepad: "
-                         "\"UTF-8 with BOM\"), which is then read as UTF-8): "),
+    EXPECT_NE(r.err.find(" or in Notepad with the encoding ANSI, or save it in Notepad as \"UTF-8 with BOM\", "
+                         "which is then read as UTF-8): "),
         std::string::npos)
         << r.err;
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace tessarin {
 namespace {
@@ -60,7 +61,7 @@ protected:
 TEST_F(ErrorRowsTest, ReasonIsTheTooltipOfAnErrorRowOnly)
 {
     run();
-    const QString caseDiffers = QStringLiteral("只存在大小写不同的“demo.exe”");
+    const QString caseDiffers = QStringLiteral("只有大小写不同的“demo.exe”");
     for (const int col : { 0, 1 }) {
         EXPECT_EQ(shown(2, col, Qt::ToolTipRole).toString(), caseDiffers) << col;
         // Read out by screen readers with the cell.
@@ -104,6 +105,11 @@ TEST_F(ErrorRowsTest, F8AndShiftF8StepThroughTheErrorsFromAnywhere)
     EXPECT_TRUE(menu.contains(action("actCopyRows")));
     EXPECT_TRUE(menu.contains(action("actCopyErrors")));
     EXPECT_EQ(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    // The entries are Chinese, as the rest of the window, whatever the locale.
+    for (const auto &[name, text] : { std::pair { "actNextError", u"下一个错误" },
+             std::pair { "actPreviousError", u"上一个错误" }, std::pair { "actCopyRows", u"复制选中的行" },
+             std::pair { "actCopyErrors", u"复制全部错误及原因" } })
+        EXPECT_EQ(action(name)->text(), QString::fromUtf16(text)) << name;
     action("actPreviousError")->trigger();
     EXPECT_EQ(currentRow(), 4);
 }
@@ -125,7 +131,7 @@ TEST_F(ErrorRowsTest, CopiesNameWholeNativePaths)
 
     action("actCopyErrors")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(),
-        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\t只存在大小写不同的“demo.exe”\n")
+        QStringLiteral("ERROR\t") + bin + QStringLiteral("DEMO.EXE\t只有大小写不同的“demo.exe”\n")
             + QStringLiteral("ERROR\t") + bin + QStringLiteral("gone.dll\t不存在\n"));
 
     // In a text box Ctrl+C copies the box's own text.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,25 @@ TEST_P(StartupTest, WithoutADisplaySaysSoInOneLine)
     EXPECT_TRUE(err.contains(QStringLiteral("tessarin-check"))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("xvfb-run"))) << err.toStdString();
     EXPECT_TRUE(app.readAllStandardOutput().isEmpty());
+}
+
+// The line goes to a terminal: it follows the user's language, as the
+// checker's messages do, while the windows are Chinese whatever the locale.
+TEST(StartupLanguageTest, WithoutADisplaySaysSoInTheUsersLanguage)
+{
+    for (const auto &[locale, words] : { std::pair { "zh_CN.UTF-8", "没有可以打开窗口的显示" },
+             std::pair { "C.UTF-8", "no display to open the window on" } }) {
+        QProcessEnvironment env = WithoutAnyDisplay();
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(TESSARIN_APP), {});
+        ASSERT_TRUE(app.waitForFinished(30'000));
+        const QString err = QString::fromUtf8(app.readAllStandardError());
+        EXPECT_TRUE(err.contains(QString::fromUtf8(words))) << locale << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("tessarin-check ROOT MANIFEST"))) << err.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, StartupTest,
