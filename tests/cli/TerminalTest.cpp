@@ -261,6 +261,7 @@ struct InterruptCase {
     int signal; // 0: Ctrl-C typed at the terminal
     int exitCode;
     const char *complaint;
+    const char *language = "en"; // the checker's messages follow it; the records do not
 };
 
 void PrintTo(const InterruptCase &c, std::ostream *os)
@@ -278,6 +279,8 @@ TEST_P(TerminalInterrupt, EndsTheRunWithTheSummarySoFar)
     FedManifest manifest(tree);
     TerminalProcess::Options options;
     options.stdoutOnTerminal = false;
+    options.env = { std::string("LC_ALL=") + (c.language == std::string_view("en") ? "C.UTF-8" : "zh_CN.UTF-8"),
+        std::string("LANGUAGE=") + c.language };
     TerminalProcess checker(kChecker, { "--format", "json", tree.rootText(), manifest.path() }, options);
     ASSERT_NE(feedUntilShown(manifest, checker), 0) << checker.Terminal();
     // The reader is waiting on a pipe that stays open and quiet: the signal
@@ -301,7 +304,8 @@ TEST_P(TerminalInterrupt, EndsTheRunWithTheSummarySoFar)
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalInterrupt,
     testing::Values(InterruptCase { "CtrlC", 0, 130, "interrupted" },
         InterruptCase { "Term", SIGTERM, 143, "interrupted by SIGTERM" },
-        InterruptCase { "Hup", SIGHUP, 129, "interrupted by SIGHUP" }),
+        InterruptCase { "Hup", SIGHUP, 129, "interrupted by SIGHUP" },
+        InterruptCase { "TermInChinese", SIGTERM, 143, "已被 SIGTERM 中断", "zh_CN" }),
     [](const testing::TestParamInfo<InterruptCase> &info) { return std::string(info.param.name); });
 
 // A signal the checker was started with ignored stays ignored, as in every

@@ -310,8 +310,8 @@ TEST(WindowsCheckerOutput, ClosedPipeOnStdoutIsAFailedWrite)
     CloseHandle(errRead);
     EXPECT_EQ(code, 2u);
     // The system's words, whichever of the two a closed pipe gives.
-    EXPECT_TRUE(err == ProgramText("tessarin-check: stdout: " + SystemWords(ERROR_NO_DATA) + "\n")
-        || err == ProgramText("tessarin-check: stdout: " + SystemWords(ERROR_BROKEN_PIPE) + "\n"))
+    EXPECT_TRUE(err == ProgramText("tessarin-check: standard output: " + SystemWords(ERROR_NO_DATA) + "\n")
+        || err == ProgramText("tessarin-check: standard output: " + SystemWords(ERROR_BROKEN_PIPE) + "\n"))
         << err;
 }
 
