@@ -1,6 +1,7 @@
 #include "ProgressLine.h"
 
 #include "TerminalText.h"
+#include "Translate.h"
 
 #include <array>
 #include <cmath>
@@ -58,21 +59,22 @@ std::string ofText(std::uint64_t read, std::uint64_t toRead)
     const Scaled total = scaled(static_cast<double>(toRead));
     const double unit = static_cast<double>(toRead) / total.value;
     const bool decimal = total.unit != "B" && total.value < 99.95;
-    return number(static_cast<double>(read) / unit, decimal) + " of " + number(total.value, decimal) + ' '
-        + std::string(total.unit);
+    return FillText(Translate("{1} of {2} {3}"),
+        { number(static_cast<double>(read) / unit, decimal), number(total.value, decimal), total.unit });
 }
 
 std::string timeText(std::uint64_t seconds)
 {
     if (seconds > kLongestEstimate)
-        return "over 99 h";
+        return Translate("over 99 h");
     if (seconds < 60)
-        return std::to_string(seconds) + " s";
+        return FillText(Translate("{1} s"), { std::to_string(seconds) });
     if (seconds < 600)
-        return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+        return FillText(Translate("{1} min {2} s"), { std::to_string(seconds / 60), std::to_string(seconds % 60) });
     if (seconds < 3600)
-        return std::to_string(seconds / 60) + " min";
-    return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
+        return FillText(Translate("{1} min"), { std::to_string(seconds / 60) });
+    return FillText(
+        Translate("{1} h {2} min"), { std::to_string(seconds / 3600), std::to_string(seconds % 3600 / 60) });
 }
 
 } // namespace
@@ -165,8 +167,10 @@ void ProgressLine::appendContent(std::string &line) const
 {
     const bool known = m_bytesToRead >= m_bytesRead && m_bytesToRead > 0;
     // A digest line without a size adds bytes that no total announced.
-    line += ", ";
-    line += known ? ofText(m_bytesRead, m_bytesToRead) : bytesText(static_cast<double>(m_bytesRead)) + " read";
+    line = FillText(Translate("{1}, {2}"),
+        { line,
+            known ? ofText(m_bytesRead, m_bytesToRead)
+                  : FillText(Translate("{1} read"), { bytesText(static_cast<double>(m_bytesRead)) }) });
     if (known && m_bytesRead == m_bytesToRead)
         return;
     if (m_samples.size() < 2)
@@ -179,13 +183,13 @@ void ProgressLine::appendContent(std::string &line) const
         return;
     const double bytes = last.bytesRead > first.bytesRead ? static_cast<double>(last.bytesRead - first.bytesRead) : 0;
     const double rate = bytes / span.count();
-    line.append(", ").append(bytesText(rate)).append("/s");
+    line = FillText(Translate("{1}, {2}"), { line, bytesText(rate) + "/s" });
     if (!known || rate <= 0)
         return;
     const double left = std::ceil(static_cast<double>(m_bytesToRead - m_bytesRead) / rate);
     const auto seconds
         = left > static_cast<double>(kLongestEstimate) ? kLongestEstimate + 1 : static_cast<std::uint64_t>(left);
-    line.append(", ").append(timeText(seconds)).append(" left");
+    line = FillText(Translate("{1}, {2}"), { line, FillText(Translate("{1} left"), { timeText(seconds) }) });
 }
 
 void ProgressLine::draw()
@@ -193,13 +197,13 @@ void ProgressLine::draw()
     // Rows first (the flush erases the old line), so the line stays below them.
     if (m_sameTerminal != nullptr)
         m_sameTerminal->Flush();
-    std::string line
-        = std::to_string(m_done) + " checked, " + std::to_string(m_errors) + (m_errors == 1 ? " error" : " errors");
+    std::string line = FillText(TranslatePlural("{1} checked, {2} error", "{1} checked, {2} errors", m_errors),
+        { std::to_string(m_done), std::to_string(m_errors) });
     if (!m_samples.empty())
         appendContent(line);
     // Before the first row, content counts have no path to show.
     if (!m_path.empty() || m_samples.empty())
-        line.append(": ").append(m_path);
+        line = FillText(Translate("{1}: {2}"), { line, m_path });
     // The last column stays free: writing into it wraps on some terminals.
     const int columns = m_terminal.Columns();
     const std::string shown = TerminalText(line, columns > 1 ? static_cast<std::size_t>(columns - 1) : 1);

@@ -73,12 +73,13 @@ void feed(FedManifest &manifest, const std::string &line, std::chrono::milliseco
 }
 
 // Feeds a.txt's line in batches of 20 until the checker shows its progress
-// on the terminal; the lines fed, 0 when it never showed it.
+// on the terminal (a draw ends by clearing the rest of the line, in every
+// language); the lines fed, 0 when it never showed it.
 std::int64_t feedUntilShown(FedManifest &manifest, TerminalProcess &checker)
 {
     for (int batch = 1; batch <= 200; ++batch) {
         manifest.Write(lines("<fileName>a.txt</fileName>", 20));
-        if (checker.WaitForTerminal(" checked, ", 20ms))
+        if (checker.WaitForTerminal("\x1b[K", 20ms))
             return 20 * batch;
     }
     return 0;
@@ -117,36 +118,45 @@ int columnsOf(const std::string &text)
     return ::wcswidth(wide.c_str(), n);
 }
 
+// In the user's language, cut by columns: a Chinese character takes two.
 TEST(TerminalProgress, DrawnOnStderrCutToWidthAndErased)
 {
-    TempTree tree;
-    const std::string longName = "很长的名字" + std::string(60, 'n') + ".dat";
-    tree.file(longName);
-    FedManifest manifest(tree);
-    TerminalProcess::Options options;
-    options.stdoutOnTerminal = false;
-    options.columns = 40;
-    TerminalProcess checker(kChecker, { tree.rootText(), manifest.path() }, options);
-    const auto started = std::chrono::steady_clock::now();
-    feed(manifest, "<fileName>" + longName + "</fileName>", 700ms);
-    manifest.Close();
-    const ProcessResult r = checker.Finish(kPatience);
-    const auto elapsed
-        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    ASSERT_EQ(r.exitCode, 0) << checker.Terminal();
+    struct LanguageCase {
+        std::vector<std::string> env;
+        std::string counts; // what stands before the path
+    };
+    for (const LanguageCase &c : { LanguageCase { {}, " checked, 0 errors: \\\\很长" },
+             LanguageCase { { "LC_ALL=zh_CN.UTF-8", "LANGUAGE=zh_CN" }, " 项，0 处错误：\\\\很长" } }) {
+        TempTree tree;
+        const std::string longName = "很长的名字" + std::string(60, 'n') + ".dat";
+        tree.file(longName);
+        FedManifest manifest(tree);
+        TerminalProcess::Options options;
+        options.stdoutOnTerminal = false;
+        options.columns = 40;
+        options.env = c.env;
+        TerminalProcess checker(kChecker, { tree.rootText(), manifest.path() }, options);
+        const auto started = std::chrono::steady_clock::now();
+        feed(manifest, "<fileName>" + longName + "</fileName>", 700ms);
+        manifest.Close();
+        const ProcessResult r = checker.Finish(kPatience);
+        const auto elapsed
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        ASSERT_EQ(r.exitCode, 0) << checker.Terminal();
 
-    const Draws draws = progressDraws(checker.Terminal());
-    ASSERT_GE(draws.texts.size(), 2u) << checker.Terminal();
-    EXPECT_LE(static_cast<long>(draws.texts.size()), elapsed.count() / 100 + 1);
-    EXPECT_TRUE(draws.erasedAtEnd);
-    for (const std::string &text : draws.texts) {
-        EXPECT_LE(columnsOf(text), 39) << text;
-        EXPECT_NE(text.find(" checked, 0 errors: \\\\很长"), std::string::npos) << text;
-        EXPECT_EQ(text.substr(text.size() - 3), "...");
+        const Draws draws = progressDraws(checker.Terminal());
+        ASSERT_GE(draws.texts.size(), 2u) << checker.Terminal();
+        EXPECT_LE(static_cast<long>(draws.texts.size()), elapsed.count() / 100 + 1);
+        EXPECT_TRUE(draws.erasedAtEnd);
+        for (const std::string &text : draws.texts) {
+            EXPECT_LE(columnsOf(text), 39) << text;
+            EXPECT_NE(text.find(c.counts), std::string::npos) << text;
+            EXPECT_EQ(text.substr(text.size() - 3), "...");
+        }
+        // The rows on stdout are untouched by it.
+        EXPECT_EQ(r.out.rfind("OK\t\\\\" + longName + "\n", 0), 0u);
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     }
-    // The rows on stdout are untouched by it.
-    EXPECT_EQ(r.out.rfind("OK\t\\\\" + longName + "\n", 0), 0u);
-    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
 }
 
 // While a long file is read for its digest no row comes; the line still

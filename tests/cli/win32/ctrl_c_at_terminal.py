@@ -72,6 +72,9 @@ def run(command, manifest_lines):
         if pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, COLUMNS, 0, 0))
             os.dup2(rows, 1)
+            # The checker's messages in English, as the other tests read them:
+            # Wine's interface language is Chinese under LANG=zh_CN.UTF-8.
+            os.environ["LANGUAGE"] = "en"
             os.execvp(command[0], command + ["--format", "json", windows_path(work), windows_path(manifest)])
         os.close(rows)
         screen = bytearray()
