@@ -77,7 +77,7 @@ public:
             if (sorted.leftOutFile)
                 m_result.uncountedFolders.push_back(nativeRoot);
             else if (const char *problem = ManifestLines::CountProblem(sorted.counted))
-                m_problems.push_back({ nativeRoot, problem });
+                m_problems.push_back({ nativeRoot, Translate(problem) });
             else
                 m_result.AddRootCount(sorted.counted);
         }
@@ -163,7 +163,7 @@ private:
 
         for (const std::string *name : sorted.files) {
             if (const char *problem = ManifestLines::FileNameProblem(*name)) {
-                m_problems.push_back({ NativeEntryPath(path, *name), problem });
+                m_problems.push_back({ NativeEntryPath(path, *name), Translate(problem) });
                 continue;
             }
             // A digest line after a pattern would be a misplaced one.
@@ -214,7 +214,7 @@ private:
                 problem = ManifestLines::FolderNameProblem(name, sorted.counted);
         }
         if (problem != nullptr) {
-            m_problems.push_back({ folderPath, problem });
+            m_problems.push_back({ folderPath, Translate(problem) });
             return;
         }
         if (counted) {

@@ -1,6 +1,7 @@
 #include "ManifestLines.h"
 
 #include "CharText.h"
+#include "Translate.h"
 
 namespace tessarin::ManifestLines {
 
@@ -32,9 +33,9 @@ const char *commonProblem(const CharText &name)
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char32_t c = name.at(i);
         if (c == U'\\')
-            return "a \"\\\" in a name is read as a folder separator";
+            return TextToTranslate("a \"\\\" in a name is read as a folder separator");
         if (c == U'\r' || c == U'\n')
-            return "a line end in a name splits its manifest line";
+            return TextToTranslate("a line end in a name splits its manifest line");
     }
     return nullptr;
 }
@@ -78,12 +79,12 @@ const char *FolderNameProblem(std::string_view name, std::int64_t count)
     // The name runs from the line's first "'" to the next one; a double quote
     // inside is harmless because single quotes take precedence.
     if (text.find(U'\'') != CharText::npos)
-        return "a \"'\" in a folder name ends the name early";
+        return TextToTranslate("a \"'\" in a folder name ends the name early");
     const auto length
         = static_cast<std::int64_t>(kFolderHead.size() + text.size() + kFolderMiddle.size() + kFolderTail.size())
         + digits(count);
     if (length > kMaxLineLength)
-        return "its manifest line would be longer than 32767 characters";
+        return TextToTranslate("its manifest line would be longer than 32767 characters");
     return nullptr;
 }
 
@@ -95,11 +96,11 @@ const char *UncountedFolderNameProblem(std::string_view name)
     // Without a count the name stands between double quotes; a single quote
     // anywhere would be taken for the name's.
     if (text.find(U'\'') != CharText::npos)
-        return "a \"'\" in a folder name ends the name early";
+        return TextToTranslate("a \"'\" in a folder name ends the name early");
     if (text.find(U'"') != CharText::npos)
-        return "a '\"' in the name of a folder without a count ends the name early";
+        return TextToTranslate("a '\"' in the name of a folder without a count ends the name early");
     if (static_cast<std::int64_t>(kUncountedHead.size() + text.size() + kUncountedTail.size()) > kMaxLineLength)
-        return "its manifest line would be longer than 32767 characters";
+        return TextToTranslate("its manifest line would be longer than 32767 characters");
     return nullptr;
 }
 
@@ -111,14 +112,14 @@ const char *FileNameProblem(std::string_view name)
     // The name is cut by position, so any other character is carried as it is.
     const auto length = static_cast<std::int64_t>(kFileHead.size() + text.size() + kFileTail.size());
     if (length > kMaxLineLength)
-        return "its manifest line would be longer than 32767 characters";
+        return TextToTranslate("its manifest line would be longer than 32767 characters");
     return nullptr;
 }
 
 const char *CountProblem(std::int64_t count)
 {
     if (count > kMaxCount)
-        return "the folder holds more than 32767 files, more than a count can say";
+        return TextToTranslate("the folder holds more than 32767 files, more than a count can say");
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace tessarin::test {
 namespace {
@@ -111,14 +112,27 @@ TEST_P(CheckerLanguage, JsonKeepsItsKindWordsAndTranslatesItsMessage)
     EXPECT_EQ(report.at("rows").at(2).at("reason").at("kind"), "missing");
 }
 
+// --generate's refusals are the checker's messages too.
+TEST(GeneratorLanguage, RefusalsFollowTheLanguage)
+{
+    TempTree tree;
+    tree.file("a\\b.dll");
+    for (const auto &[locale, words] : { std::pair { "zh_CN.UTF-8", "名称中的“\\”会被当作文件夹分隔符；未写出清单" },
+             std::pair { "C", "a \"\\\" in a name is read as a folder separator; no manifest written" } }) {
+        const auto r
+            = RunProcess(kChecker, { "--generate", tree.rootText() }, { std::string("LC_ALL=") + locale, "LANGUAGE=" });
+        EXPECT_EQ(r.exitCode, 2) << locale;
+        EXPECT_NE(r.err.find(words), std::string::npos) << locale << ": " << r.err;
+    }
+}
+
 // The installed catalogue answers zh_CN and, through LANGUAGE, zh_SG and zh;
 // under the C locale glibc reads no catalogue, whatever LANGUAGE says.
 INSTANTIATE_TEST_SUITE_P(Locales, CheckerLanguage,
     testing::Values(LanguageCase { "zh_CN.UTF-8", "UTF-8", "", true }, LanguageCase { "zh_CN.GBK", "GBK", "", true },
         LanguageCase { "zh_CN.UTF-8", "UTF-8", "zh_SG", true }, LanguageCase { "zh_CN.UTF-8", "UTF-8", "zh", true },
         LanguageCase { "zh_CN.UTF-8", "UTF-8", "en", false }, LanguageCase { "C", "UTF-8", "", false },
-        LanguageCase { "en_US.UTF-8", "UTF-8", "", false },
-        LanguageCase { "C", "UTF-8", "zh_CN", false }));
+        LanguageCase { "en_US.UTF-8", "UTF-8", "", false }, LanguageCase { "C", "UTF-8", "zh_CN", false }));
 
 } // namespace
 } // namespace tessarin::test
