@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tessarin::win32 {
@@ -628,6 +629,25 @@ TEST(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
     EXPECT_EQ(w.m_dialog->m_shows, 2);
     EXPECT_EQ(w.m_dialog->m_filter, L"xml|*.xml");
     EXPECT_EQ(w.m_dialog->m_title, L"打开XML文件");
+}
+
+// A dialog that cannot be shown: its error is told in a message box over the
+// window, as any handler's is, and the box keeps its text. The message box is
+// this test's one shown window.
+TEST(BrowseTest, FailedDialogIsToldAndTheBoxStays)
+{
+    const WindowFixture w;
+    w.setText("txtXML", L"typed.xml");
+    w.m_dialog->m_onShow = [] { throw std::runtime_error("the system's open-file dialog is not available"); };
+    test::SeenMessageBox seen;
+    const test::WhenMessageBoxShown answer(seen);
+    w.click("btnOpen");
+
+    EXPECT_EQ(seen.text, L"the system's open-file dialog is not available");
+    EXPECT_EQ(seen.title, L"Tessarin");
+    EXPECT_EQ(seen.owner, w.m_window->hwnd());
+    EXPECT_EQ(w.text("txtXML"), L"typed.xml");
+    EXPECT_EQ(w.m_dialog->m_shows, 1);
 }
 
 struct CloseCase {
