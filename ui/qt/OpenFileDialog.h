@@ -1,23 +1,12 @@
 #pragma once
 
+#include "ManifestBrowse.h"
+
 #include <QString>
 
 namespace tessarin {
 
-// The open-file dialog the window browses with. One object serves every
-// browse; the window sets the filter and title before each show.
-class OpenFileDialog {
-public:
-    virtual ~OpenFileDialog() = default;
-
-    // Pairs of description and patterns, all separated by "|": "xml|*.xml".
-    // Several patterns in one entry are separated by ";".
-    virtual void SetFilter(const QString &filter) = 0;
-    virtual void SetDialogTitle(const QString &title) = 0;
-    // Modal: returns once the user has chosen a file or closed the dialog.
-    virtual void ShowOpen() = 0;
-    // The chosen file's full path, or empty when the last browse chose nothing.
-    virtual QString FileName() const = 0;
-};
+// The Qt window's open-file dialog: paths as Qt's file classes spell them.
+using OpenFileDialog = OpenFileDialogOf<QString>;
 
 } // namespace tessarin

@@ -4,6 +4,7 @@
 #include "EngineText.h"
 #include "FlexGrid.h"
 #include "MainForm.h"
+#include "ManifestBrowse.h"
 #include "QtFormBuilder.h"
 #include "QtOpenFileDialog.h"
 #include "ReadableColours.h"
@@ -149,11 +150,8 @@ void frmMain::btnOk_Click()
 
 void frmMain::btnOpen_Click()
 {
-    m_cdl->SetFilter(formText(kMainForm.cdlFilter));
-    m_cdl->SetDialogTitle(formText(kMainForm.cdlTitle));
-    m_cdl->ShowOpen();
-    if (!m_cdl->FileName().isEmpty())
-        m_txtXML->setText(QtPathToWindowText(m_cdl->FileName()));
+    BrowseForManifest(
+        *m_cdl, formText, [this](const QString &chosen) { m_txtXML->setText(QtPathToWindowText(chosen)); });
 }
 
 void frmMain::btnUnload_Click()

@@ -3,6 +3,7 @@
 #include "FormLayout.h"
 #include "LineWindow.h"
 #include "MainForm.h"
+#include "ManifestBrowse.h"
 #include "ModalLoop.h"
 #include "ResultListView.h"
 #include "RunMessages.h"
@@ -264,11 +265,8 @@ void frmMain::btnOk_Click()
 void frmMain::btnOpen_Click()
 {
     m_MSFlexGridResult->HideReasonTip();
-    m_services.cdl->SetFilter(FormText(kMainForm.cdlFilter));
-    m_services.cdl->SetDialogTitle(FormText(kMainForm.cdlTitle));
-    m_services.cdl->ShowOpen();
-    if (!m_services.cdl->FileName().empty())
-        SetWindowTextW(Control("txtXML"), m_services.cdl->FileName().c_str());
+    BrowseForManifest(*m_services.cdl, FormText,
+        [this](const std::wstring &chosen) { SetWindowTextW(Control("txtXML"), chosen.c_str()); });
 }
 
 void frmMain::btnUnload_Click()

@@ -372,33 +372,23 @@ INSTANTIATE_TEST_SUITE_P(Frames, SummaryFrameTest,
         FrameCase { "MidGreyFrame", QColor(128, 128, 128), true }),
     [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
-struct BrowseCase {
-    const char *name;
-    QStringList answers; // one per browse; "" is a cancel
-    const char *expected;
-};
-
-class BrowseTest : public ::testing::TestWithParam<BrowseCase> { };
-
-TEST_P(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
+// The browse is the shared one (its cases are in the shared logic's tests);
+// the window wires btnOpen to it with Qt's texts of the description and puts
+// the dialog's path into the box as the window text naming that file.
+TEST(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
 {
     const WindowFixture w;
     w.txtXML()->setText(QStringLiteral("typed.xml"));
-    w.m_dialog->m_answers = GetParam().answers;
-    for (qsizetype i = 0; i < GetParam().answers.size(); ++i)
-        QTest::mouseClick(w.button("btnOpen"), Qt::LeftButton);
+    w.m_dialog->m_answers = { QStringLiteral("/data/清单.xml"), QString() };
+    QTest::mouseClick(w.button("btnOpen"), Qt::LeftButton);
+    EXPECT_EQ(w.txtXML()->text(), QStringLiteral("/data/清单.xml"));
+    QTest::mouseClick(w.button("btnOpen"), Qt::LeftButton);
 
-    EXPECT_EQ(w.txtXML()->text(), QString::fromUtf8(GetParam().expected));
-    EXPECT_EQ(w.m_dialog->m_shows, GetParam().answers.size());
+    EXPECT_EQ(w.txtXML()->text(), QStringLiteral("/data/清单.xml"));
+    EXPECT_EQ(w.m_dialog->m_shows, 2);
     EXPECT_EQ(w.m_dialog->m_filter, QStringLiteral("xml|*.xml"));
     EXPECT_EQ(w.m_dialog->m_title, QStringLiteral("打开XML文件"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Browses, BrowseTest,
-    ::testing::Values(BrowseCase { "Chosen", { QStringLiteral("/data/清单.xml") }, "/data/清单.xml" },
-        BrowseCase { "Cancelled", { QString() }, "typed.xml" },
-        BrowseCase { "CancelledAfterAChoice", { QStringLiteral("/data/a.xml"), QString() }, "/data/a.xml" }),
-    [](const ::testing::TestParamInfo<BrowseCase> &info) { return std::string(info.param.name); });
 
 struct CloseCase {
     const char *name;

@@ -152,38 +152,13 @@ TEST(AboutWindowTest, AViewerFoundInTheRegistryIsLaunched)
 // dismissed from the message loop it runs.
 TEST(MessageBoxTest, PromptWithOkOnlyAndTheApplicationsTitle)
 {
-    std::wstring text;
-    std::wstring title;
-    int buttons = 0;
-    test::WhenLoopRuns reader(
-        [&] {
-            HWND box = test::FindThreadWindow(L"#32770");
-            if (box == nullptr)
-                return;
-            title = WindowTextOf(box);
-            for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-                wchar_t windowClass[32];
-                GetClassNameW(child, windowClass, 32);
-                if (_wcsicmp(windowClass, L"Button") == 0)
-                    ++buttons;
-                else if (_wcsicmp(windowClass, L"Static") == 0 && !WindowTextOf(child).empty())
-                    text = WindowTextOf(child);
-            }
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        },
-        200);
-    test::WhenLoopRuns guard(
-        [] {
-            if (HWND box = test::FindThreadWindow(L"#32770"))
-                EndDialog(box, IDOK);
-        },
-        10'000);
-
+    test::SeenMessageBox seen;
+    const test::WhenMessageBoxShown answer(seen);
     Win32MessageBox(nullptr).Show(kUnavailable);
 
-    EXPECT_EQ(text, L"System Information Is Unavailable At This Time");
-    EXPECT_EQ(title, L"Tessarin");
-    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(seen.text, L"System Information Is Unavailable At This Time");
+    EXPECT_EQ(seen.title, L"Tessarin");
+    EXPECT_EQ(seen.buttons, 1);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tessarin::win32 {
@@ -612,33 +613,42 @@ TEST(WindowColoursTest, HighContrastModeDrawsInTheSystemPair)
     SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
 }
 
-struct BrowseCase {
-    const char *name;
-    std::vector<std::wstring> answers; // one per browse; "" is a cancel
-    const wchar_t *expected;
-};
-
-class BrowseTest : public ::testing::TestWithParam<BrowseCase> { };
-
-TEST_P(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
+// The browse is the shared one (its cases are in the shared logic's tests);
+// the window wires btnOpen to it with its UTF-16 texts of the description and
+// puts the dialog's path into the box as the system gave it.
+TEST(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
 {
     const WindowFixture w;
     w.setText("txtXML", L"typed.xml");
-    w.m_dialog->m_answers.assign(GetParam().answers.begin(), GetParam().answers.end());
-    for (std::size_t i = 0; i < GetParam().answers.size(); ++i)
-        w.click("btnOpen");
+    w.m_dialog->m_answers = { L"D:\\data\\清单.xml", L"" };
+    w.click("btnOpen");
+    EXPECT_EQ(w.text("txtXML"), L"D:\\data\\清单.xml");
+    w.click("btnOpen");
 
-    EXPECT_EQ(w.text("txtXML"), GetParam().expected);
-    EXPECT_EQ(w.m_dialog->m_shows, int(GetParam().answers.size()));
+    EXPECT_EQ(w.text("txtXML"), L"D:\\data\\清单.xml");
+    EXPECT_EQ(w.m_dialog->m_shows, 2);
     EXPECT_EQ(w.m_dialog->m_filter, L"xml|*.xml");
     EXPECT_EQ(w.m_dialog->m_title, L"打开XML文件");
 }
 
-INSTANTIATE_TEST_SUITE_P(Browses, BrowseTest,
-    ::testing::Values(BrowseCase { "Chosen", { L"D:\\data\\清单.xml" }, L"D:\\data\\清单.xml" },
-        BrowseCase { "Cancelled", { L"" }, L"typed.xml" },
-        BrowseCase { "CancelledAfterAChoice", { L"D:\\a.xml", L"" }, L"D:\\a.xml" }),
-    [](const ::testing::TestParamInfo<BrowseCase> &info) { return std::string(info.param.name); });
+// A dialog that cannot be shown: its error is told in a message box over the
+// window, as any handler's is, and the box keeps its text. The message box is
+// this test's one shown window.
+TEST(BrowseTest, FailedDialogIsToldAndTheBoxStays)
+{
+    const WindowFixture w;
+    w.setText("txtXML", L"typed.xml");
+    w.m_dialog->m_onShow = [] { throw std::runtime_error("the system's open-file dialog is not available"); };
+    test::SeenMessageBox seen;
+    const test::WhenMessageBoxShown answer(seen);
+    w.click("btnOpen");
+
+    EXPECT_EQ(seen.text, L"the system's open-file dialog is not available");
+    EXPECT_EQ(seen.title, L"Tessarin");
+    EXPECT_EQ(seen.owner, w.m_window->hwnd());
+    EXPECT_EQ(w.text("txtXML"), L"typed.xml");
+    EXPECT_EQ(w.m_dialog->m_shows, 1);
+}
 
 struct CloseCase {
     const char *name;

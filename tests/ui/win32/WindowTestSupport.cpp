@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "WindowText.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -36,6 +38,34 @@ void CALLBACK WhenLoopRuns::fire(HWND, UINT, UINT_PTR id, DWORD)
     const std::function<void()> action = std::move(found->second);
     pendingActions().erase(found);
     action();
+}
+
+WhenMessageBoxShown::WhenMessageBoxShown(SeenMessageBox &seen)
+    : m_reader(
+        [&seen] {
+            HWND box = FindThreadWindow(L"#32770");
+            if (box == nullptr)
+                return;
+            seen.title = win32::WindowTextOf(box);
+            seen.owner = GetWindow(box, GW_OWNER);
+            for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                wchar_t windowClass[32];
+                GetClassNameW(child, windowClass, 32);
+                if (_wcsicmp(windowClass, L"Button") == 0)
+                    ++seen.buttons;
+                else if (_wcsicmp(windowClass, L"Static") == 0 && !win32::WindowTextOf(child).empty())
+                    seen.text = win32::WindowTextOf(child);
+            }
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        },
+        200)
+    , m_guard(
+          [] {
+              if (HWND box = FindThreadWindow(L"#32770"))
+                  EndDialog(box, IDOK);
+          },
+          10'000)
+{
 }
 
 bool SendDialogKey(HWND form, HWND target, UINT message, WPARAM key)

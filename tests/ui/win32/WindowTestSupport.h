@@ -22,6 +22,25 @@ private:
     UINT_PTR m_timer;
 };
 
+// What a message box of this thread showed.
+struct SeenMessageBox {
+    std::wstring title;
+    std::wstring text;
+    int buttons = 0;
+    HWND owner = nullptr;
+};
+
+// Reads the thread's message box from the loop it runs, then presses OK; the
+// box is closed after ten seconds whatever happens.
+class WhenMessageBoxShown {
+public:
+    explicit WhenMessageBoxShown(SeenMessageBox &seen);
+
+private:
+    WhenLoopRuns m_reader;
+    WhenLoopRuns m_guard;
+};
+
 // Hands the message to the window's dialog manager as the message loop does;
 // false when it was not a dialog key.
 bool SendDialogKey(HWND form, HWND target, UINT message, WPARAM key);
