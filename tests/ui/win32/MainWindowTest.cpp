@@ -11,6 +11,7 @@
 #include "ReadableColours.h"
 #include "ResultListView.h"
 #include "TempTree.h"
+#include "Translate.h"
 #include "WindowTestSupport.h"
 #include "WindowText.h"
 #include "frmAbout.h"
@@ -633,17 +634,19 @@ TEST(BrowseTest, ChosenFileReplacesTheBoxAndCancelChangesNothing)
 
 // A dialog that cannot be shown: its error is told in a message box over the
 // window, as any handler's is, and the box keeps its text. The message box is
-// this test's one shown window.
+// this test's one shown window. The error's words are the engine's text
+// (the ANSI code page), as the window's translated texts are.
 TEST(BrowseTest, FailedDialogIsToldAndTheBoxStays)
 {
     const WindowFixture w;
     w.setText("txtXML", L"typed.xml");
-    w.m_dialog->m_onShow = [] { throw std::runtime_error("the system's open-file dialog is not available"); };
+    w.m_dialog->m_onShow
+        = [] { throw std::runtime_error(Translate("the system's open-file dialog is not available")); };
     test::SeenMessageBox seen;
     const test::WhenMessageBoxShown answer(seen);
     w.click("btnOpen");
 
-    EXPECT_EQ(seen.text, L"the system's open-file dialog is not available");
+    EXPECT_EQ(seen.text, L"系统的打开文件对话框不可用");
     EXPECT_EQ(seen.title, L"Tessarin");
     EXPECT_EQ(seen.owner, w.m_window->hwnd());
     EXPECT_EQ(w.text("txtXML"), L"typed.xml");
