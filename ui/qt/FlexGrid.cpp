@@ -249,9 +249,11 @@ bool FlexGrid::SelectError(bool forward)
     setCurrentIndex(found);
     selectRow(r - 1);
     scrollTo(found);
+    // Below the row from its left, as wide as the grid, whichever column is in view.
     const QString tip = reasonTip(ToWindowText(m_model->Reason(r)), *this);
+    const QRect row = visualRect(found);
     if (!tip.isEmpty())
-        QToolTip::showText(viewport()->mapToGlobal(visualRect(found).bottomLeft()), tip, viewport(), visualRect(found));
+        QToolTip::showText(viewport()->mapToGlobal(QPoint(0, row.bottom())), tip, viewport(), row);
     return true;
 }
 

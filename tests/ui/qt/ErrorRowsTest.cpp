@@ -89,7 +89,8 @@ TEST_F(ErrorRowsTest, FailedCountNamesTheUnlistedFiles)
 
 // A long reason's tooltip wraps within the grid, where F8 shows it and where
 // the mouse rests: Qt wraps a rich text tooltip only, and a plain one grows as
-// wide as the screen.
+// wide as the screen. F8's stands below its row from the row's left, so that
+// it stays within the grid whichever cell F8 makes current.
 TEST_F(ErrorRowsTest, ALongReasonWrapsWithinTheGrid)
 {
     for (int i = 1; i <= 5; ++i)
@@ -98,18 +99,25 @@ TEST_F(ErrorRowsTest, ALongReasonWrapsWithinTheGrid)
     run();
     ASSERT_EQ(shown(1, 1, Qt::DisplayRole).toString(), QStringLiteral("ERROR"));
     const QPoint onRow = grid()->visualRect(grid()->model()->index(0, 0)).center();
-    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
-        { "F8", [this] { action("actNextError")->trigger(); } },
+    struct Way {
+        const char *name;
+        std::function<void()> show;
+        bool withinTheGrid;
+    };
+    const Way ways[] = {
+        { "F8", [this] { action("actNextError")->trigger(); }, true },
         { "mouse",
             [this, onRow] {
                 QHelpEvent help(QEvent::ToolTip, onRow, grid()->viewport()->mapToGlobal(onRow));
                 QApplication::sendEvent(grid()->viewport(), &help);
-            } },
+            },
+            false },
     };
-    for (const auto &[name, show] : ways) {
-        SCOPED_TRACE(name);
+    const QRect gridArea(grid()->mapToGlobal(QPoint(0, 0)), grid()->size());
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
         QToolTip::hideText();
-        show();
+        way.show();
         QLabel *tip = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible() && widget->inherits("QTipLabel"))
@@ -119,6 +127,10 @@ TEST_F(ErrorRowsTest, ALongReasonWrapsWithinTheGrid)
         EXPECT_TRUE(tip->text().contains(QStringLiteral("extra-5.dll"))) << tip->text().toStdString();
         EXPECT_LE(tip->width(), grid()->width());
         EXPECT_GE(tip->height(), 2 * tip->fontMetrics().lineSpacing());
+        const QRect tipArea(tip->pos(), tip->size());
+        if (way.withinTheGrid) {
+            EXPECT_TRUE(gridArea.contains(tipArea)) << tipArea.x() << " " << tipArea.width();
+        }
     }
 }
 
