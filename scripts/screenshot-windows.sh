@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes docs/windows-main.png and docs/windows-about.png: the native windows
 # under Wine on a virtual X display, the main window after a check of a copy
-# of examples/demo with one file missing. Chinese texts need LANG=zh_CN.UTF-8
+# of examples/demo with one file missing; and docs/windows-reason.png: the
+# window after a check of a copy whose plugin was moved up a folder, with the
+# tooltip F8 shows at the first ERROR row. Chinese texts need LANG=zh_CN.UTF-8
 # and fonts-wqy-microhei; Xvfb runs no window manager, so there is no title bar.
 # Usage: scripts/screenshot-windows.sh [BUILD_DIR]   (default build/windows, configured)
 set -euo pipefail
@@ -39,7 +41,14 @@ windemo=$(winepath -w "$demo")
 mkdir -p docs
 wine "$run" --grab "$(winepath -w "$work/main.bmp")" "$windemo" "$windemo\\Test.xml" >/dev/null
 wine "$run" --about --grab "$(winepath -w "$work/about.bmp")" "$windemo" "$windemo\\Test.xml" >/dev/null
+# One file missing where it belongs, one too many where it landed: the
+# count's tooltip names the file no line lists.
+rm -rf "$demo"
+cp -r examples/demo "$demo"
+mv "$demo/bin/plugins/core.dll" "$demo/bin/core.dll"
+wine "$run" --tip --grab "$(winepath -w "$work/reason.bmp")" "$windemo" "$windemo\\Test.xml" >/dev/null
 # No time stamps in the files: the same windows give the same bytes.
 convert "$work/main.bmp" -strip docs/windows-main.png
 convert "$work/about.bmp" -strip docs/windows-about.png
-echo "wrote docs/windows-main.png docs/windows-about.png"
+convert "$work/reason.bmp" -strip docs/windows-reason.png
+echo "wrote docs/windows-main.png docs/windows-about.png docs/windows-reason.png"

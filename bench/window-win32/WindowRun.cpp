@@ -1,10 +1,11 @@
 // tessarin-window-run.exe: the native main window for the window benchmark
 // and the screenshots.
 //
-//   tessarin-window-run [--grab FILE.bmp] [--about] ROOT MANIFEST
+//   tessarin-window-run [--grab FILE.bmp] [--about | --tip] ROOT MANIFEST
 //       opens the window, puts ROOT and MANIFEST in its boxes and presses the
 //       check button; with --grab it writes the window as a bitmap once the
-//       run is shown, with --about the About window instead.
+//       run is shown, with --about the About window instead, with --tip the
+//       window after F8 with the reason's tooltip over it.
 //   tessarin-window-run --serve ROOT MANIFEST
 //       shows the window with ROOT and MANIFEST in its boxes and runs its
 //       message loop as tessarin.exe does, telling the driver its windows; at
@@ -20,6 +21,7 @@
 #include "ModalLoop.h"
 #include "Platform.h"
 #include "ResultListView.h"
+#include "Translate.h"
 #include "Win32Api.h"
 #include "WindowText.h"
 #include "frmMain.h"
@@ -37,7 +39,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: tessarin-window-run [--grab FILE.bmp] [--about] ROOT MANIFEST\n"
+const char kUsage[] = "usage: tessarin-window-run [--grab FILE.bmp] [--about | --tip] ROOT MANIFEST\n"
                       "       tessarin-window-run --serve ROOT MANIFEST\n"
                       "       tessarin-window-run --bench ROUNDS CHECKER EMPTY ROOT MANIFEST\n";
 
@@ -72,15 +74,19 @@ void settle()
     }
 }
 
-// The window's client area as the screen shows it, as a 24-bit bitmap file.
+// The window's client area as the screen shows it, as a 24-bit bitmap file,
+// with the part of `over` (a tooltip: a window of its own) outside it.
 // Without a window manager the system draws no title bar to take along.
-bool grab(HWND window, const std::wstring &file)
+bool grab(HWND window, const std::wstring &file, HWND over = nullptr)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     settle();
     RECT rect;
     GetClientRect(window, &rect);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&rect), 2);
+    RECT overRect {};
+    if (over != nullptr && IsWindowVisible(over) && GetWindowRect(over, &overRect))
+        UnionRect(&rect, &rect, &overRect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     HDC screen = GetDC(nullptr);
@@ -236,7 +242,8 @@ int serve(const std::wstring &root, const std::wstring &manifest)
 }
 
 // The window after one check, grabbed (or its About window) for the pictures.
-int screenshot(const std::wstring &root, const std::wstring &manifest, const std::wstring &grabFile, bool about)
+int screenshot(
+    const std::wstring &root, const std::wstring &manifest, const std::wstring &grabFile, bool about, bool tip)
 {
     using tessarin::win32::frmMain;
     frmMain window(tessarin::ExecutableFolder());
@@ -247,7 +254,14 @@ int screenshot(const std::wstring &root, const std::wstring &manifest, const std
     SendMessageW(window.Control("btnOk"), BM_CLICK, 0, 0);
     settle();
     int status = 0;
-    if (!grabFile.empty() && !about && !grab(window.hwnd(), grabFile))
+    HWND shownTip = nullptr;
+    if (tip) {
+        // F8: the first ERROR row, its reason in the tip below it.
+        if (window.Grid().SelectError(true))
+            shownTip = window.Grid().ReasonTipWindow();
+        settle();
+    }
+    if (!grabFile.empty() && !about && !grab(window.hwnd(), grabFile, shownTip))
         status = 1;
     if (!grabFile.empty() && about) {
         // Grabbed from inside its modal loop, then closed with Esc.
@@ -390,12 +404,15 @@ int bench(int rounds, const std::wstring &checker, const std::wstring &empty, co
 int wmain(int argc, wchar_t **argv)
 {
     std::setlocale(LC_ALL, "");
+    // As the program does: its windows are Chinese whatever the locale.
+    tessarin::UseTextLanguage(tessarin::TextLanguage::Chinese);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
 
     std::wstring grabFile;
     bool about = false;
+    bool tip = false;
     bool serving = false;
     int rounds = 0;
     std::vector<std::wstring> args;
@@ -405,6 +422,8 @@ int wmain(int argc, wchar_t **argv)
             grabFile = argv[++i];
         else if (arg == L"--about")
             about = true;
+        else if (arg == L"--tip")
+            tip = true;
         else if (arg == L"--serve")
             serving = true;
         else if (arg == L"--bench" && i + 1 < argc)
@@ -418,7 +437,7 @@ int wmain(int argc, wchar_t **argv)
     } else if (serving && args.size() == 2) {
         status = serve(args[0], args[1]);
     } else if (rounds == 0 && !serving && args.size() == 2) {
-        status = screenshot(args[0], args[1], grabFile, about);
+        status = screenshot(args[0], args[1], grabFile, about, tip);
     } else {
         std::fputs(kUsage, stderr);
         status = 2;

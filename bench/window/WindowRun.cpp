@@ -2,16 +2,22 @@
 // chosen), puts ROOT and MANIFEST in its boxes and presses the check button,
 // timing each press from the click to the written summary. With --fill N it
 // instead records N results straight into the window's grid, timing the grid alone.
+// With --tip, F8 goes to the first ERROR row after the runs, and --grab takes
+// the reason's tooltip along.
 #include "EngineText.h"
 #include "FlexGrid.h"
 #include "HeapTuning.h"
 #include "ResultLedger.h"
+#include "Translate.h"
 #include "frmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 #include <clocale>
@@ -21,7 +27,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: tessarin-window-run [--repeat N] [--grab FILE.png] ROOT MANIFEST\n"
+const char kUsage[] = "usage: tessarin-window-run [--repeat N] [--grab FILE.png] [--tip] ROOT MANIFEST\n"
                       "       tessarin-window-run --fill N\n";
 
 double median(std::vector<double> values)
@@ -40,12 +46,36 @@ void settle()
     }
 }
 
+// The window as the screen shows it, with the tooltip over it if one is
+// shown: a tooltip is a window of its own, which the window's grab leaves out.
+QPixmap grabWithTooltip(QWidget &window)
+{
+    const QPixmap shown = window.grab();
+    QWidget *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->inherits("QTipLabel"))
+            tip = widget;
+    }
+    if (tip == nullptr)
+        return shown;
+    const QRect windowArea(window.mapToGlobal(QPoint(0, 0)), window.size());
+    const QRect tipArea(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+    const QRect area = windowArea.united(tipArea);
+    QPixmap both(area.size());
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawPixmap(windowArea.topLeft() - area.topLeft(), shown);
+    painter.drawPixmap(tipArea.topLeft() - area.topLeft(), tip->grab());
+    return both;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
-    // As the program does.
+    // As the program does: its windows are Chinese whatever the locale.
+    tessarin::UseTextLanguage(tessarin::TextLanguage::Chinese);
     tessarin::KeepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,8 +85,13 @@ int main(int argc, char **argv)
     int repeat = 1;
     int fill = 0;
     QString grabFile;
+    bool tip = false;
     while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--")) && args.size() >= 2) {
         const QString option = args.takeFirst();
+        if (option == QStringLiteral("--tip")) {
+            tip = true;
+            continue;
+        }
         const QString value = args.takeFirst();
         if (option == QStringLiteral("--repeat"))
             repeat = std::max(1, value.toInt());
@@ -123,7 +158,11 @@ int main(int argc, char **argv)
         *std::min_element(toSummary.begin(), toSummary.end()), *std::max_element(toSummary.begin(), toSummary.end()));
     std::printf("click_to_painted_ms median %.1f\n", median(toPainted));
     std::printf("summary %s\n", tessarin::ToEngineText(labShow->text().replace(u'\n', QStringLiteral(" / "))).c_str());
-    if (!grabFile.isEmpty() && !window.grab().save(grabFile)) {
+    if (tip) {
+        window.findChild<QAction *>(QStringLiteral("actNextError"))->trigger();
+        settle();
+    }
+    if (!grabFile.isEmpty() && !grabWithTooltip(window).save(grabFile)) {
         std::fprintf(stderr, "tessarin-window-run: cannot write %s\n", grabFile.toLocal8Bit().constData());
         return 1;
     }

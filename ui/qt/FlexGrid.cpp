@@ -15,10 +15,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 #include <limits>
@@ -66,11 +68,46 @@ protected:
     }
 };
 
+// A reason as its tooltip shows it, in lines that fit in the grid: Qt wraps a
+// plain tooltip only once it is wider than the screen, and a rich text one
+// into a narrow column.
+QString reasonTip(const QString &reason, const QWidget &grid)
+{
+    if (reason.isEmpty())
+        return {};
+    const int frame = grid.style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, &grid);
+    const int width = std::max(grid.width() - 2 * (frame + 2), 1);
+    QTextLayout layout(reason, QToolTip::font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(reason.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
+
 // A selected cell keeps its own colour, darkened, in place of the selection
-// colour: an ERROR cell still shows red when selected.
+// colour: an ERROR cell still shows red when selected. A row's reason shows
+// wrapped, as F8 shows it.
 class CellColourDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = index.isValid() ? reasonTip(index.data(Qt::ToolTipRole).toString(), *view) : QString();
+        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        event->setAccepted(!tip.isEmpty());
+        return event->isAccepted();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -213,10 +250,11 @@ bool FlexGrid::SelectError(bool forward)
     setCurrentIndex(found);
     selectRow(r - 1);
     scrollTo(found);
-    const std::string &reason = m_model->Reason(r);
-    if (!reason.empty())
-        QToolTip::showText(viewport()->mapToGlobal(visualRect(found).bottomLeft()), ToWindowText(reason), viewport(),
-            visualRect(found));
+    // Below the row from its left, as wide as the grid, whichever column is in view.
+    const QString tip = reasonTip(ToWindowText(m_model->Reason(r)), *this);
+    const QRect row = visualRect(found);
+    if (!tip.isEmpty())
+        QToolTip::showText(viewport()->mapToGlobal(QPoint(0, row.bottom())), tip, viewport(), row);
     return true;
 }
 

@@ -29,6 +29,9 @@ enum MenuCommand : UINT { kNextError = 1, kPreviousError, kCopyRows, kCopyErrors
 constexpr UINT_PTR kReasonTipTimer = 0x54495053;
 // A tooltip's display time when the tooltip does not say (ten double clicks).
 constexpr UINT kDefaultTipMs = 5000;
+// The narrowest a reason's tooltip wraps at, in twips (two inches), for a grid
+// laid out narrower than that.
+constexpr std::int32_t kNarrowestTipTwips = 2880;
 
 COLORREF darker(std::uint32_t colour)
 {
@@ -403,8 +406,11 @@ bool ResultListView::HandleNotify(const NMHDR &header, LRESULT &result)
     case LVN_GETINFOTIPW: {
         auto &tip = const_cast<NMLVGETINFOTIPW &>(reinterpret_cast<const NMLVGETINFOTIPW &>(header));
         const std::wstring reason = RowReason(std::int64_t(tip.iItem) + 1);
-        if (!reason.empty() && tip.pszText != nullptr && tip.cchTextMax > 0)
+        if (!reason.empty() && tip.pszText != nullptr && tip.cchTextMax > 0) {
             lstrcpynW(tip.pszText, reason.c_str(), tip.cchTextMax);
+            if (HWND infotip = ListView_GetToolTips(m_list))
+                fitTipWidth(infotip);
+        }
         result = 0;
         return true;
     }
@@ -545,6 +551,7 @@ void ResultListView::showReasonTip(int item)
     m_tipText = RowReason(std::int64_t(item) + 1);
     if (m_tip == nullptr || m_tipText.empty())
         return;
+    fitTipWidth(m_tip);
     TOOLINFOW tool {};
     tool.cbSize = sizeof tool;
     tool.hwnd = m_list;
@@ -561,6 +568,16 @@ void ResultListView::showReasonTip(int item)
     // time the system shows a tooltip for.
     const auto shownMs = SendMessageW(m_tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0);
     SetTimer(m_list, kReasonTipTimer, shownMs > 0 ? UINT(shownMs) : kDefaultTipMs, nullptr);
+}
+
+void ResultListView::fitTipWidth(HWND tip) const
+{
+    // Without a width a tooltip never wraps: a long reason would stretch it
+    // across the screen, away from its row.
+    RECT client {};
+    GetClientRect(m_list, &client);
+    const int width = std::max(int(client.right - client.left), Pixels(kNarrowestTipTwips, m_dpi));
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, width);
 }
 
 void ResultListView::HideReasonTip()

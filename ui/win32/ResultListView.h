@@ -98,6 +98,8 @@ private:
     LRESULT customDraw(NMLVCUSTOMDRAW &draw) const;
     ResultRows::CellText cellText() const;
     void showReasonTip(int item);
+    // Tells a tooltip of the grid to wrap at the grid's width.
+    void fitTipWidth(HWND tip) const;
     bool putOnClipboard(const std::wstring &text) const;
     void selectAll();
     void paintBeyondCells(HDC dc) const;

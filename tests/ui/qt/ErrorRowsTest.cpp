@@ -9,10 +9,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -82,6 +86,53 @@ TEST_F(ErrorRowsTest, FailedCountNamesTheUnlistedFiles)
     ASSERT_EQ(shown(1, 1, Qt::DisplayRole).toString(), QStringLiteral("ERROR"));
     const QString tip = shown(1, 0, Qt::ToolTipRole).toString();
     EXPECT_TRUE(tip.endsWith(QStringLiteral("；清单未列出：extra.dll"))) << tip.toStdString();
+}
+
+// A long reason's tooltip wraps within the grid, where F8 shows it and where
+// the mouse rests: Qt wraps a rich text tooltip only, and a plain one grows as
+// wide as the screen. F8's stands below its row from the row's left, so that
+// it stays within the grid whichever cell F8 makes current.
+TEST_F(ErrorRowsTest, ALongReasonWrapsWithinTheGrid)
+{
+    for (int i = 1; i <= 5; ++i)
+        tree.file("bin/extra-" + std::to_string(i) + ".dll");
+    showAndActivate();
+    run();
+    ASSERT_EQ(shown(1, 1, Qt::DisplayRole).toString(), QStringLiteral("ERROR"));
+    const QPoint onRow = grid()->visualRect(grid()->model()->index(0, 0)).center();
+    struct Way {
+        const char *name;
+        std::function<void()> show;
+        bool withinTheGrid;
+    };
+    const Way ways[] = {
+        { "F8", [this] { action("actNextError")->trigger(); }, true },
+        { "mouse",
+            [this, onRow] {
+                QHelpEvent help(QEvent::ToolTip, onRow, grid()->viewport()->mapToGlobal(onRow));
+                QApplication::sendEvent(grid()->viewport(), &help);
+            },
+            false },
+    };
+    const QRect gridArea(grid()->mapToGlobal(QPoint(0, 0)), grid()->size());
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QToolTip::hideText();
+        way.show();
+        QLabel *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("QTipLabel"))
+                tip = qobject_cast<QLabel *>(widget);
+        }
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->text().contains(QStringLiteral("extra-5.dll"))) << tip->text().toStdString();
+        EXPECT_LE(tip->width(), grid()->width());
+        EXPECT_GE(tip->height(), 2 * tip->fontMetrics().lineSpacing());
+        const QRect tipArea(tip->pos(), tip->size());
+        if (way.withinTheGrid) {
+            EXPECT_TRUE(gridArea.contains(tipArea)) << tipArea.x() << " " << tipArea.width();
+        }
+    }
 }
 
 TEST_F(ErrorRowsTest, F8AndShiftF8StepThroughTheErrorsFromAnywhere)

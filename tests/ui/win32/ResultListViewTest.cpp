@@ -353,6 +353,55 @@ INSTANTIATE_TEST_SUITE_P(Ways, ReasonTipTest,
             } }),
     [](const ::testing::TestParamInfo<TipCase> &info) { return std::string(info.param.name); });
 
+// A long reason wraps at the grid's width, in the tip F8 shows and in the
+// infotip: a tooltip told no width stretches across the screen.
+TEST(ResultListViewTest, ALongReasonWrapsAtTheGridsWidth)
+{
+    const GridHost host;
+    ResultListView &grid = *host.grid;
+    grid.SetRows(3);
+    grid.SetRowReason(1, FailureReason {});
+    grid.SetRowReason(2,
+        FailureReason { FailureReason::Kind::Unreadable,
+            "The request could not be performed because of an I/O device error on the disk that holds the folder "
+            "of the program and its files",
+            {}, -1, -1 });
+    for (const int row : { 1, 2 })
+        host.write(row, 1, "ERROR", kColourRed);
+    RECT list {};
+    GetClientRect(grid.hwnd(), &list);
+    HWND tip = grid.ReasonTipWindow();
+    const auto shownSize = [&] {
+        RECT bounds {};
+        GetWindowRect(tip, &bounds);
+        return SIZE { bounds.right - bounds.left, bounds.bottom - bounds.top };
+    };
+    ASSERT_TRUE(grid.SelectError(true));
+    const SIZE oneLine = shownSize();
+    ASSERT_TRUE(grid.SelectError(true));
+    ASSERT_EQ(ListView_GetNextItem(grid.hwnd(), -1, LVNI_FOCUSED), 1);
+    const SIZE wrapped = shownSize();
+    const auto maxWidth = SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0);
+    EXPECT_GT(maxWidth, 0);
+    EXPECT_LE(maxWidth, list.right - list.left);
+    // The tip's own margins stand round the text's width.
+    EXPECT_LE(wrapped.cx, list.right - list.left + 16);
+    EXPECT_GE(wrapped.cy, oneLine.cy * 3 / 2);
+
+    wchar_t text[512] = {};
+    NMLVGETINFOTIPW info {};
+    info.hdr.hwndFrom = grid.hwnd();
+    info.hdr.code = LVN_GETINFOTIPW;
+    info.pszText = text;
+    info.cchTextMax = 512;
+    info.iItem = 1;
+    LRESULT result = 0;
+    ASSERT_TRUE(grid.HandleNotify(info.hdr, result));
+    HWND infotip = ListView_GetToolTips(grid.hwnd());
+    ASSERT_NE(infotip, nullptr);
+    EXPECT_EQ(SendMessageW(infotip, TTM_GETMAXTIPWIDTH, 0, 0), maxWidth);
+}
+
 // A run's limit of rows: every one is there to be shown, and the control
 // makes no window per row.
 TEST(ResultListViewTest, HoldsAFullRunWithoutAWindowPerRow)
