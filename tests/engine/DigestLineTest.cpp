@@ -121,8 +121,8 @@ const std::vector<BadLine> &badLines()
         { "DigestEmpty", "<?tessarin size='3' sha256=''?>", NoteKind::DigestBadDigest, "this one has 0 digits", 3,
             false },
         // Other algorithms and attributes: what the line knows is still checked.
-        { "Sha512", "<?tessarin size='3' sha512='" + kHex + kHex + "'?>", NoteKind::DigestUnknownAlgorithm,
-            "sha512", 3, false },
+        { "Sha512", "<?tessarin size='3' sha512='" + kHex + kHex + "'?>", NoteKind::DigestUnknownAlgorithm, "sha512", 3,
+            false },
         { "Md5", "<?tessarin MD5='900150983cd24fb0d6963f7d28e17f72'" + kSha + "?>", NoteKind::DigestUnknownAlgorithm,
             "MD5", {}, true },
         { "ShaDash256", "<?tessarin sha-256='" + kHex + "'?>", NoteKind::DigestUnknownAlgorithm, "sha-256", {}, false },

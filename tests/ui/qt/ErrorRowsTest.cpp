@@ -157,9 +157,9 @@ TEST_F(ErrorRowsTest, F8AndShiftF8StepThroughTheErrorsFromAnywhere)
     EXPECT_TRUE(menu.contains(action("actCopyErrors")));
     EXPECT_EQ(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
     // The entries are Chinese, as the rest of the window, whatever the locale.
-    for (const auto &[name, text] : { std::pair { "actNextError", u"下一个错误" },
-             std::pair { "actPreviousError", u"上一个错误" }, std::pair { "actCopyRows", u"复制选中的行" },
-             std::pair { "actCopyErrors", u"复制全部错误及原因" } })
+    for (const auto &[name, text] :
+        { std::pair { "actNextError", u"下一个错误" }, std::pair { "actPreviousError", u"上一个错误" },
+            std::pair { "actCopyRows", u"复制选中的行" }, std::pair { "actCopyErrors", u"复制全部错误及原因" } })
         EXPECT_EQ(action(name)->text(), QString::fromUtf16(text)) << name;
     action("actPreviousError")->trigger();
     EXPECT_EQ(currentRow(), 4);
