@@ -127,11 +127,11 @@ private:
     std::unique_ptr<ContentRun> m_content; // of the reading under way, from its first digest line
     ContentBytes m_contentDone; // of the last reading
     bool m_preScan = false; // the manifest is a regular file, not yet pre-scanned
+    bool m_afterDigest = false; // the line before was a digest line
+    bool m_afterRefusedFile = false; // the line before was a file line the confined reading refused
     // The file line whose check waits for the next line; the line source
     // keeps it until the next line is read past.
     const ParsedLine *m_pending = nullptr;
-    bool m_afterDigest = false; // the line before was a digest line
-    bool m_afterRefusedFile = false; // the line before was a file line the confined reading refused
     std::int64_t m_pendingLine = 0;
     unsigned m_bytesNoted = 0; // the kinds of note on the manifest's bytes made in this reading, one bit each
 };
