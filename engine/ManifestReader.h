@@ -96,7 +96,7 @@ private:
     void startContent(TextStream &stream);
     bool contentRun();
     void endContent();
-    void contentLine(const ParsedLine &line, std::int64_t lineNumber);
+    [[gnu::always_inline]] inline void contentLine(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void contentAnyLine(const ParsedLine &line, std::int64_t lineNumber);
     void checkFile(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void digestLine(const ParsedLine &line, std::int64_t lineNumber);
