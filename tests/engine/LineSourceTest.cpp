@@ -158,13 +158,13 @@ TEST(LineSources, TheLineBeforeStaysAsItWasUntilTheNextComes)
     std::vector<std::string> manifest;
     std::vector<std::string> list;
     for (int i = 0; i < 5000; ++i) {
-        const std::string folder = "d" + std::to_string(i / 100);
+        const std::string folder = std::string("d").append(std::to_string(i / 100));
         if (i % 100 == 0) {
             if (i > 0)
                 manifest.emplace_back("</folerName>");
             manifest.push_back("<FolerName name=\"" + folder + "\">");
         }
-        const std::string name = "f" + std::to_string(i) + ".dat";
+        const std::string name = std::string("f").append(std::to_string(i)).append(".dat");
         manifest.push_back("<fileName>" + name + "</fileName>");
         list.push_back(folder + "\\" + name);
     }
