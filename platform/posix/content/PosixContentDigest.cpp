@@ -96,8 +96,8 @@ const Crypto &crypto()
         void *const library = ::dlopen(TESSARIN_LIBCRYPTO, RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
             const char *why = ::dlerror();
-            c.failure = std::string(TESSARIN_LIBCRYPTO) + " could not be loaded (" + (why != nullptr ? why : "")
-                + "); install OpenSSL 3's libcrypto (Debian: libssl3)";
+            c.failure = std::string(TESSARIN_LIBCRYPTO) + " could not be loaded: " + (why != nullptr ? why : "?")
+                + "; install OpenSSL 3's libcrypto";
             return c;
         }
         if (!bind(library, c.fetch, "EVP_MD_fetch") || !bind(library, c.freeDigest, "EVP_MD_free")
