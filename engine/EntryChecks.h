@@ -65,8 +65,9 @@ private:
     // A file not found: asks the search why, only now, and records the row.
     [[gnu::noinline]] void recordMiss(
         const std::string &fileName, const std::string &relative, RowSubject::Check check);
-    // RelativePath into a buffer kept from check to check.
-    const std::string &relativeOf(const std::string &path);
+    // RelativePath into a buffer kept from check to check. Inlined into each
+    // check: its call was a tenth of the usual file check.
+    [[gnu::always_inline]] inline const std::string &relativeOf(const std::string &path);
     // Its way for a root that is not cut by bytes, or a path that does not begin with it.
     [[gnu::noinline]] const std::string &relativeByCharacters(const std::string &path);
 

@@ -15,13 +15,16 @@ template <class Line> class LineSource {
 public:
     virtual ~LineSource() = default;
     // The next line, waiting for it; nullptr after the last. Valid until the
-    // next call. A line that could not be read, or that ends the reading,
-    // carries its failure (see the line's type) and is the last.
+    // call after the next: the line before stays as it was, so that its
+    // check may wait for the line after it without a copy. A line that
+    // could not be read, or that ends the reading, carries its failure (see
+    // the line's type) and is the last.
     virtual Line *Next() = 0;
 };
 
 // Lines read ahead of their checks only while the stream holds them without
 // waiting, into a ring whose strings keep their buffers from line to line.
+// The slot before the head keeps the line handed out before.
 // Reading brings the steps of one kind of line:
 //   using Line;
 //   bool Read(Line &, bool ahead)  reads the next line into it and makes it
@@ -37,7 +40,7 @@ public:
     // linesAhead 0 reads each line only when it is asked for.
     LineRing(Reading reading, std::size_t linesAhead)
         : m_reading(std::move(reading))
-        , m_ring(linesAhead + 1)
+        , m_ring(linesAhead + 2)
         , m_size(m_ring.size())
     {
     }
@@ -45,8 +48,9 @@ public:
     Line *Next() override
     {
         if (m_given) {
-            // A long line's buffer is not kept in the ring.
-            Line &done = m_ring[m_head];
+            // The line kept until now is done with; a long line's buffer is
+            // not kept in the ring.
+            Line &done = m_ring[m_head == 0 ? m_size - 1 : m_head - 1];
             if (done.text.capacity() > Tuning::kKeptLineBytes)
                 std::string().swap(done.text);
             m_head = following(m_head);
@@ -56,7 +60,7 @@ public:
         Line &line = m_ring[m_head];
         if (m_held == 0 && !read(false))
             return nullptr;
-        while (m_held < m_size && m_more && m_reading.Ready()) {
+        while (m_held + 1 < m_size && m_more && m_reading.Ready()) {
             if (!read(true))
                 break;
         }
@@ -89,7 +93,7 @@ private:
     std::size_t m_size; // of the ring
     std::size_t m_head = 0;
     std::size_t m_tail = 0; // the slot after the lines held
-    std::size_t m_held = 0; // lines read, from m_head on
+    std::size_t m_held = 0; // lines read, from m_head on; the slot before m_head is never read into
     bool m_more = true; // lines may be read ahead: neither the end nor a line that ends the reading was met
     bool m_given = false; // the line at m_head was handed out
 };

@@ -159,11 +159,20 @@ void LinesAhead::wakeReader()
 
 ParsedLine *LinesAhead::Next()
 {
-    if (m_current != nullptr && m_next < m_current->used)
+    if (m_current != nullptr && m_next < m_current->used) {
+        if (m_keptBefore) [[unlikely]] {
+            // The last line of the batch before is done with only now.
+            m_keptBefore = false;
+            m_released.store(m_taken - 1);
+            wakeReader();
+        }
         return &m_current->lines[m_next++];
+    }
     if (m_current != nullptr) {
+        // Its last line is kept until the next call: the batches before it are done with.
         m_current = nullptr;
-        m_released.store(m_taken);
+        m_released.store(m_taken - 1);
+        m_keptBefore = true;
         wakeReader();
     }
     if (!batchReady() && !SpinUntil([this] { return batchReady(); })) {

@@ -41,7 +41,7 @@ public:
     LinesAhead &operator=(const LinesAhead &) = delete;
 
     // The next line in manifest order, waiting for it; nullptr after the last.
-    // Valid until the next call. The line that ends the reading is the last.
+    // Valid until the call after the next. The line that ends the reading is the last.
     ParsedLine *Next() override;
 
 private:
@@ -91,6 +91,7 @@ private:
     std::size_t m_taken = 0; // batches the checks have begun, the checking thread's own
     Batch *m_current = nullptr; // being taken by Next
     std::size_t m_next = 0;
+    bool m_keptBefore = false; // the batch before m_current is not yet released: its last line was handed out last
     std::thread m_thread;
 };
 

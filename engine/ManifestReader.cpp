@@ -232,7 +232,8 @@ void ManifestReader::checkLine(const ParsedLine &line, std::int64_t lineNumber)
 
 void ManifestReader::startContent(TextStream &stream)
 {
-    m_pending = m_afterDigest = m_afterRefusedFile = false;
+    m_pending = nullptr;
+    m_afterDigest = m_afterRefusedFile = false;
     m_contentDone = {};
     m_preScan = stream.NeverWaitsForInput();
 }
@@ -263,7 +264,7 @@ bool ManifestReader::contentRun()
 void ManifestReader::endContent()
 {
     m_contentOn = false;
-    m_pending = false;
+    m_pending = nullptr;
     if (!m_content)
         return;
     m_contentDone = m_content->Bytes();
@@ -272,7 +273,20 @@ void ManifestReader::endContent()
 
 void ManifestReader::contentLine(const ParsedLine &line, std::int64_t lineNumber)
 {
-    // A digest line starts with "<?" or a blank; a file line with neither.
+    // The usual line: a file line, which is never a digest line ("fileName"
+    // stands where a digest line has "<?").
+    if (isUsualFileLine(line) && m_counted.Empty()) {
+        checkPending();
+        m_afterDigest = m_afterRefusedFile = false;
+        checkFile(line, lineNumber);
+        return;
+    }
+    contentAnyLine(line, lineNumber);
+}
+
+void ManifestReader::contentAnyLine(const ParsedLine &line, std::int64_t lineNumber)
+{
+    // A digest line starts with "<?" or a blank.
     const std::string &text = line.text;
     if (!text.empty() && (text[0] == ' ' || text[0] == '\t' || (text[0] == '<' && text.size() > 1 && text[1] == '?'))
         && DigestLine::IsDigestLine(text)) {
@@ -282,10 +296,6 @@ void ManifestReader::contentLine(const ParsedLine &line, std::int64_t lineNumber
     checkPending();
     m_afterDigest = false;
     m_afterRefusedFile = line.outside && line.outsideFile;
-    if (isUsualFileLine(line) && m_counted.Empty()) {
-        checkFile(line, lineNumber);
-        return;
-    }
     checkAnyLine(line, lineNumber);
 }
 
@@ -296,18 +306,16 @@ void ManifestReader::checkFile(const ParsedLine &line, std::int64_t lineNumber)
         return;
     }
     // Whether it names one file is asked only once a digest line follows.
-    m_pending = true;
+    // The line source keeps the line as it is until then: no copy of its path.
+    m_pending = &line;
     m_pendingLine = lineNumber;
-    m_pendingPath.assign(line.path);
-    m_pendingNameLength = line.nameLength;
 }
 
 void ManifestReader::checkPending()
 {
-    if (!m_pending)
+    if (m_pending == nullptr)
         return;
-    m_pending = false;
-    m_checks.CheckFile(m_pendingPath);
+    m_checks.CheckFile(std::exchange(m_pending, nullptr)->path);
 }
 
 void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
@@ -321,27 +329,25 @@ void ManifestReader::digestLine(const ParsedLine &line, std::int64_t lineNumber)
     // its file is not to be opened.
     if (std::exchange(m_afterRefusedFile, false))
         return;
-    const bool namesOne = m_pending
-        && !HasWildcards(std::string_view(m_pendingPath).substr(m_pendingPath.size() - m_pendingNameLength));
+    const bool namesOne = m_pending != nullptr && !HasWildcards(m_pending->name());
     if (!namesOne) {
         note(NoteKind::DigestMisplaced,
-            m_pending         ? Translate("the file line before it is a pattern, which names no one file")
-                : afterDigest ? Translate("another digest line stands before it")
-                              : Translate("the line before it is no file line"));
+            m_pending != nullptr ? Translate("the file line before it is a pattern, which names no one file")
+                : afterDigest    ? Translate("another digest line stands before it")
+                                 : Translate("the line before it is no file line"));
         checkPending();
         return;
     }
     DigestLineReading reading = DigestLine::Read(line.text);
     if (reading.note)
         note(*reading.note, std::move(reading.advice));
-    m_pending = false;
+    const std::string &path = std::exchange(m_pending, nullptr)->path;
     if (reading.expected.empty() || !contentRun()) {
-        m_checks.CheckFile(m_pendingPath);
+        m_checks.CheckFile(path);
         return;
     }
     const std::int64_t fileLine = m_pendingLine;
-    m_checks.CheckFileContent(
-        m_pendingPath, [&] { return m_content->Result(fileLine, m_pendingPath, reading.expected); });
+    m_checks.CheckFileContent(path, [&] { return m_content->Result(fileLine, path, reading.expected); });
 }
 
 void ManifestReader::checkAnyLine(const ParsedLine &line, std::int64_t lineNumber)

@@ -96,7 +96,8 @@ private:
     void startContent(TextStream &stream);
     bool contentRun();
     void endContent();
-    void contentLine(const ParsedLine &line, std::int64_t lineNumber);
+    [[gnu::always_inline]] inline void contentLine(const ParsedLine &line, std::int64_t lineNumber);
+    [[gnu::noinline]] void contentAnyLine(const ParsedLine &line, std::int64_t lineNumber);
     void checkFile(const ParsedLine &line, std::int64_t lineNumber);
     [[gnu::noinline]] void digestLine(const ParsedLine &line, std::int64_t lineNumber);
     void checkPending();
@@ -126,13 +127,12 @@ private:
     std::unique_ptr<ContentRun> m_content; // of the reading under way, from its first digest line
     ContentBytes m_contentDone; // of the last reading
     bool m_preScan = false; // the manifest is a regular file, not yet pre-scanned
-    // The file line whose check waits for the next line.
-    bool m_pending = false;
     bool m_afterDigest = false; // the line before was a digest line
     bool m_afterRefusedFile = false; // the line before was a file line the confined reading refused
+    // The file line whose check waits for the next line; the line source
+    // keeps it until the next line is read past.
+    const ParsedLine *m_pending = nullptr;
     std::int64_t m_pendingLine = 0;
-    std::string m_pendingPath;
-    std::size_t m_pendingNameLength = 0; // its name ends m_pendingPath
     unsigned m_bytesNoted = 0; // the kinds of note on the manifest's bytes made in this reading, one bit each
 };
 

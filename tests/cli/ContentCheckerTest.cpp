@@ -1,7 +1,8 @@
 // The checker with digest lines: a damaged file fails the run, --no-content
 // writes what the manifest without them writes, a manifest on a pipe is
-// checked as one in a file, a digest line's note fails --strict, and a file
-// that cannot be read is unreadable in the system's words.
+// checked as one in a file, a digest line's note fails --strict, the digest
+// library is loaded only for a digest line, and a file that cannot be read is
+// unreadable in the system's words.
 #include "RefusedTree.h"
 #include "RunProcess.h"
 #include "TempTree.h"
@@ -100,6 +101,23 @@ TEST_F(ContentChecker, AMisplacedDigestLineIsANoteThatFailsStrict)
     const ProcessResult strict = RunProcess(kChecker, { "--strict", tree.rootText(), misplaced });
     EXPECT_EQ(strict.exitCode, 2) << strict.err;
     EXPECT_NE(strict.err.find("--strict: 1 manifest note"), std::string::npos) << strict.err;
+}
+
+// libcrypto is loaded at the first digest line, not with the program: a
+// manifest without digest lines, or --no-content, pays nothing for it. The
+// loader names each library it loads (glibc's, with LD_DEBUG=files).
+TEST_F(ContentChecker, LoadsTheDigestLibraryOnlyAtTheFirstDigestLine)
+{
+    const std::string digests = manifests.file("d.xml", manifestText(lines)).string();
+    const std::string plain = manifests.file("p.xml", manifestText({ "<fileName>a.txt</fileName>" })).string();
+    const auto loaded
+        = [](const std::vector<std::string> &args) { return RunProcess(kChecker, args, { "LD_DEBUG=files" }).err; };
+    const std::string withDigests = loaded({ tree.rootText(), digests });
+    if (withDigests.find("file=") == std::string::npos)
+        GTEST_SKIP() << "the system's loader does not name the libraries it loads";
+    EXPECT_NE(withDigests.find("libcrypto"), std::string::npos) << withDigests;
+    EXPECT_EQ(loaded({ tree.rootText(), plain }).find("libcrypto"), std::string::npos);
+    EXPECT_EQ(loaded({ "--no-content", tree.rootText(), digests }).find("libcrypto"), std::string::npos);
 }
 
 TEST_F(ContentChecker, NoContentIsOnlyForAManifest)

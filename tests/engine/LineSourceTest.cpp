@@ -3,7 +3,9 @@
 #include "ListLineSource.h"
 #include "ManifestLineSource.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -141,6 +143,72 @@ TEST(ManifestLineSource, NamesCountsAheadOnlyWhereTheHintsListAhead)
     while (lines->Next() != nullptr)
         ++count;
     EXPECT_EQ(count, 6);
+}
+
+// A file line's check waits for the line after it (a digest line may
+// follow), so the line handed out before stays as it was until the next
+// comes: through a ring that reads ahead as far as it holds, one that reads
+// none ahead, a pipe that shows one line at a time, and a reading thread
+// whose batches are taken back (the checks linger as they pass from one
+// batch to the next, for the thread to fill its window again meanwhile).
+TEST(LineSources, TheLineBeforeStaysAsItWasUntilTheNextComes)
+{
+    // Enough lines to go round the ring and through many batches; a folder
+    // every hundred lines, so that the lines' paths change their folder too.
+    std::vector<std::string> manifest;
+    std::vector<std::string> list;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string folder = std::string("d").append(std::to_string(i / 100));
+        if (i % 100 == 0) {
+            if (i > 0)
+                manifest.emplace_back("</folerName>");
+            manifest.push_back("<FolerName name=\"" + folder + "\">");
+        }
+        const std::string name = std::string("f").append(std::to_string(i)).append(".dat");
+        manifest.push_back("<fileName>" + name + "</fileName>");
+        list.push_back(folder + "\\" + name);
+    }
+    const struct {
+        const char *name;
+        Input input;
+        bool listsAhead;
+        bool list;
+    } cases[] = {
+        { "ManifestArrivedReadAhead", Input::Arrived, true, false },
+        { "ManifestWaiting", Input::Waiting, true, false },
+        { "ManifestFileOneByOne", Input::File, false, false },
+        { "ManifestFileReadingThread", Input::File, true, false },
+        { "ListArrived", Input::Arrived, false, true },
+    };
+    const auto follow = [](auto &lines, bool linger) {
+        std::pair<std::string, std::string> before; // text, path
+        decltype(lines.Next()) kept = nullptr;
+        int handed = 0;
+        int changed = 0;
+        for (auto *line = lines.Next(); line != nullptr; line = lines.Next()) {
+            if (linger && ++handed % static_cast<int>(Tuning::kBatchLines) == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (kept != nullptr && (kept->text != before.first || kept->path != before.second))
+                ++changed;
+            kept = line;
+            before = { line->text, line->path };
+        }
+        return changed;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeardHints hints(c.listsAhead);
+        if (c.list) {
+            MemoryStream stream(list, c.input);
+            const auto lines = ReadListLines(stream, nullptr, kRoot, false, &hints);
+            EXPECT_EQ(follow(*lines, false), 0);
+        } else {
+            MemoryStream stream(manifest, c.input);
+            ManifestParse parse(kRoot, false);
+            const auto lines = ReadManifestLines(stream, parse, &hints);
+            EXPECT_EQ(follow(*lines, c.input == Input::File && c.listsAhead), 0);
+        }
+    }
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,13 +65,60 @@ private:
     int m_fd;
 };
 
+// libcrypto's functions, loaded at the first digest service rather than with
+// the program: loading it binds all of its symbols at once (about a
+// millisecond), which a check without digest lines would pay for nothing.
+// Only the headers are used at build time; the name is the one the library
+// was installed under (TESSARIN_LIBCRYPTO, from the build).
+struct Crypto {
+    decltype(&EVP_MD_fetch) fetch = nullptr;
+    decltype(&EVP_MD_free) freeDigest = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_DigestInit_ex2) init = nullptr;
+    decltype(&EVP_DigestUpdate) update = nullptr;
+    decltype(&EVP_DigestFinal_ex) finish = nullptr;
+    std::string failure; // why it could not be loaded; empty once it is
+};
+
+template <class Function> bool bind(void *library, Function &function, const char *name)
+{
+    void *const symbol = ::dlsym(library, name);
+    // POSIX has a function's address pass through dlsym's void pointer.
+    std::memcpy(&function, &symbol, sizeof function);
+    return symbol != nullptr;
+}
+
+const Crypto &crypto()
+{
+    static const Crypto loaded = [] {
+        Crypto c;
+        // Never closed: the process keeps it, as it kept a linked one.
+        void *const library = ::dlopen(TESSARIN_LIBCRYPTO, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char *why = ::dlerror();
+            c.failure = FillText(Translate("{1} could not be loaded: {2}; install OpenSSL 3's libcrypto"),
+                { TESSARIN_LIBCRYPTO, why != nullptr ? why : "?" });
+            return c;
+        }
+        if (!bind(library, c.fetch, "EVP_MD_fetch") || !bind(library, c.freeDigest, "EVP_MD_free")
+            || !bind(library, c.newContext, "EVP_MD_CTX_new") || !bind(library, c.freeContext, "EVP_MD_CTX_free")
+            || !bind(library, c.init, "EVP_DigestInit_ex2") || !bind(library, c.update, "EVP_DigestUpdate")
+            || !bind(library, c.finish, "EVP_DigestFinal_ex"))
+            c.failure = FillText(
+                Translate("{1} lacks OpenSSL 3's digest functions; install OpenSSL 3"), { TESSARIN_LIBCRYPTO });
+        return c;
+    }();
+    return loaded;
+}
+
 class DigestContext {
 public:
     DigestContext()
-        : m_context(EVP_MD_CTX_new())
+        : m_context(crypto().newContext())
     {
     }
-    ~DigestContext() { EVP_MD_CTX_free(m_context); }
+    ~DigestContext() { crypto().freeContext(m_context); }
     DigestContext(const DigestContext &) = delete;
     DigestContext &operator=(const DigestContext &) = delete;
     EVP_MD_CTX *get() const noexcept { return m_context; }
@@ -80,20 +129,22 @@ private:
 
 FileDigest cryptoFailed()
 {
-    return failed(FailureReason {
-        FailureReason::Kind::Unreadable, Translate("libcrypto could not make a SHA-256 digest"), {}, -1, -1 });
+    const std::string &failure = crypto().failure;
+    return failed(FailureReason { FailureReason::Kind::Unreadable,
+        failure.empty() ? Translate("libcrypto could not make a SHA-256 digest") : failure, {}, -1, -1 });
 }
 
 } // namespace
 
 PosixContentDigest::PosixContentDigest()
-    : m_sha256(EVP_MD_fetch(nullptr, "SHA256", nullptr))
+    : m_sha256(crypto().failure.empty() ? crypto().fetch(nullptr, "SHA256", nullptr) : nullptr)
 {
 }
 
 PosixContentDigest::~PosixContentDigest()
 {
-    EVP_MD_free(m_sha256);
+    if (m_sha256 != nullptr)
+        crypto().freeDigest(m_sha256);
 }
 
 std::size_t PosixContentDigest::BufferBytes() const noexcept
@@ -132,7 +183,8 @@ FileDigest PosixContentDigest::Digest(const std::string &nativePath, const Diges
     (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     const DigestContext context;
-    if (context.get() == nullptr || EVP_DigestInit_ex2(context.get(), m_sha256, nullptr) != 1)
+    const Crypto &functions = crypto();
+    if (context.get() == nullptr || functions.init(context.get(), m_sha256, nullptr) != 1)
         return cryptoFailed();
     std::uint64_t total = 0;
     for (;;) {
@@ -148,14 +200,14 @@ FileDigest PosixContentDigest::Digest(const std::string &nativePath, const Diges
         }
         if (n == 0)
             break;
-        if (EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(n)) != 1)
+        if (functions.update(context.get(), buffer.data(), static_cast<std::size_t>(n)) != 1)
             return cryptoFailed();
         total += static_cast<std::uint64_t>(n);
         if (request.bytesRead != nullptr)
             request.bytesRead->fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
     }
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.sha256.data(), &length) != 1 || length != digest.sha256.size())
+    if (functions.finish(context.get(), digest.sha256.data(), &length) != 1 || length != digest.sha256.size())
         return cryptoFailed();
     // What was read is what was digested, should the file have changed since.
     digest.size = total;

@@ -7,7 +7,8 @@
 namespace tessarin::posix {
 
 // File digests over OpenSSL's libcrypto, which uses the cores' SHA
-// instructions where they have them.
+// instructions where they have them; the library is loaded when the first
+// service is made.
 class PosixContentDigest final : public ContentDigest {
 public:
     PosixContentDigest();
