@@ -61,6 +61,9 @@ done
 appstreamcli validate-tree --no-net "$contents"
 # Errors and warnings fail; the info tags are printed for the log.
 lintian --info --fail-on error,warning "$deb"
+# libcrypto is loaded at the first digest line, not linked: dpkg-shlibdeps
+# cannot see it, so the package must name it.
+case "$(dpkg-deb --field "$deb" Depends)" in *libssl3*) ;; *) fail "the package does not depend on libssl3 (libcrypto)" ;; esac
 
 step "install"
 if dpkg-query -W -f='${Status}' tessarin 2>/dev/null | grep -q 'ok installed'; then
@@ -88,6 +91,19 @@ got=$(cd $examples && LC_ALL=C.UTF-8 /usr/bin/tessarin-check demo demo/Test.xml)
     fail "the installed checker failed on the installed example (exit $?)"
 [ "$got" = "$expected" ] || fail "the installed example checks as: $got"
 echo "$got"
+# The content checks with the installed libcrypto: a digest manifest of the
+# example, then the same manifest against a copy with one byte changed.
+digests=$(mktemp -d)
+cp -r $examples/demo "$digests/demo"
+LC_ALL=C.UTF-8 /usr/bin/tessarin-check --generate --content --output "$digests/sums.xml" "$digests/demo" ||
+    fail "the installed checker could not write a manifest with digest lines"
+grep -q '^<?tessarin size=' "$digests/sums.xml" || fail "the installed checker wrote no digest line"
+LC_ALL=C.UTF-8 /usr/bin/tessarin-check "$digests/demo" "$digests/sums.xml" >/dev/null ||
+    fail "the installed checker failed its own digest manifest"
+printf x >>"$digests/demo/bin/demo.cfg"
+said=$(LC_ALL=C.UTF-8 LANGUAGE=en /usr/bin/tessarin-check "$digests/demo" "$digests/sums.xml" 2>&1 >/dev/null || true)
+rm -rf "$digests"
+case "$said" in *"size differs"*) ;; *) fail "the installed checker missed a changed file: $said" ;; esac
 # The installed catalogue: the checker's own messages in Chinese under a Chinese locale.
 said=$(LC_ALL=zh_CN.UTF-8 LANGUAGE= /usr/bin/tessarin-check / /nonexistent/Test.xml 2>&1 >/dev/null || true)
 case "$said" in *无法读取该文件*) ;; *) fail "the installed checker does not speak Chinese under zh_CN.UTF-8: $said" ;; esac
