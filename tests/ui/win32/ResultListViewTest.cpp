@@ -9,7 +9,9 @@
 #include "SystemOpenFileDialog.h"
 #include "WindowText.h"
 
+#include <cwchar>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace tessarin::win32 {
 namespace {
@@ -72,6 +74,22 @@ private:
 
     HWND m_window = nullptr;
 };
+
+// The infotip the list asks its parent for when the mouse rests on item.
+std::wstring InfoTipOf(ResultListView &grid, int item)
+{
+    std::wstring text(512, L'\0');
+    NMLVGETINFOTIPW info {};
+    info.hdr.hwndFrom = grid.hwnd();
+    info.hdr.code = LVN_GETINFOTIPW;
+    info.pszText = text.data();
+    info.cchTextMax = int(text.size());
+    info.iItem = item;
+    LRESULT result = 0;
+    EXPECT_TRUE(grid.HandleNotify(info.hdr, result));
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+}
 
 TEST(ResultListViewTest, DroppedRowsComeBackEmpty)
 {
@@ -228,17 +246,7 @@ TEST(ResultListViewTest, ErrorRowsTellTheirReasonAndF8FindsThem)
     EXPECT_EQ(grid.RowReason(2), L"不存在");
     EXPECT_EQ(grid.RowReason(4), L"隐藏文件或系统文件");
     EXPECT_EQ(grid.RowReason(1), L"");
-    // The infotip the list asks its parent for.
-    wchar_t tip[128] = {};
-    NMLVGETINFOTIPW info {};
-    info.hdr.hwndFrom = grid.hwnd();
-    info.hdr.code = LVN_GETINFOTIPW;
-    info.pszText = tip;
-    info.cchTextMax = 128;
-    info.iItem = 3;
-    LRESULT result = 0;
-    ASSERT_TRUE(grid.HandleNotify(info.hdr, result));
-    EXPECT_STREQ(tip, L"隐藏文件或系统文件");
+    EXPECT_EQ(InfoTipOf(grid, 3), L"隐藏文件或系统文件");
 
     const auto focused = [&] { return ListView_GetNextItem(grid.hwnd(), -1, LVNI_FOCUSED) + 1; };
     // The focused row is where the next search starts; where each search
@@ -388,15 +396,7 @@ TEST(ResultListViewTest, ALongReasonWrapsAtTheGridsWidth)
     EXPECT_LE(wrapped.cx, list.right - list.left + 16);
     EXPECT_GE(wrapped.cy, oneLine.cy * 3 / 2);
 
-    wchar_t text[512] = {};
-    NMLVGETINFOTIPW info {};
-    info.hdr.hwndFrom = grid.hwnd();
-    info.hdr.code = LVN_GETINFOTIPW;
-    info.pszText = text;
-    info.cchTextMax = 512;
-    info.iItem = 1;
-    LRESULT result = 0;
-    ASSERT_TRUE(grid.HandleNotify(info.hdr, result));
+    EXPECT_FALSE(InfoTipOf(grid, 1).empty());
     HWND infotip = ListView_GetToolTips(grid.hwnd());
     ASSERT_NE(infotip, nullptr);
     EXPECT_EQ(SendMessageW(infotip, TTM_GETMAXTIPWIDTH, 0, 0), maxWidth);
