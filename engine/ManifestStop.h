@@ -29,7 +29,7 @@ struct ManifestStop {
                         // for a line that can be mended, the line to write
 };
 
-// A short English description of the reason, for diagnostics.
+// A short description of the reason, for diagnostics, in the user's language.
 std::string Describe(StopReason reason);
 
 // "line N: what" for a message about one line of the manifest, with its
