@@ -1,5 +1,6 @@
 // The machine-readable formats, read back with real parsers: nlohmann's for
 // JSON, libxml2's for JUnit XML.
+#include "InCharset.h"
 #include "Reports.h"
 #include "RunProcess.h"
 #include "TempTree.h"
@@ -9,13 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
 
 namespace tessarin::test {
 namespace {
@@ -245,24 +244,6 @@ void PrintTo(const LocaleCase &c, std::ostream *os)
     *os << c.name;
 }
 
-std::string convert(const std::string &utf8, const char *charset)
-{
-    iconv_t cd = iconv_open(charset, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv_open's own failure value
-        throw std::runtime_error(std::string("no conversion to ") + charset);
-    std::string out(utf8.size() * 4, '\0');
-    char *in = const_cast<char *>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char *at = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &at, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1))
-        throw std::runtime_error(std::string("cannot convert to ") + charset);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 class FormatLocale : public testing::TestWithParam<LocaleCase> { };
 
 TEST_P(FormatLocale, OwnTextsReadRightInEveryFormat)
@@ -288,7 +269,7 @@ TEST_P(FormatLocale, OwnTextsReadRightInEveryFormat)
     const std::string countRow = "\\bin" + S;
     const std::string summary = "共检查文件数为：2";
 
-    EXPECT_EQ(run("text").out, convert("OK\t" + countRow + "\nOK\t\\bin\\a.dll\n" + summary + "\n", c.textCharset));
+    EXPECT_EQ(run("text").out, InCharset("OK\t" + countRow + "\nOK\t\\bin\\a.dll\n" + summary + "\n", c.textCharset));
 
     const nlohmann::json doc = nlohmann::json::parse(run("json").out);
     EXPECT_EQ(doc.at("rows").at(0).at("text"), countRow);

@@ -2,11 +2,11 @@
 // the catalogue installed beside it: Chinese under a Chinese locale, in its
 // character set, English under C; the rows, the summary and the machine
 // formats' kind words stay as they are in every locale.
+#include "InCharset.h"
 #include "RunProcess.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -15,21 +15,6 @@ namespace {
 
 const std::string kChecker = TESSARIN_CHECK_PATH;
 const std::string S = "(文件个数)";
-
-std::string inCharset(const std::string &utf8, const char *charset)
-{
-    iconv_t cd = iconv_open(charset, "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char *in = const_cast<char *>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char *at = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(cd, &in, &inLeft, &at, &outLeft);
-    iconv_close(cd);
-    EXPECT_NE(done, static_cast<std::size_t>(-1)) << utf8;
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 struct LanguageCase {
     const char *locale;
@@ -79,7 +64,7 @@ TEST_P(CheckerLanguage, MessagesInTheLanguageRowsAsTheyStand)
     const std::string rows = "ERROR\t\\bin" + S
         + "\nOK\t\\bin\\a.dll\nERROR\t\\bin\\gone.dll\n"
           "共检查文件数为：3\n其中共有2处错误，请仔细检查。\n";
-    EXPECT_EQ(r.out, inCharset(rows, c.charset));
+    EXPECT_EQ(r.out, InCharset(rows, c.charset));
     const std::string err = c.chinese ? "tessarin-check: ERROR \\bin" + S
             + ": 应有 1 个文件，实有 2 个\n"
               "tessarin-check: ERROR \\bin\\gone.dll: 不存在\n"
@@ -97,7 +82,7 @@ TEST_P(CheckerLanguage, MessagesInTheLanguageRowsAsTheyStand)
               " <fileName>indented.dll</fileName>\n"
               "tessarin-check: \\bin"
             + S + ": not listed in the manifest: extra.dll\n";
-    EXPECT_EQ(r.err, inCharset(err, c.charset));
+    EXPECT_EQ(r.err, InCharset(err, c.charset));
 }
 
 // JSON is UTF-8 in every locale; its kind words stay, its message follows the language.
